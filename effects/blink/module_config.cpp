@@ -1,0 +1,22 @@
+// The module's row of the per-module table.
+#include "effects/blink/identity.h"
+#include "framework/module.h"
+
+extern const CEffectModuleConfig g_moduleConfig = {
+    kBlinkIdentity,
+    1,
+    1,
+    {{2, "Virur"}},
+    0,
+    {},
+    GlobalSetup,
+    NoCommand,
+    NoCommand,
+    NoCommand,
+    NoCommand,
+    NoParamChanged,
+    NoEvent,
+    NoEvent,
+    NoEvent,
+    nullptr,
+};

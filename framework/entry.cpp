@@ -1,0 +1,71 @@
+// The one export: every host command arrives here and goes to its handler.
+#include "framework/entry.h"
+
+#include <new>
+
+#include "framework/module.h"
+
+PF_Err UpdateParamsUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output) {
+    for (A_long i = 2; i < g_moduleConfig.identity.paramCount; ++i)
+        g_moduleConfig.userChangedParam(in_data, out_data, params, output, i);
+    return PF_Err_NONE;
+}
+
+PF_Err HandleEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output,
+                   PF_EventExtra* event) {
+    if (event == nullptr) return PF_Err_NONE;
+    switch (event->e_type) {
+    case PF_Event_DO_CLICK: g_moduleConfig.clickEvent(in_data, out_data, params, output, event); break;
+    case PF_Event_DRAW: g_moduleConfig.drawEvent(in_data, out_data, params, output, event); break;
+    case PF_Event_ADJUST_CURSOR: g_moduleConfig.adjustCursorEvent(in_data, out_data, params, output, event); break;
+    default: break;
+    }
+    return PF_Err_NONE;
+}
+
+PF_Err About(PF_InData* in_data, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
+    FetchHostMainWindow(in_data);
+    return PF_Err_NONE;
+}
+
+namespace {
+
+PF_Err Dispatch(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                PF_LayerDef* output, void* extra) {
+    const CEffectModuleConfig& config = g_moduleConfig;
+    switch (static_cast<A_u_long>(cmd)) {
+    case PF_Cmd_ABOUT: return About(in_data, out_data, params, output);
+    case PF_Cmd_GLOBAL_SETUP:
+        FetchHostMainWindow(in_data);
+        return config.globalSetup(in_data, out_data, params, output);
+    case PF_Cmd_GLOBAL_SETDOWN: return GlobalSetdown(in_data, out_data, params, output);
+    case PF_Cmd_PARAMS_SETUP: return config.paramsSetup(in_data, out_data, params, output);
+    case PF_Cmd_SEQUENCE_SETUP: return config.sequenceSetup(in_data, out_data, params, output);
+    case PF_Cmd_SEQUENCE_RESETUP: return SequenceResetup(in_data, out_data, params, output);
+    case PF_Cmd_SEQUENCE_FLATTEN:
+    case PF_Cmd_SEQUENCE_SETDOWN: return config.sequenceSetdown(in_data, out_data, params, output);
+    case PF_Cmd_RENDER: return config.render(in_data, out_data, params, output);
+    case PF_Cmd_USER_CHANGED_PARAM:
+        // A host that sends no extra record names no parameter.
+        if (extra == nullptr) return PF_Err_NONE;
+        return config.userChangedParam(in_data, out_data, params, output,
+                                       static_cast<const PF_UserChangedParamExtra*>(extra)->param_index);
+    case PF_Cmd_UPDATE_PARAMS_UI: return UpdateParamsUI(in_data, out_data, params, output);
+    case PF_Cmd_EVENT: return HandleEvent(in_data, out_data, params, output, static_cast<PF_EventExtra*>(extra));
+    default: return PF_Err_NONE;
+    }
+}
+
+}  // namespace
+
+extern "C" FX_EXPORT PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
+                                           PF_ParamDef* params[], PF_LayerDef* output, void* extra) {
+    // No C++ exception may cross into the host.
+    try {
+        return Dispatch(cmd, in_data, out_data, params, output, extra);
+    } catch (const std::bad_alloc&) {
+        return PF_Err_OUT_OF_MEMORY;
+    } catch (...) {
+        return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+}

@@ -1,0 +1,112 @@
+// Module-level state and the one table of per-module constants.
+#pragma once
+
+#include <cstddef>
+
+#include "framework/texture.h"
+#include "host/pf_api.h"
+#include "platform/platform.h"
+
+struct CPresetStrip;
+
+typedef PF_Err (*FxCommandHandler)(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                                   PF_LayerDef* output);
+typedef PF_Err (*FxParamChangedHandler)(PF_InData* in_data, PF_OutData* out_data,
+                                        PF_ParamDef* params[], PF_LayerDef* output, A_long index);
+typedef PF_Err (*FxEventHandler)(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                                 PF_LayerDef* output, PF_EventExtra* event);
+// The strips of a locked per-instance record, and how many there are.
+typedef CPresetStrip* (*FxRecordStrips)(void* record, int* count);
+
+// What identifies a module: the same constants build its property list.
+struct CModuleIdentity {
+    const char* moduleFileName;  // must equal the installed file name
+    const char* displayName;
+    const char* matchName;
+    const char* effectFolder;    // begins and ends with a backslash
+    const char* presetIndexFile;
+    int paramCount;              // num_params, including the input layer
+};
+
+struct CStripPanel {
+    int paramIndex;
+    const char* setName;
+};
+
+struct CTextureLoad {
+    CGlintTexture* texture;
+    int resourceId;
+    int width;
+    int height;
+};
+
+constexpr int kMaxStripPanels = 5;
+constexpr int kMaxTextureLoads = 4;
+
+struct CEffectModuleConfig {
+    CModuleIdentity identity;
+    int infoParam;
+    int stripCount;
+    CStripPanel strips[kMaxStripPanels];
+    int textureCount;
+    CTextureLoad textures[kMaxTextureLoads];
+    FxCommandHandler globalSetup;
+    FxCommandHandler paramsSetup;
+    FxCommandHandler sequenceSetup;
+    FxCommandHandler sequenceSetdown;
+    FxCommandHandler render;
+    FxParamChangedHandler userChangedParam;
+    FxEventHandler clickEvent;
+    FxEventHandler drawEvent;
+    FxEventHandler adjustCursorEvent;
+    FxRecordStrips recordStrips;
+};
+
+// Defined by each module (and by test programs) with its own row.
+extern const CEffectModuleConfig g_moduleConfig;
+
+constexpr size_t kModulePathCapacity = 1024;
+constexpr size_t kFolderCapacity = 256;
+
+struct CPluginPaths {
+    char modulePath[kModulePathCapacity];
+    char pluginFolder[kFolderCapacity];
+    char familyName[kFolderCapacity];
+    char familyFolder[kFolderCapacity];
+    char effectFolder[kFolderCapacity];
+    char presetIndexPath[kFolderCapacity];
+};
+
+extern CPluginPaths g_pluginPaths;
+extern platform::WindowHandle g_hostMainWindow;
+
+constexpr const char* kFamilyName = "Kelvane";
+
+// Builds every folder from the module's full path. A path shorter than the file name, or a
+// folder that would not fit its buffer, leaves the derived folders empty (presets unreadable).
+void BuildPluginPaths(CPluginPaths& paths, const char* modulePath, const CModuleIdentity& identity);
+
+// Asks the host for its main window and keeps it.
+void FetchHostMainWindow(PF_InData* in_data);
+
+void AcquireHostSuite(PF_InData* in_data, const char* name, int32_t version, const void** suite);
+void ReleaseHostSuite(PF_InData* in_data, const char* name, int32_t version, const void* suite);
+
+template <typename T>
+const T* AcquireSuite(PF_InData* in_data, const char* name, int32_t version) {
+    const void* suite = nullptr;
+    AcquireHostSuite(in_data, name, version, &suite);
+    return static_cast<const T*>(suite);
+}
+
+PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
+PF_Err GlobalSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
+PF_Err SequenceResetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
+
+// Handlers that answer success and do nothing, for rows whose effect has none yet.
+PF_Err NoCommand(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*);
+PF_Err NoParamChanged(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, A_long);
+PF_Err NoEvent(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*);
+
+extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
+                                 PF_ParamDef* params[], PF_LayerDef* output, void* extra);

@@ -1,0 +1,60 @@
+// The Windows services the modules call, behind one seam. win32/ holds the real Win32 code,
+// posix/ a stand-in for each service so the modules build and run on Linux.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+typedef void* ModuleHandle;  // HINSTANCE of the module
+typedef void* WindowHandle;  // HWND
+
+// The module instance handle, kept at load (DllMain on Windows).
+ModuleHandle ThisModule();
+void SetThisModule(ModuleHandle module);
+
+// GetModuleFileNameA semantics: writes at most size - 1 characters and a terminator,
+// truncating a longer path; returns the number of characters written.
+size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size);
+
+// Page allocator (VirtualAlloc): zero-filled memory, null on failure.
+void* PageAlloc(size_t bytes);
+void PageFree(void* block);
+
+// Test hook: the next `after` allocations succeed, every one after them fails; -1 never fails.
+void SetPageAllocFailure(long after);
+// Blocks handed out and not yet freed, for leak checks in tests.
+long PageAllocOutstanding();
+
+// A bitmap resource selected into a memory device context, read pixel by pixel.
+struct CResourceBitmap;
+CResourceBitmap* OpenBitmapResource(ModuleHandle module, int id);
+// COLORREF of the pixel: red in the low byte, then green, then blue; 0xFFFFFFFF outside the bitmap.
+uint32_t BitmapPixel(CResourceBitmap* bitmap, int x, int y);
+void CloseBitmapResource(CResourceBitmap* bitmap);
+// Bitmaps opened and not yet closed, for leak checks in tests.
+long OpenBitmapCount();
+
+// GetDIBits of a bitmap resource as an uncompressed 24-bit bottom-up DIB of the given size
+// (rows of ((width * 24 + 31) >> 5) * 4 bytes, blue-green-red) into a page-allocated buffer.
+// False when the resource does not load, the size is not positive or the allocation fails.
+bool LoadResourceDib24(ModuleHandle module, int id, int width, int height, uint8_t** buffer,
+                       int* row_bytes);
+
+// Raw bytes of a resource of the given type (for the property list): null when absent.
+const uint8_t* FindRawResource(ModuleHandle module, const char* type, int id, size_t* size);
+
+// A warning box owned by the host's window (a line on the error stream on Linux).
+void ShowMessageBox(WindowHandle owner, const char* text, const char* caption);
+
+// The debugger output.
+void DebugOutput(const char* text);
+
+// The shell's "open" of a file or address. Returns false when the shell refused.
+bool ShellOpen(WindowHandle owner, const char* target);
+
+// Starts a detached worker thread; false when it cannot be started.
+bool StartWorker(void (*function)(void*), void* argument);
+
+}  // namespace platform

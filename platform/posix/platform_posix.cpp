@@ -1,0 +1,181 @@
+// Linux stand-ins for the Windows services.
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/page_alloc_fault.h"
+#include "platform/platform.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+namespace {
+
+// Lives inside whichever module or program links this file; its address names that object.
+const char g_moduleAnchor = 0;
+ModuleHandle g_thisModule = const_cast<char*>(&g_moduleAnchor);
+std::atomic<long> g_openBitmaps{0};
+
+// The page allocator keeps each block's length in front of it for munmap.
+constexpr size_t kHeader = 64;
+
+}  // namespace
+
+__attribute__((weak)) const CResourceEntry* ModuleResourceTable(size_t* count) {
+    *count = 0;
+    return nullptr;
+}
+
+ModuleHandle ThisModule() { return g_thisModule; }
+void SetThisModule(ModuleHandle module) { g_thisModule = module; }
+
+size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    buffer[0] = '\0';
+    Dl_info info{};
+    if (module == nullptr || dladdr(module, &info) == 0 || info.dli_fname == nullptr) return 0;
+    const size_t length = strnlen(info.dli_fname, size - 1);
+    std::memcpy(buffer, info.dli_fname, length);
+    buffer[length] = '\0';
+    return length;
+}
+
+void* PageAlloc(size_t bytes) {
+    if (bytes == 0 || bytes > (size_t{1} << 46) || PageAllocMustFail()) return nullptr;
+    void* block = mmap(nullptr, bytes + kHeader, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    *static_cast<size_t*>(block) = bytes + kHeader;
+    PageAllocCounted(1);
+    return static_cast<char*>(block) + kHeader;
+}
+
+void PageFree(void* block) {
+    if (block == nullptr) return;
+    char* start = static_cast<char*>(block) - kHeader;
+    munmap(start, *reinterpret_cast<size_t*>(start));
+    PageAllocCounted(-1);
+}
+
+struct CResourceBitmap {
+    int width;
+    int height;
+    uint8_t* rgb;
+};
+
+namespace {
+
+const CResourceEntry* FindResource(ModuleHandle module, const char* type, int id) {
+    if (module == nullptr) return nullptr;
+    size_t count = 0;
+    const CResourceEntry* table = ModuleResourceTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].id == id && std::strcmp(table[i].type, type) == 0) return &table[i];
+    return nullptr;
+}
+
+}  // namespace
+
+CResourceBitmap* OpenBitmapResource(ModuleHandle module, int id) {
+    const CResourceEntry* entry = FindResource(module, "BITMAP", id);
+    if (entry == nullptr) return nullptr;
+    auto* bitmap = new (std::nothrow) CResourceBitmap{};
+    if (bitmap == nullptr) return nullptr;
+    if (!DecodeBitmapFile(entry->data, entry->size, &bitmap->width, &bitmap->height, &bitmap->rgb)) {
+        delete bitmap;
+        return nullptr;
+    }
+    ++g_openBitmaps;
+    return bitmap;
+}
+
+uint32_t BitmapPixel(CResourceBitmap* bitmap, int x, int y) {
+    if (bitmap == nullptr || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return 0xFFFFFFFFu;
+    const uint8_t* p = bitmap->rgb + (static_cast<size_t>(y) * bitmap->width + x) * 3;
+    return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+}
+
+void CloseBitmapResource(CResourceBitmap* bitmap) {
+    if (bitmap == nullptr) return;
+    std::free(bitmap->rgb);
+    delete bitmap;
+    --g_openBitmaps;
+}
+
+long OpenBitmapCount() { return g_openBitmaps.load(); }
+
+bool LoadResourceDib24(ModuleHandle module, int id, int width, int height, uint8_t** buffer, int* row_bytes) {
+    *buffer = nullptr;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    CResourceBitmap* bitmap = OpenBitmapResource(module, id);
+    if (bitmap == nullptr) return false;
+    const int rowBytes = ((width * 24 + 31) >> 5) * 4;
+    auto* rows = static_cast<uint8_t*>(PageAlloc(static_cast<size_t>(rowBytes) * height));
+    if (rows != nullptr) {
+        // Bottom row first, as GetDIBits gives a bottom-up DIB.
+        for (int y = 0; y < height && y < bitmap->height; ++y) {
+            uint8_t* dst = rows + static_cast<size_t>(height - 1 - y) * rowBytes;
+            for (int x = 0; x < width && x < bitmap->width; ++x) {
+                const uint8_t* p = bitmap->rgb + (static_cast<size_t>(y) * bitmap->width + x) * 3;
+                dst[x * 3 + 0] = p[2];
+                dst[x * 3 + 1] = p[1];
+                dst[x * 3 + 2] = p[0];
+            }
+        }
+        *buffer = rows;
+        *row_bytes = rowBytes;
+    }
+    CloseBitmapResource(bitmap);
+    return rows != nullptr;
+}
+
+const uint8_t* FindRawResource(ModuleHandle module, const char* type, int id, size_t* size) {
+    const CResourceEntry* entry = FindResource(module, type, id);
+    if (entry == nullptr) return nullptr;
+    *size = entry->size;
+    return entry->data;
+}
+
+void ShowMessageBox(WindowHandle, const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+void DebugOutput(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+// No browser is started here: the request is written to the error stream.
+bool ShellOpen(WindowHandle, const char* target) {
+    std::fprintf(stderr, "open: %s\n", target);
+    return true;
+}
+
+namespace {
+struct CWorker {
+    void (*function)(void*);
+    void* argument;
+};
+void* RunWorker(void* data) {
+    CWorker worker = *static_cast<CWorker*>(data);
+    delete static_cast<CWorker*>(data);
+    worker.function(worker.argument);
+    return nullptr;
+}
+}  // namespace
+
+bool StartWorker(void (*function)(void*), void* argument) {
+    auto* worker = new (std::nothrow) CWorker{function, argument};
+    if (worker == nullptr) return false;
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, RunWorker, worker) != 0) {
+        delete worker;
+        return false;
+    }
+    pthread_detach(thread);
+    return true;
+}
+
+}  // namespace platform

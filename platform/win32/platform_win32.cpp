@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstring>
 #include <new>
 
 #include "platform/page_alloc_fault.h"
@@ -110,7 +111,9 @@ bool LoadResourceDib24(ModuleHandle module, int id, int width, int height, uint8
 }
 
 const uint8_t* FindRawResource(ModuleHandle module, const char* type, int id, size_t* size) {
-    HRSRC found = FindResourceA(static_cast<HMODULE>(module), MAKEINTRESOURCEA(id), type);
+    // Bitmaps are of the system's own resource type, the property list of a named one.
+    LPCSTR resourceType = std::strcmp(type, "BITMAP") == 0 ? MAKEINTRESOURCEA(2) : type;
+    HRSRC found = FindResourceA(static_cast<HMODULE>(module), MAKEINTRESOURCEA(id), resourceType);
     if (found == nullptr) return nullptr;
     HGLOBAL loaded = LoadResource(static_cast<HMODULE>(module), found);
     if (loaded == nullptr) return nullptr;

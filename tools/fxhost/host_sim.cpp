@@ -1,0 +1,334 @@
+#include "tools/fxhost/host_sim.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+CHostSim* CHostSim::s_current = nullptr;
+
+namespace {
+// The main window the host reports: any recognisable value.
+void* const kMainWindow = reinterpret_cast<void*>(0x6D61696E);
+PF_ProgPtr const kEffectRef = reinterpret_cast<PF_ProgPtr>(0xEFFEC7);
+}  // namespace
+
+CHostSim::CHostSim() {
+    utils_.get_platform_data = GetPlatformData;
+    utils_.host_new_handle = NewHandle;
+    utils_.host_lock_handle = LockHandle;
+    utils_.host_unlock_handle = UnlockHandle;
+    utils_.host_dispose_handle = DisposeHandle;
+    basic_.AcquireSuite = AcquireSuite;
+    basic_.ReleaseSuite = ReleaseSuite;
+    paramUtils_.PF_UpdateParamUI = UpdateParamUI;
+    AddSuite(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion2, &paramUtils_);
+
+    in.inter.add_param = AddParam;
+    in.inter.register_ui = RegisterUI;
+    in.utils = &utils_;
+    in.effect_ref = kEffectRef;
+    in.quality = PF_Quality_HI;
+    in.time_step = 1;
+    in.local_time_step = 1;
+    in.time_scale = 1;
+    in.pica_basicP = &basic_;
+
+    PF_ParamDef layer{};
+    layer.param_type = PF_Param_LAYER;
+    params_.push_back(layer);
+}
+
+CHostSim::~CHostSim() {
+    for (std::vector<uint8_t>* block : handles_) delete block;
+    if (s_current == this) s_current = nullptr;
+}
+
+PF_Err CHostSim::Call(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra) {
+    s_current = this;
+    paramPointers_.clear();
+    for (PF_ParamDef& p : params_) paramPointers_.push_back(&p);
+    in.num_params = static_cast<A_long>(params_.size());
+    const PF_Err err = entry(cmd, &in, &out, paramPointers_.data(), nullptr, extra);
+    // What the module hands back as its record is what the host passes from now on.
+    if (cmd == PF_Cmd_SEQUENCE_SETUP || cmd == PF_Cmd_SEQUENCE_RESETUP || cmd == PF_Cmd_SEQUENCE_SETDOWN ||
+        cmd == PF_Cmd_SEQUENCE_FLATTEN)
+        in.sequence_data = out.sequence_data;
+    return err;
+}
+
+PF_Err CHostSim::Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef* output) {
+    s_current = this;
+    params_[0].u.ld = *input;
+    in.width = input->width;
+    in.height = input->height;
+    paramPointers_.clear();
+    for (PF_ParamDef& p : params_) paramPointers_.push_back(&p);
+    in.num_params = static_cast<A_long>(params_.size());
+    return entry(PF_Cmd_RENDER, &in, &out, paramPointers_.data(), output, nullptr);
+}
+
+void CHostSim::AddSuite(const std::string& name, int32_t version, const void* suite) {
+    suites_[{name, version}] = suite;
+}
+
+int CHostSim::FindParam(const std::string& name) const {
+    for (size_t i = 1; i < params_.size(); ++i)
+        if (name == params_[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+PF_Err CHostSim::GetPlatformData(PF_ProgPtr, A_long which, void* data) {
+    if (which != PF_PlatData_MAIN_WND || data == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+    *static_cast<void**>(data) = kMainWindow;
+    return PF_Err_NONE;
+}
+
+PF_Handle CHostSim::NewHandle(uint64_t size) {
+    if (s_current->failNextHandle_ || size > (uint64_t{1} << 32)) {
+        s_current->failNextHandle_ = false;
+        return nullptr;
+    }
+    auto* block = new std::vector<uint8_t>(size);
+    s_current->handles_.insert(block);
+    return reinterpret_cast<PF_Handle>(block);
+}
+
+void* CHostSim::LockHandle(PF_Handle h) {
+    auto* block = reinterpret_cast<std::vector<uint8_t>*>(h);
+    if (h == nullptr || s_current->handles_.count(block) == 0) {
+        std::fprintf(stderr, "fxhost: lock of an unknown handle\n");
+        std::abort();
+    }
+    // Move the contents to a new block, as a host may between locks.
+    std::vector<uint8_t> moved(block->begin(), block->end());
+    block->swap(moved);
+    return block->data();
+}
+
+void CHostSim::UnlockHandle(PF_Handle) {}
+
+void CHostSim::DisposeHandle(PF_Handle h) {
+    auto* block = reinterpret_cast<std::vector<uint8_t>*>(h);
+    if (s_current->handles_.erase(block) == 0) {
+        std::fprintf(stderr, "fxhost: dispose of an unknown handle\n");
+        std::abort();
+    }
+    delete block;
+}
+
+PF_Err CHostSim::AddParam(PF_ProgPtr, A_long index, PF_ParamDef* def) {
+    CHostSim& host = *s_current;
+    if (index != -1 || def == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+    if (static_cast<int>(host.params_.size()) == host.failAddParamAt_) return host.failAddParamError_;
+    host.params_.push_back(*def);
+    return PF_Err_NONE;
+}
+
+PF_Err CHostSim::RegisterUI(PF_ProgPtr, PF_CustomUIInfo* info) {
+    s_current->registeredUI = *info;
+    s_current->uiRegistered = true;
+    return PF_Err_NONE;
+}
+
+int32_t CHostSim::AcquireSuite(const char* name, int32_t version, const void** suite) {
+    CHostSim& host = *s_current;
+    *suite = nullptr;
+    if (host.withheld_.count(name) != 0) return 1;
+    auto found = host.suites_.find({name, version});
+    if (found == host.suites_.end()) return 1;
+    *suite = found->second;
+    ++host.suitesHeld_;
+    return 0;
+}
+
+int32_t CHostSim::ReleaseSuite(const char*, int32_t) {
+    --s_current->suitesHeld_;
+    return 0;
+}
+
+PF_Err CHostSim::UpdateParamUI(PF_ProgPtr, A_long index, const PF_ParamDef* def) {
+    CHostSim& host = *s_current;
+    if (index <= 0 || index >= static_cast<A_long>(host.params_.size()) || def == nullptr)
+        return PF_Err_BAD_CALLBACK_PARAM;
+    // The host takes the interface state from the copy; the value stays the host's own.
+    host.params_[index].ui_flags = def->ui_flags;
+    host.params_[index].flags = def->flags;
+    host.log.push_back("update " + std::to_string(index));
+    return PF_Err_NONE;
+}
+
+// ---------------------------------------------------------------- values
+
+void SetDefaultValue(PF_ParamDef& def, int layerWidth, int layerHeight) {
+    switch (def.param_type) {
+    case PF_Param_SLIDER: def.u.sd.value = def.u.sd.dephault; break;
+    case PF_Param_FIX_SLIDER: def.u.fd.value = def.u.fd.dephault; break;
+    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = def.u.fs_d.dephault; break;
+    case PF_Param_ANGLE: def.u.ad.value = def.u.ad.dephault; break;
+    case PF_Param_CHECKBOX: def.u.bd.value = def.u.bd.dephault; break;
+    case PF_Param_COLOR: def.u.cd.value = def.u.cd.dephault; break;
+    case PF_Param_POPUP: def.u.pd.value = def.u.pd.dephault; break;
+    case PF_Param_POINT:
+        // Percent of the layer, 16.16, to pixels of the layer, 16.16.
+        def.u.td.x_value = static_cast<PF_Fixed>(static_cast<int64_t>(def.u.td.x_dephault) * layerWidth / 100);
+        def.u.td.y_value = static_cast<PF_Fixed>(static_cast<int64_t>(def.u.td.y_dephault) * layerHeight / 100);
+        break;
+    default: break;
+    }
+}
+
+namespace {
+
+bool ParseNumbers(const std::string& text, std::vector<double>& numbers) {
+    std::stringstream stream(text);
+    stream.imbue(std::locale::classic());
+    std::string part;
+    while (std::getline(stream, part, ',')) {
+        std::istringstream one(part);
+        one.imbue(std::locale::classic());
+        double v = 0;
+        if (!(one >> v) || !std::isfinite(v)) return false;
+        one >> std::ws;
+        if (!one.eof()) return false;
+        numbers.push_back(v);
+    }
+    return !numbers.empty();
+}
+
+PF_Fixed ToFixed(double v) {
+    const double scaled = std::round(v * 65536.0);
+    if (scaled >= 2147483647.0) return 2147483647;
+    if (scaled <= -2147483648.0) return INT32_MIN;
+    return static_cast<PF_Fixed>(scaled);
+}
+
+std::vector<std::string> PopupNames(const PF_ParamDef& def) {
+    std::vector<std::string> names;
+    if (def.u.pd.namesptr == nullptr) return names;
+    std::string all = def.u.pd.namesptr;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = all.find('|', start);
+        names.push_back(all.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string SetParamFromText(PF_ParamDef& def, const std::string& text) {
+    std::vector<double> n;
+    switch (def.param_type) {
+    case PF_Param_SLIDER:
+        if (!ParseNumbers(text, n) || n.size() != 1 || n[0] != std::floor(n[0])) return "a whole number";
+        if (n[0] < def.u.sd.valid_min || n[0] > def.u.sd.valid_max)
+            return "a number from " + std::to_string(def.u.sd.valid_min) + " to " + std::to_string(def.u.sd.valid_max);
+        def.u.sd.value = static_cast<A_long>(n[0]);
+        return "";
+    case PF_Param_FIX_SLIDER: {
+        if (!ParseNumbers(text, n) || n.size() != 1) return "a number";
+        const PF_Fixed v = ToFixed(n[0]);
+        if (v < def.u.fd.valid_min || v > def.u.fd.valid_max)
+            return "a number from " + std::to_string(def.u.fd.valid_min / 65536.0) + " to " +
+                   std::to_string(def.u.fd.valid_max / 65536.0);
+        def.u.fd.value = v;
+        return "";
+    }
+    case PF_Param_FLOAT_SLIDER:
+        if (!ParseNumbers(text, n) || n.size() != 1) return "a number";
+        def.u.fs_d.value = n[0];
+        return "";
+    case PF_Param_ANGLE:
+        if (!ParseNumbers(text, n) || n.size() != 1 || std::fabs(n[0]) > 32000) return "an angle in degrees";
+        def.u.ad.value = ToFixed(n[0]);
+        return "";
+    case PF_Param_CHECKBOX:
+        if (text != "0" && text != "1") return "0 or 1";
+        def.u.bd.value = text == "1";
+        return "";
+    case PF_Param_COLOR:
+        if (!ParseNumbers(text, n) || n.size() != 3) return "a colour r,g,b from 0 to 255";
+        for (double c : n)
+            if (c < 0 || c > 255 || c != std::floor(c)) return "a colour r,g,b from 0 to 255";
+        def.u.cd.value = PF_Pixel{255, static_cast<uint8_t>(n[0]), static_cast<uint8_t>(n[1]), static_cast<uint8_t>(n[2])};
+        return "";
+    case PF_Param_POINT:
+        if (!ParseNumbers(text, n) || n.size() != 2 || std::fabs(n[0]) > 30000 || std::fabs(n[1]) > 30000)
+            return "a point x,y in pixels of the layer";
+        def.u.td.x_value = ToFixed(n[0]);
+        def.u.td.y_value = ToFixed(n[1]);
+        return "";
+    case PF_Param_POPUP: {
+        const std::vector<std::string> names = PopupNames(def);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == text) {
+                def.u.pd.value = static_cast<A_long>(i + 1);
+                return "";
+            }
+        if (ParseNumbers(text, n) && n.size() == 1 && n[0] >= 1 && n[0] <= def.u.pd.num_choices && n[0] == std::floor(n[0])) {
+            def.u.pd.value = static_cast<A_long>(n[0]);
+            return "";
+        }
+        std::string expected = "a choice number from 1 to " + std::to_string(def.u.pd.num_choices) + " or one of:";
+        for (const std::string& name : names) expected += " \"" + name + "\"";
+        return expected;
+    }
+    default: return "nothing: this parameter has no value";
+    }
+}
+
+std::string ParamValueText(const PF_ParamDef& def) {
+    char text[128] = "";
+    switch (def.param_type) {
+    case PF_Param_SLIDER:
+        std::snprintf(text, sizeof text, "%d [%d..%d]", def.u.sd.value, def.u.sd.valid_min, def.u.sd.valid_max);
+        break;
+    case PF_Param_FIX_SLIDER:
+        std::snprintf(text, sizeof text, "%g [%g..%g]", def.u.fd.value / 65536.0, def.u.fd.valid_min / 65536.0,
+                      def.u.fd.valid_max / 65536.0);
+        break;
+    case PF_Param_FLOAT_SLIDER: std::snprintf(text, sizeof text, "%g", def.u.fs_d.value); break;
+    case PF_Param_ANGLE: std::snprintf(text, sizeof text, "%g deg", def.u.ad.value / 65536.0); break;
+    case PF_Param_CHECKBOX: std::snprintf(text, sizeof text, "%d", def.u.bd.value); break;
+    case PF_Param_COLOR:
+        std::snprintf(text, sizeof text, "%d,%d,%d", def.u.cd.value.red, def.u.cd.value.green, def.u.cd.value.blue);
+        break;
+    case PF_Param_POINT:
+        std::snprintf(text, sizeof text, "%g,%g", def.u.td.x_value / 65536.0, def.u.td.y_value / 65536.0);
+        break;
+    case PF_Param_POPUP: {
+        const std::vector<std::string> names = PopupNames(def);
+        const A_long v = def.u.pd.value;
+        std::snprintf(text, sizeof text, "%d (%s) of %d", v,
+                      v >= 1 && v <= static_cast<A_long>(names.size()) ? names[v - 1].c_str() : "?", def.u.pd.num_choices);
+        break;
+    }
+    case PF_Param_NO_DATA: std::snprintf(text, sizeof text, "panel %d x %d", def.ui_width, def.ui_height); break;
+    case PF_Param_PATH: std::snprintf(text, sizeof text, "path %d", def.u.path_d.path_id); break;
+    default: break;
+    }
+    return text;
+}
+
+const char* ParamTypeName(A_long type) {
+    switch (type) {
+    case PF_Param_LAYER: return "layer";
+    case PF_Param_SLIDER: return "slider";
+    case PF_Param_FIX_SLIDER: return "fixed";
+    case PF_Param_ANGLE: return "angle";
+    case PF_Param_CHECKBOX: return "checkbox";
+    case PF_Param_COLOR: return "colour";
+    case PF_Param_POINT: return "point";
+    case PF_Param_POPUP: return "popup";
+    case PF_Param_FLOAT_SLIDER: return "float";
+    case PF_Param_NO_DATA: return "custom";
+    case PF_Param_PATH: return "path";
+    case PF_Param_GROUP_START: return "group";
+    case PF_Param_GROUP_END: return "end";
+    default: return "?";
+    }
+}

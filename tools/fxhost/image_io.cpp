@@ -1,0 +1,236 @@
+#include "tools/fxhost/image_io.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#if defined(FX_HAVE_PNG)
+#include <png.h>
+#endif
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string ReadPam(const std::string& path, CPicture& picture) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "cannot open " + path;
+    std::string line;
+    int width = 0, height = 0, depth = 0, maxval = 0;
+    if (!std::getline(file, line) || line != "P7") return path + ": not a PAM file";
+    while (std::getline(file, line) && line != "ENDHDR") {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "WIDTH") words >> width;
+        else if (key == "HEIGHT") words >> height;
+        else if (key == "DEPTH") words >> depth;
+        else if (key == "MAXVAL") words >> maxval;
+    }
+    if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || depth != 4 || (maxval != 255 && maxval != 65535))
+        return path + ": only RGBA PAM files of 8 or 16 bits";
+    picture.width = width;
+    picture.height = height;
+    picture.bits = maxval == 255 ? 8 : 16;
+    const size_t count = static_cast<size_t>(width) * height * 4;
+    picture.rgba.resize(count);
+    std::vector<uint8_t> bytes(count * (picture.bits / 8));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return path + ": file too short";
+    for (size_t i = 0; i < count; ++i)
+        picture.rgba[i] = picture.bits == 8 ? bytes[i] : static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+    return "";
+}
+
+std::string WritePam(const std::string& path, const CPicture& picture) {
+    std::ofstream file(path, std::ios::binary);
+    if (!file) return "cannot write " + path;
+    file << "P7\nWIDTH " << picture.width << "\nHEIGHT " << picture.height << "\nDEPTH 4\nMAXVAL "
+         << (picture.bits == 8 ? 255 : 65535) << "\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    std::vector<uint8_t> bytes;
+    for (uint16_t v : picture.rgba) {
+        if (picture.bits == 16) bytes.push_back(static_cast<uint8_t>(v >> 8));
+        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+    }
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file ? "" : "cannot write " + path;
+}
+
+#if defined(FX_HAVE_PNG)
+std::string ReadPng(const std::string& path, CPicture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return path + ": " + image.message;
+    const bool deep = (image.format & PNG_FORMAT_FLAG_LINEAR) != 0 || PNG_IMAGE_PIXEL_COMPONENT_SIZE(image.format) == 2;
+    if (image.width > 32768 || image.height > 32768) {
+        png_image_free(&image);
+        return path + ": picture too large";
+    }
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.bits = deep ? 16 : 8;
+    const size_t count = static_cast<size_t>(image.width) * image.height * 4;
+    picture.rgba.resize(count);
+    if (deep) {
+        // The simplified reader gives linear light for 16-bit files; read the stored values instead.
+        png_image_free(&image);
+        FILE* fp = std::fopen(path.c_str(), "rb");
+        if (fp == nullptr) return "cannot open " + path;
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            std::fclose(fp);
+            return path + ": unreadable PNG";
+        }
+        png_init_io(png, fp);
+        png_read_info(png, info);
+        png_set_expand(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+        png_read_update_info(png, info);
+        std::vector<uint8_t> row(png_get_rowbytes(png, info));
+        for (int y = 0; y < picture.height; ++y) {
+            png_read_row(png, row.data(), nullptr);
+            for (int i = 0; i < picture.width * 4; ++i)
+                picture.rgba[static_cast<size_t>(y) * picture.width * 4 + i] =
+                    static_cast<uint16_t>(row[2 * i] << 8 | row[2 * i + 1]);
+        }
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(fp);
+        return "";
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> bytes(count);
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        std::string message = image.message;
+        png_image_free(&image);
+        return path + ": " + message;
+    }
+    for (size_t i = 0; i < count; ++i) picture.rgba[i] = bytes[i];
+    return "";
+}
+
+std::string WritePng(const std::string& path, const CPicture& picture) {
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    if (fp == nullptr) return "cannot write " + path;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(fp);
+        return "cannot write " + path;
+    }
+    png_init_io(png, fp);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 picture.bits, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 4 * (picture.bits / 8));
+    for (int y = 0; y < picture.height; ++y) {
+        const uint16_t* src = picture.rgba.data() + static_cast<size_t>(y) * picture.width * 4;
+        for (int i = 0; i < picture.width * 4; ++i) {
+            if (picture.bits == 8) {
+                row[i] = static_cast<uint8_t>(src[i]);
+            } else {
+                row[2 * i] = static_cast<uint8_t>(src[i] >> 8);
+                row[2 * i + 1] = static_cast<uint8_t>(src[i] & 0xFF);
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(fp);
+    return "";
+}
+#endif
+
+}  // namespace
+
+std::string ReadPicture(const std::string& path, CPicture& picture) {
+    if (EndsWith(path, ".pam")) return ReadPam(path, picture);
+#if defined(FX_HAVE_PNG)
+    if (EndsWith(path, ".png")) return ReadPng(path, picture);
+#endif
+    return path + ": this build reads .pam" +
+#if defined(FX_HAVE_PNG)
+           std::string(" and .png") +
+#endif
+           " files";
+}
+
+std::string WritePicture(const std::string& path, const CPicture& picture) {
+    if (EndsWith(path, ".pam")) return WritePam(path, picture);
+#if defined(FX_HAVE_PNG)
+    if (EndsWith(path, ".png")) return WritePng(path, picture);
+#endif
+    return path + ": unknown picture type";
+}
+
+void MakeFrame(CFrame& frame, int width, int height, bool deep) {
+    const int pixelBytes = deep ? 8 : 4;
+    const int rowBytes = width * pixelBytes + 32;
+    frame.storage.assign(static_cast<size_t>(rowBytes) * (height > 0 ? height : 1), 0);
+    frame.layer.data = frame.storage.data();
+    frame.layer.rowbytes = rowBytes;
+    frame.layer.width = width;
+    frame.layer.height = height;
+    frame.layer.world_flags = deep ? PF_WorldFlag_DEEP : 0;
+}
+
+void PictureToFrame(const CPicture& picture, CFrame& frame, bool deep) {
+    MakeFrame(frame, picture.width, picture.height, deep);
+    static const int kOrder[4] = {3, 0, 1, 2};  // alpha, red, green, blue from RGBA
+    for (int y = 0; y < picture.height; ++y) {
+        uint8_t* row = frame.storage.data() + static_cast<size_t>(y) * frame.layer.rowbytes;
+        for (int x = 0; x < picture.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const uint32_t v = picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + kOrder[c]];
+                if (!deep) {
+                    row[x * 4 + c] = picture.bits == 8 ? static_cast<uint8_t>(v) : static_cast<uint8_t>((v * 255 + 32767) / 65535);
+                } else {
+                    const uint32_t d = picture.bits == 8 ? v * 32768 / 255 : (v * 32768 + 32767) / 65535;
+                    reinterpret_cast<uint16_t*>(row)[x * 4 + c] = static_cast<uint16_t>(d);
+                }
+            }
+    }
+}
+
+void FrameToPicture(const CFrame& frame, CPicture& picture) {
+    const bool deep = (frame.layer.world_flags & PF_WorldFlag_DEEP) != 0;
+    picture.width = frame.layer.width;
+    picture.height = frame.layer.height;
+    picture.bits = deep ? 16 : 8;
+    picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 0);
+    static const int kOrder[4] = {1, 2, 3, 0};  // red, green, blue, alpha from ARGB
+    for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* row = frame.storage.data() + static_cast<size_t>(y) * frame.layer.rowbytes;
+        for (int x = 0; x < picture.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                uint32_t v = deep ? reinterpret_cast<const uint16_t*>(row)[x * 4 + kOrder[c]] : row[x * 4 + kOrder[c]];
+                if (deep) {
+                    v = (v * 65535 + 16384) / 32768;
+                    if (v > 65535) v = 65535;
+                }
+                picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + c] = static_cast<uint16_t>(v);
+            }
+    }
+}
+
+std::string WriteRawFrame(const std::string& path, const CFrame& frame) {
+    std::ofstream file(path, std::ios::binary);
+    if (!file) return "cannot write " + path;
+    const bool deep = (frame.layer.world_flags & PF_WorldFlag_DEEP) != 0;
+    const size_t rowBytes = static_cast<size_t>(frame.layer.width) * (deep ? 8 : 4);
+    for (int y = 0; y < frame.layer.height; ++y) {
+        const uint8_t* row = frame.storage.data() + static_cast<size_t>(y) * frame.layer.rowbytes;
+        // 16-bit words are written little-endian, as they lie in memory on x86.
+        file.write(reinterpret_cast<const char*>(row), static_cast<std::streamsize>(rowBytes));
+    }
+    return file ? "" : "cannot write " + path;
+}

@@ -1,0 +1,263 @@
+// fxhost: the reference host. Loads a module as the host does and drives its commands.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "effects/blink/identity.h"
+#include "effects/emitter/identity.h"
+#include "effects/flare/identity.h"
+#include "effects/highlights/identity.h"
+#include "effects/rays/identity.h"
+#include "framework/module.h"
+#include "framework/texture.h"
+#include "platform/resources.h"
+#include "tools/fxhost/host_sim.h"
+#include "tools/fxhost/image_io.h"
+#include "tools/fxhost/module_loader.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  fxhost info MODULE\n"
+    "  fxhost params MODULE [--set NAME=VALUE]... [--width W --height H]\n"
+    "  fxhost render MODULE --input IN --output OUT [--set NAME=VALUE]... [--time T] [--time-step S]\n"
+    "                [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--withhold SUITE]...\n"
+    "  fxhost textures MODULE\n"
+    "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
+
+struct COptions {
+    std::string command, module, input, output, raw;
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<std::string> withheld;
+    long time = 0, timeStep = 1;
+    int frames = 1, depth = 8, width = 1920, height = 1080;
+    bool quality = true;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "fxhost: %s\n", message.c_str());
+    std::exit(1);
+}
+
+long ParseLong(const std::string& text, const char* option) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') Fail(std::string(option) + " takes a whole number, not \"" + text + "\"");
+    return v;
+}
+
+COptions ParseOptions(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs(kUsage, stderr);
+        std::exit(2);
+    }
+    COptions o;
+    o.command = argv[1];
+    o.module = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) Fail(option + " needs a value");
+        const std::string value = argv[++i];
+        if (option == "--input") o.input = value;
+        else if (option == "--output") o.output = value;
+        else if (option == "--raw") o.raw = value;
+        else if (option == "--time") o.time = ParseLong(value, "--time");
+        else if (option == "--time-step") o.timeStep = ParseLong(value, "--time-step");
+        else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
+        else if (option == "--depth") o.depth = static_cast<int>(ParseLong(value, "--depth"));
+        else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
+        else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
+        else if (option == "--withhold") o.withheld.push_back(value);
+        else if (option == "--quality") {
+            if (value != "hi" && value != "lo") Fail("--quality takes hi or lo");
+            o.quality = value == "hi";
+        } else if (option == "--set") {
+            const size_t eq = value.find('=');
+            if (eq == std::string::npos) Fail("--set takes NAME=VALUE, not \"" + value + "\"");
+            o.sets.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else {
+            Fail("unknown option " + option);
+        }
+    }
+    if (o.depth != 8 && o.depth != 16) Fail("--depth takes 8 or 16");
+    if (o.frames < 1 || o.frames > 100000) Fail("--frames takes 1 to 100000");
+    if (o.width < 1 || o.height < 1 || o.width > 32768 || o.height > 32768) Fail("the layer size is 1 to 32768");
+    return o;
+}
+
+const CModuleIdentity* IdentityByMatchName(const std::string& matchName) {
+    static const CModuleIdentity* const kAll[] = {&kEmitterIdentity, &kRaysIdentity, &kFlareIdentity,
+                                                  &kHighlightsIdentity, &kBlinkIdentity};
+    for (const CModuleIdentity* identity : kAll)
+        if (matchName == identity->matchName) return identity;
+    return nullptr;
+}
+
+std::string Numbered(const std::string& pattern, int frame) {
+    if (pattern.find('%') == std::string::npos) return pattern;
+    char text[4096];
+    std::snprintf(text, sizeof text, pattern.c_str(), frame);
+    return text;
+}
+
+// Global set-up, parameter set-up and the defaults and values the user gave.
+void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int width, int height) {
+    for (const std::string& suite : o.withheld) host.Withhold(suite);
+    PF_Err err = host.Call(module.Entry(), PF_Cmd_GLOBAL_SETUP);
+    if (err != PF_Err_NONE) Fail("global set-up failed with " + std::to_string(err));
+    err = host.Call(module.Entry(), PF_Cmd_PARAMS_SETUP);
+    if (err != PF_Err_NONE) Fail("parameter set-up failed with " + std::to_string(err));
+    for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
+    for (const auto& [name, value] : o.sets) {
+        const int index = host.FindParam(name);
+        if (index < 0) Fail("the module has no parameter \"" + name + "\"");
+        const std::string expected = SetParamFromText(host.Params()[index], value);
+        if (!expected.empty()) Fail("\"" + name + "\" takes " + expected + ", not \"" + value + "\"");
+    }
+    host.in.width = width;
+    host.in.height = height;
+    err = host.Call(module.Entry(), PF_Cmd_SEQUENCE_SETUP);
+    if (err != PF_Err_NONE) Fail("sequence set-up failed with " + std::to_string(err));
+    host.Call(module.Entry(), PF_Cmd_UPDATE_PARAMS_UI);
+}
+
+void TearDown(CHostSim& host, const CLoadedModule& module) {
+    host.Call(module.Entry(), PF_Cmd_SEQUENCE_SETDOWN);
+    host.Call(module.Entry(), PF_Cmd_GLOBAL_SETDOWN);
+    if (host.HandlesOutstanding() != 0)
+        std::fprintf(stderr, "fxhost: warning: %ld handle(s) left undisposed\n", host.HandlesOutstanding());
+    if (host.SuitesHeld() != 0) std::fprintf(stderr, "fxhost: warning: %ld suite(s) left unreleased\n", host.SuitesHeld());
+}
+
+void PrintParams(CHostSim& host, bool withState) {
+    const std::vector<PF_ParamDef>& params = host.Params();
+    std::printf("parameters: %zu\n", params.size());
+    for (size_t i = 1; i < params.size(); ++i) {
+        const PF_ParamDef& def = params[i];
+        char quoted[40];
+        std::snprintf(quoted, sizeof quoted, "\"%.31s\"", def.name);
+        std::printf("  %3zu  %-9s %-34s %s", i, ParamTypeName(def.param_type), quoted, ParamValueText(def).c_str());
+        if (withState)
+            std::printf("%s%s", (def.ui_flags & PF_PUI_DISABLED) ? "  [greyed]" : "",
+                        (def.flags & PF_ParamFlag_COLLAPSE_TWIRLY) ? "  [folded]" : "");
+        std::printf("\n");
+    }
+}
+
+int Info(const CLoadedModule& module, const COptions& o) {
+    CPropertyList list;
+    if (!DecodePropertyList(module.Resource("PiPL", 16000), list)) Fail("the module's property list is missing or malformed");
+    std::printf("module: %s\n", module.Path().c_str());
+    std::printf("property list: %d properties\n", list.count);
+    std::printf("  kind %s, name \"%s\", category \"%s\", entry \"%s\"\n", list.kind.c_str(), list.name.c_str(),
+                list.category.c_str(), list.entryPoint.c_str());
+    std::printf("  list version %d.%d, interface %d.%d, version 0x%08X, info %u\n", list.listVersionMajor,
+                list.listVersionMinor, list.specMajor, list.specMinor, list.version, list.info);
+    std::printf("  flags 0x%08X, flags2 %u, match name \"%s\", reserved %u\n", list.outFlags, list.outFlags2,
+                list.matchName.c_str(), list.reserved);
+    CHostSim host;
+    const PF_Err err = host.Call(module.Entry(), PF_Cmd_GLOBAL_SETUP);
+    std::printf("global set-up: result %d, version 0x%X, flags 0x%08X, flags2 %d\n", err, host.out.my_version,
+                host.out.out_flags, host.out.out_flags2);
+    if (const CModuleIdentity* identity = IdentityByMatchName(list.matchName)) {
+        CPluginPaths paths;
+        BuildPluginPaths(paths, module.Path().c_str(), *identity);
+        std::printf("folders:\n  plug-in  %s\n  family   %s\n  effect   %s\n  presets  %s\n", paths.pluginFolder,
+                    paths.familyFolder, paths.effectFolder, paths.presetIndexPath);
+    }
+    host.Call(module.Entry(), PF_Cmd_PARAMS_SETUP);
+    for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, o.width, o.height);
+    std::printf("num_params: %d\n", host.out.num_params);
+    PrintParams(host, false);
+    host.Call(module.Entry(), PF_Cmd_GLOBAL_SETDOWN);
+    return 0;
+}
+
+int Params(const CLoadedModule& module, const COptions& o) {
+    CHostSim host;
+    SetUp(host, module, o, o.width, o.height);
+    PrintParams(host, true);
+    TearDown(host, module);
+    return 0;
+}
+
+int Render(const CLoadedModule& module, const COptions& o) {
+    if (o.input.empty() || o.output.empty()) Fail("render needs --input and --output");
+    CPicture picture;
+    std::string error = ReadPicture(o.input, picture);
+    if (!error.empty()) Fail(error);
+    const bool deep = o.depth == 16;
+    CFrame input;
+    PictureToFrame(picture, input, deep);
+    CHostSim host;
+    host.in.quality = o.quality ? PF_Quality_HI : PF_Quality_LO;
+    host.in.time_step = static_cast<A_long>(o.timeStep);
+    host.in.local_time_step = static_cast<A_long>(o.timeStep);
+    SetUp(host, module, o, picture.width, picture.height);
+    for (int frame = 0; frame < o.frames; ++frame) {
+        host.in.current_time = static_cast<A_long>(o.time + frame * o.timeStep);
+        CFrame output;
+        MakeFrame(output, picture.width, picture.height, deep);
+        const PF_Err err = host.Render(module.Entry(), &input.layer, &output.layer);
+        if (err != PF_Err_NONE) Fail("render failed with " + std::to_string(err));
+        CPicture result;
+        FrameToPicture(output, result);
+        error = WritePicture(Numbered(o.output, frame), result);
+        if (!error.empty()) Fail(error);
+        if (!o.raw.empty()) {
+            error = WriteRawFrame(Numbered(o.raw, frame), output);
+            if (!error.empty()) Fail(error);
+        }
+    }
+    TearDown(host, module);
+    return 0;
+}
+
+// The red of every texel of each texture bitmap the module carries, as the module's own loader
+// reads it: through GDI on Windows, from the module's compiled-in bitmap files on Linux.
+int Textures(const CLoadedModule& module) {
+    const struct {
+        int id, width, height;
+    } kTextures[] = {{999, 30, 30}, {9991, 100, 100}, {9992, 100, 100}, {9993, 200, 200}};
+    for (const auto& t : kTextures) {
+        std::vector<uint8_t> file = module.Resource("BITMAP", t.id);
+        if (file.empty()) continue;
+        std::vector<float> texels;
+#if defined(_WIN32)
+        CGlintTexture texture;
+        LoadTextureFromBitmap(texture, module.Handle(), t.id, t.width, t.height, 1.0f);
+        if (texture.pixels != nullptr) texels.assign(texture.pixels, texture.pixels + t.width * t.height);
+#else
+        int w = 0, h = 0;
+        uint8_t* rgb = nullptr;
+        if (platform::DecodeBitmapFile(file.data(), file.size(), &w, &h, &rgb)) {
+            for (int y = 0; y < t.height; ++y)
+                for (int x = 0; x < t.width; ++x)
+                    texels.push_back(x < w && y < h ? rgb[(static_cast<size_t>(y) * w + x) * 3] : 255.0f);
+            std::free(rgb);
+        }
+#endif
+        std::printf("texture %d %dx%d:", t.id, t.width, t.height);
+        for (float v : texels) std::printf(" %g", v);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const COptions o = ParseOptions(argc, argv);
+    CLoadedModule module;
+    const std::string error = module.Load(o.module);
+    if (!error.empty()) Fail(error);
+    if (o.command == "info") return Info(module, o);
+    if (o.command == "params") return Params(module, o);
+    if (o.command == "render") return Render(module, o);
+    if (o.command == "textures") return Textures(module);
+    std::fputs(kUsage, stderr);
+    return 2;
+}

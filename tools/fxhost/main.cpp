@@ -26,6 +26,7 @@ const char kUsage[] =
     "  fxhost render MODULE --input IN --output OUT [--set NAME=VALUE]... [--time T] [--time-step S]\n"
     "                [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--withhold SUITE]...\n"
     "  fxhost textures MODULE\n"
+    "  fxhost convert IN OUT      (a picture from one file type to another)\n"
     "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
 
 struct COptions {
@@ -250,6 +251,13 @@ int Textures(const CLoadedModule& module) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "convert") {
+        CPicture picture;
+        std::string error = ReadPicture(argv[2], picture);
+        if (error.empty()) error = WritePicture(argv[3], picture);
+        if (!error.empty()) Fail(error);
+        return 0;
+    }
     const COptions o = ParseOptions(argc, argv);
     CLoadedModule module;
     const std::string error = module.Load(o.module);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the Linux build and its tests, the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows cross build under Wine, and a short run of each fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+start=$(date +%s)
+
+echo "== Linux build and tests"
+cmake --preset linux -DFX_BUILD_TESTS=ON >/dev/null
+cmake --build build/linux -j "$jobs"
+ctest --test-dir build/linux --output-on-failure -j "$jobs"
+
+echo "== Sanitizer build and tests"
+cmake --preset linux-asan >/dev/null
+cmake --build build/linux-asan -j "$jobs"
+ctest --test-dir build/linux-asan --output-on-failure -j "$jobs"
+
+echo "== Windows cross build under Wine"
+cmake --preset windows >/dev/null
+cmake --build build/windows -j "$jobs"
+bash scripts/windows_smoke.sh
+
+echo "== Fuzzers, briefly"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DFX_BUILD_FUZZ=ON -DFX_BUILD_BENCH=OFF >/dev/null
+fuzzers=$(cmake --build build/fuzz --target help | sed -n 's/^\([a-z_]*_fuzz\):.*/\1/p')
+for fuzzer in $fuzzers; do
+  cmake --build build/fuzz --target "$fuzzer" -j "$jobs" >/dev/null
+  corpus="fuzz/corpus/$fuzzer"
+  mkdir -p "build/fuzz/corpus-$fuzzer"
+  args=("build/fuzz/corpus-$fuzzer")
+  [ -d "$corpus" ] && args+=("$corpus")
+  "build/fuzz/fuzz/$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -3
+done
+
+echo "All tests passed in $(( $(date +%s) - start )) s"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: the Windows reference host loads each module, global set-up answers
+# its version, flags and the folders of the module's Windows path, the textures read through GDI
+# equal the Linux ones, and a render equals the Linux render within one step per channel.
+# Needs build/linux (fxhost) and build/windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix} WINEDEBUG=-all
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i >/dev/null 2>&1 || true
+  # No display here: the null graphics driver still gives GDI memory device contexts.
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+linux_host=build/linux/fxhost
+win_host=build/windows/fxhost.exe
+passed=0
+failed=0
+result() {
+  if [ "$1" = ok ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $2"; fi
+}
+declare -A folders=([TervoWaterFall64]=Waterfall [TervoRays64]=Rays [TervoLensFlare64]=LensFlare
+                    [TervoHiLight64]=HighLight [TervoVirur64]=Virur)
+winplugins='Z:'$(echo "$PWD/build/windows/plugins" | tr / '\\')
+"$linux_host" convert samples/sample_1920x1080.png "$work/sample.pam"
+for name in "${!folders[@]}"; do
+  info=$(wine "$win_host" info "build/windows/plugins/$name.AEX" 2>/dev/null | tr -d '\r')
+  grep -qF "global set-up: result 0, version 0x100001, flags 0x06008454, flags2 8" <<<"$info" \
+    && result ok || result fail "$name global set-up under Wine"
+  grep -qF "effect   $winplugins\\Kelvane\\${folders[$name]}\\" <<<"$info" \
+    && result ok || result fail "$name folders under Wine: $(grep effect <<<"$info")"
+  wine "$win_host" textures "build/windows/plugins/$name.AEX" 2>/dev/null | tr -d '\r' >"$work/tex-win"
+  "$linux_host" textures "build/linux/plugins/$name.AEX" >"$work/tex-linux"
+  cmp -s "$work/tex-win" "$work/tex-linux" && result ok || result fail "$name textures differ between GDI and Linux"
+  for depth in 8 16; do
+    wine "$win_host" render "build/windows/plugins/$name.AEX" --input "$work/sample.pam" --output "$work/win.pam" \
+      --depth $depth >/dev/null 2>&1
+    "$linux_host" render "build/linux/plugins/$name.AEX" --input "$work/sample.pam" --output "$work/linux.pam" --depth $depth
+    python3 tools/compare_pictures.py "$work/win.pam" "$work/linux.pam" 1 >/dev/null \
+      && result ok || result fail "$name $depth-bit render differs between Windows and Linux"
+  done
+done
+echo "windows smoke: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

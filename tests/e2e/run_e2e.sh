@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# End to end on Linux: every module loads in the reference host, describes itself, answers global
+# set-up and renders a frame at 8 and 16 bits.
+set -euo pipefail
+: "${FXHOST:?}" "${PLUGINS:?}" "${SOURCE_DIR:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME TEXT PATTERN
+  if ! grep -qF -- "$3" <<<"$2"; then
+    echo "FAIL $1: expected \"$3\""
+    failures=$((failures + 1))
+  fi
+}
+declare -A folders=([TervoWaterFall64]=Waterfall [TervoRays64]=Rays [TervoLensFlare64]=LensFlare
+                    [TervoHiLight64]=HighLight [TervoVirur64]=Virur)
+"$FXHOST" convert "$SOURCE_DIR/samples/sample_1920x1080.png" "$work/sample.pam"
+for name in "${!folders[@]}"; do
+  module="$PLUGINS/$name.AEX"
+  info=$("$FXHOST" info "$module")
+  check "$name info" "$info" "global set-up: result 0, version 0x100001, flags 0x06008454, flags2 8"
+  check "$name info" "$info" "flags 0x06008454, flags2 8, match name \"Ruvudi ("
+  check "$name info" "$info" "plug-in  $PLUGINS/"
+  check "$name info" "$info" "effect   $PLUGINS/Kelvane\\${folders[$name]}\\"
+  for depth in 8 16; do
+    "$FXHOST" render "$module" --input "$SOURCE_DIR/samples/sample_1920x1080.png" --output "$work/$name-$depth.png" \
+      --depth "$depth" 2>"$work/err" || { echo "FAIL $name render $depth"; cat "$work/err"; failures=$((failures + 1)); }
+    if grep -q warning "$work/err"; then echo "FAIL $name: $(cat "$work/err")"; failures=$((failures + 1)); fi
+  done
+done
+# An unknown parameter is refused with its name.
+if out=$("$FXHOST" render "$PLUGINS/TervoRays64.AEX" --input "$work/sample.pam" --output "$work/x.pam" --set "No such=1" 2>&1); then
+  echo "FAIL: an unknown parameter was accepted"; failures=$((failures + 1))
+fi
+check "unknown parameter" "${out:-}" "the module has no parameter \"No such\""
+echo "end to end: $failures failures"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,136 @@
+// The reference host's own promises: handles keep their bytes while moving, suites are given by
+// name and version and can be withheld, parameters are appended in call order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tools/fxhost/host_sim.h"
+
+namespace {
+
+PF_InData* g_in = nullptr;
+std::vector<void*> g_addresses;
+
+// A module in miniature: each command exercises one host service.
+PF_Err MiniModule(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef*[], PF_LayerDef*, void*) {
+    g_in = in;
+    switch (cmd) {
+    case PF_Cmd_SEQUENCE_SETUP: {
+        out->sequence_data = in->utils->host_new_handle(16);
+        if (out->sequence_data == nullptr) return kSequenceHandleFailure;
+        auto* bytes = static_cast<uint8_t*>(in->utils->host_lock_handle(out->sequence_data));
+        std::memcpy(bytes, "fifteen letters", 16);
+        g_addresses.push_back(bytes);
+        in->utils->host_unlock_handle(out->sequence_data);
+        return PF_Err_NONE;
+    }
+    case PF_Cmd_RENDER: {
+        auto* bytes = static_cast<uint8_t*>(in->utils->host_lock_handle(in->sequence_data));
+        g_addresses.push_back(bytes);
+        const bool same = std::memcmp(bytes, "fifteen letters", 16) == 0;
+        in->utils->host_unlock_handle(in->sequence_data);
+        return same ? PF_Err_NONE : 1;
+    }
+    case PF_Cmd_SEQUENCE_SETDOWN:
+        in->utils->host_dispose_handle(in->sequence_data);
+        out->sequence_data = nullptr;
+        return PF_Err_NONE;
+    case PF_Cmd_PARAMS_SETUP: {
+        PF_ParamDef def{};
+        for (int i = 0; i < 3; ++i) {
+            def.param_type = PF_Param_SLIDER;
+            std::snprintf(def.name, sizeof def.name, "p%d", i);
+            if (PF_Err err = in->inter.add_param(in->effect_ref, -1, &def)) return err;
+        }
+        return PF_Err_NONE;
+    }
+    default: return PF_Err_NONE;
+    }
+}
+
+TEST(HostSimTest, HandlesKeepTheirBytesAndMoveAtEachLock) {
+    CHostSim host;
+    g_addresses.clear();
+    ASSERT_EQ(host.Call(MiniModule, PF_Cmd_SEQUENCE_SETUP), 0);
+    ASSERT_EQ(host.in.sequence_data, host.out.sequence_data);
+    PF_LayerDef layer{};
+    ASSERT_EQ(host.Render(MiniModule, &layer, &layer), 0);
+    ASSERT_EQ(host.Render(MiniModule, &layer, &layer), 0);
+    ASSERT_EQ(g_addresses.size(), 3u);
+    EXPECT_NE(g_addresses[0], g_addresses[1]);
+    EXPECT_NE(g_addresses[1], g_addresses[2]);
+    EXPECT_EQ(host.HandlesOutstanding(), 1);
+    host.Call(MiniModule, PF_Cmd_SEQUENCE_SETDOWN);
+    EXPECT_EQ(host.HandlesOutstanding(), 0);
+    EXPECT_EQ(host.in.sequence_data, nullptr);
+    host.FailNextHandle();
+    EXPECT_EQ(host.Call(MiniModule, PF_Cmd_SEQUENCE_SETUP), kSequenceHandleFailure);
+}
+
+TEST(HostSimTest, SuitesByNameAndVersionAndWithheld) {
+    CHostSim host;
+    host.Call(MiniModule, PF_Cmd_ABOUT);
+    const void* suite = nullptr;
+    EXPECT_EQ(g_in->pica_basicP->AcquireSuite(kPFParamUtilsSuite, 2, &suite), 0);
+    EXPECT_NE(suite, nullptr);
+    g_in->pica_basicP->ReleaseSuite(kPFParamUtilsSuite, 2);
+    EXPECT_NE(g_in->pica_basicP->AcquireSuite(kPFParamUtilsSuite, 1, &suite), 0);
+    EXPECT_EQ(suite, nullptr);
+    host.Withhold(kPFParamUtilsSuite);
+    EXPECT_NE(g_in->pica_basicP->AcquireSuite(kPFParamUtilsSuite, 2, &suite), 0);
+    EXPECT_EQ(suite, nullptr);
+    EXPECT_EQ(host.SuitesHeld(), 0);
+}
+
+TEST(HostSimTest, ParametersAppendInOrderAndAFailureIsPassedOn) {
+    CHostSim host;
+    ASSERT_EQ(host.Call(MiniModule, PF_Cmd_PARAMS_SETUP), 0);
+    ASSERT_EQ(host.Params().size(), 4u);
+    EXPECT_STREQ(host.Params()[1].name, "p0");
+    EXPECT_STREQ(host.Params()[3].name, "p2");
+    EXPECT_EQ(host.FindParam("p1"), 2);
+    CHostSim failing;
+    failing.FailAddParamAt(2, 33);
+    EXPECT_EQ(failing.Call(MiniModule, PF_Cmd_PARAMS_SETUP), 33);
+    EXPECT_EQ(failing.Params().size(), 2u);
+}
+
+TEST(HostSimTest, ValuesAreTakenInTheUnitsOfTheEffectPanel) {
+    PF_ParamDef popup{};
+    popup.param_type = PF_Param_POPUP;
+    popup.u.pd.num_choices = 3;
+    popup.u.pd.namesptr = "Replace|Normal|Add";
+    EXPECT_EQ(SetParamFromText(popup, "Add"), "");
+    EXPECT_EQ(popup.u.pd.value, 3);
+    EXPECT_EQ(SetParamFromText(popup, "2"), "");
+    EXPECT_EQ(popup.u.pd.value, 2);
+    EXPECT_NE(SetParamFromText(popup, "4"), "");
+    PF_ParamDef point{};
+    point.param_type = PF_Param_POINT;
+    EXPECT_EQ(SetParamFromText(point, "10.5,-3"), "");
+    EXPECT_EQ(point.u.td.x_value, 10 * 65536 + 32768);
+    EXPECT_EQ(point.u.td.y_value, -3 * 65536);
+    PF_ParamDef fixed{};
+    fixed.param_type = PF_Param_FIX_SLIDER;
+    fixed.u.fd.valid_min = 0;
+    fixed.u.fd.valid_max = 100 << 16;
+    EXPECT_EQ(SetParamFromText(fixed, "12.25"), "");
+    EXPECT_EQ(fixed.u.fd.value, 12 * 65536 + 16384);
+    EXPECT_NE(SetParamFromText(fixed, "101"), "");
+    EXPECT_NE(SetParamFromText(fixed, "1e999"), "");
+    PF_ParamDef colour{};
+    colour.param_type = PF_Param_COLOR;
+    EXPECT_EQ(SetParamFromText(colour, "255,128,0"), "");
+    EXPECT_EQ(colour.u.cd.value.green, 128);
+    EXPECT_NE(SetParamFromText(colour, "256,0,0"), "");
+    // A point default in percent of the layer becomes pixels.
+    PF_ParamDef start{};
+    start.param_type = PF_Param_POINT;
+    start.u.td.x_dephault = 20 << 16;
+    start.u.td.y_dephault = 50 << 16;
+    SetDefaultValue(start, 1920, 1080);
+    EXPECT_EQ(start.u.td.x_value, 384 << 16);
+    EXPECT_EQ(start.u.td.y_value, 540 << 16);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "framework/texture.h"
 #include "host/pf_api.h"
@@ -40,6 +41,19 @@ struct CTextureLoad {
     int height;
 };
 
+// How the glint renderer shades the ray polygons of this module.
+enum class ShadeEdge : uint8_t {
+    kByPhase,  // rule-3 quads shade the edge the particle phase picks
+    kFixed,    // always the edge through corners 2 and 3
+    kRandom,   // one draw of the random generator per rule-3 quad
+};
+struct CRendererSettings {
+    // The module's render sets the shading factor from its "Fading" slider, which then also
+    // scales the base-line distance of shading rules 1 and 3.
+    bool fadingFromSlider;
+    ShadeEdge shadeEdge;
+};
+
 constexpr int kMaxStripPanels = 5;
 constexpr int kMaxTextureLoads = 4;
 
@@ -60,6 +74,7 @@ struct CEffectModuleConfig {
     FxEventHandler drawEvent;
     FxEventHandler adjustCursorEvent;
     FxRecordStrips recordStrips;
+    CRendererSettings renderer;
 };
 
 // Defined by each module (and by test programs) with its own row.

@@ -1,22 +1,25 @@
 // The module's row of the per-module table.
+#include "effects/emitter/emitter_params.h"
+#include "effects/emitter/emitter_render.h"
 #include "effects/emitter/identity.h"
 #include "framework/module.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kEmitterIdentity,
-    1,
+    kParamInformation,
     2,
-    {{3, "Emmiter"}, {38, "Geometry"}},
+    {{kParamEmitterPresets, kEmitterStripSets[0]}, {kParamStarsPresets, kEmitterStripSets[1]}},
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoParamChanged,
+    EmitterParamsSetup,
+    EmitterSequenceSetup,
+    EmitterSequenceSetdown,
+    EmitterRender,
+    EmitterUserChangedParam,
     NoEvent,
     NoEvent,
     NoEvent,
-    nullptr,
+    EmitterRecordStrips,
+    {false, ShadeEdge::kByPhase},
 };

@@ -19,4 +19,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     NoEvent,
     NoEvent,
     nullptr,
+    {false, ShadeEdge::kRandom},
 };

@@ -72,4 +72,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     DrawForward,
     CursorForward,
     StripsForward,
+    {true, ShadeEdge::kFixed},
 };

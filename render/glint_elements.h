@@ -1,0 +1,19 @@
+// The optional halo and blink elements of one glint, varied per glint by its seed.
+#pragma once
+
+#include <cstdint>
+
+// The per-glint variation the seed gives: colour, volume and size, and the element types that
+// "Random" resolves to (0 and 1 draw nothing).
+struct CElementVariation {
+    float r, g, b;
+    float volume;
+    float size;
+    int32_t randomHaloType;
+    int32_t randomBlinkType;
+};
+CElementVariation ElementVariation(int32_t seed, float r, float g, float b, float opacity, float size);
+
+// width is not used.
+void DrawGlintElements(float centerX, float centerY, float size, float width, float angleDeg, float r, float g,
+                       float b, float opacity, int32_t seed);

@@ -1,0 +1,52 @@
+// Settings of one effect's glints, filled from its parameters by the particle, rays and
+// highlights renders (and a few by their interface rules).
+#pragma once
+
+#include <cstdint>
+
+struct CGlintParams {
+    uint8_t type = 0;                 // glint look
+    float size = 0.0f;                // pixels
+    float width = 0.0f;               // pixels
+    int32_t raysCount = 0;
+    float raysCountDispersion = 0.0f;
+    float angle = 0.0f;               // degrees
+    float angleDispersion = 0.0f;
+    float sizeDispersion = 0.0f;
+    float sizeDependOnSource = 0.0f;
+    float value = 0.0f;               // glint opacity
+    float valueDispersion = 0.0f;
+    uint8_t colorSchema = 0;          // 1 "Solid", 2 "Source"
+    float colority = 0.0f;
+    float colorityRest = 0.0f;        // 1 - colority
+    float colorDispersion = 0.0f;
+    float colorRainbow = 0.0f;
+    int32_t colorR = 0;
+    int32_t colorG = 0;
+    int32_t colorB = 0;
+    uint8_t addMode = 0;              // "Add mode" 1 .. 3
+    uint8_t typeOfHalo = 0;           // 1 "None", 2 "Simple", 3 "Normal", 4 "Star", 5 "Random"
+    float volumeOfHalo = 0.0f;
+    float sizeOfHalo = 0.0f;
+    uint8_t typeOfBlink = 0;          // 1 "None", 2 "Ring", 3 "Blink", 4 "Rainbow", 5 "Random"
+    float volumeOfBlink = 0.0f;
+    float sizeOfBlink = 0.0f;
+    float volumeDispersionOfElements = 0.0f;
+    float sizeDispersionOfElements = 0.0f;
+    float colorDispersionOfElements = 0.0f;
+    // Highlights effect only.
+    float highlightsDensity = 0.0f;
+    float frameTime = 0.0f;
+    uint8_t placeJitter = 0;
+    float placeJitterAmplitude = 0.0f;
+    float placeJitterFrequency = 0.0f;
+    float sizeJitterAmplitude = 0.0f;
+    float sizeJitterFrequency = 0.0f;
+    uint8_t angleJitter = 0;
+    float angleJitterAmplitude = 0.0f;
+    float angleJitterFrequency = 0.0f;
+    float valueJitterAmplitude = 0.0f;
+    float valueJitterFrequency = 0.0f;
+    float colorJitterAmplitude = 0.0f;
+    float colorJitterFrequency = 0.0f;
+};

@@ -1,0 +1,4 @@
+// Settings of the highlight keying, filled by the highlights render.
+#pragma once
+
+struct CHighlightKeyParams {};

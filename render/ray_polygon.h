@@ -1,0 +1,67 @@
+// Shaded convex ray polygons (a spike or a symmetric trapezoid about a centre point), filled
+// scanline by scanline with optional soft edges, and the star of them that draws a ray glint.
+#pragma once
+
+#include <cstdint>
+
+struct CPolygonPoint {
+    float x, y;
+};
+struct CPolygonEdge {
+    uint8_t from, to;
+};
+struct CEdgeLine {
+    float a, b, c, n;  // a x + b y + c = 0; n = sqrt(a^2 + b^2), or 1 for a degenerate line
+};
+
+void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c);
+
+class CRayPolygon {
+public:
+    float length = 0.0f;
+    float halfWidthBase = 0.0f;  // after SetQuad the larger half width
+    float halfWidthTip = 0.0f;
+    float angle = 0.0f;          // radians
+    float centerX = 0.0f;
+    float centerY = 0.0f;
+    CPolygonPoint vertices[4] = {};
+    CPolygonEdge edgeOrder[4] = {};
+    CEdgeLine edgeLines[4] = {};
+    float minY = 0.0f;
+    int32_t vertexCount = 0;
+    uint8_t alternateSide = 0;  // shading rule 21: 0 shades from the edge through corners 2 and 3
+
+    // Set `shadeType` (and the shading centre, phase or side it needs) before the set-up.
+    void SetQuad(float length, float halfWidthBase, float halfWidthTip, float angleDeg, float centerX,
+                 float centerY);
+    void SetTriangle(float length, float halfWidth, float angleDeg, float centerX, float centerY);
+    void Fill(int32_t r, int32_t g, int32_t b);
+    void ShadeRayPixel(int32_t x, int32_t y, float intensity);
+
+private:
+    struct CSideEdge {
+        CEdgeLine line;  // n unused; q and w2 below
+        float q, w2;
+        CPolygonPoint from, to;
+    };
+
+    // A polygon with a corner no float row or column can hold exactly draws nothing.
+    bool drawable_ = false;
+
+    void PlaceCorner(int index, float x, float y);
+    void SetLine(int index, float x1, float y1, float x2, float y2);
+    void BuildQuadEdges();
+    void BuildTriangleEdges();
+    int FindTopEdge();
+    void RotateEdgeOrder(int start);
+    void CheckDrawable();
+    void ScanFill();
+    float FindRightEdge(int start, int32_t y, CSideEdge& edge, float& softWidth) const;
+    void SideEdge(int k, CSideEdge& edge) const;
+    void PlotSoftEdgePixel(const CSideEdge& edge, float px, float py);
+    void PlotEdgeCoverage(const CSideEdge& edge, float px, float py);
+};
+
+// A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
+void DrawRayGlint(uint8_t type, float centerX, float centerY, float length, float width, float angleDeg,
+                  float rays, int32_t r, int32_t g, int32_t b, float opacity);

@@ -1,0 +1,32 @@
+// Small numeric helpers the primitives share.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// The renderer's pi: its pictures depend on this value, not on a more precise one.
+constexpr float kRenderPi = 3.141592f;
+
+// Largest coordinate or extent in pixels the primitives draw; beyond it (or for NaN and
+// infinities) an element draws nothing, and every integer step stays exact in float.
+constexpr float kMaxDrawExtent = 16777216.0f;
+
+inline bool IsDrawable(float v) { return std::fabs(v) <= kMaxDrawExtent; }
+
+// Limits to 0 .. 1; NaN gives 0.
+inline float ClampUnit(float v) {
+    if (!(v > 0.0f)) return 0.0f;
+    return v > 1.0f ? 1.0f : v;
+}
+
+// Narrows [first, last] to the offsets j whose pixel (int)(j + center) may lie in
+// 0 .. limit - 1 (center drawable); the margin covers the rounding of the float sum, so no
+// visible pixel is left out. May leave first > last.
+inline void ClipOffsets(float center, int32_t limit, int32_t& first, int32_t& last) {
+    const double c = static_cast<double>(center);
+    const double margin = 2.0 + std::fabs(c) * 1e-6;
+    const double lo = std::floor(-1.0 - c - margin);
+    const double hi = std::ceil(static_cast<double>(limit) - c + margin);
+    if (lo > first) first = static_cast<int32_t>(std::fmin(lo, 2147483647.0));
+    if (hi < last) last = static_cast<int32_t>(std::fmax(hi, -2147483648.0));
+}

@@ -1,0 +1,262 @@
+#include "render/radial.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "render/glint_elements.h"
+#include "render/pixel_writer.h"
+#include "tests/render/test_frame.h"
+
+namespace {
+
+struct CAlphaCase {
+    int32_t x, y, alpha;
+};
+
+TEST(GlowDisk, SmallDiskLightsEightPixels) {
+    CTestFrame frame(20, 20, false);
+    g_renderState.hueShift = 0.0f;
+    DrawGlowDisk(10.5f, 10.5f, 1.9f, 200, 100, 50, 1, 1, 2);
+    EXPECT_EQ(frame.LitCount(), 0);  // radius 0
+    DrawGlowDisk(10.5f, 10.5f, 4, 200, 100, 50, 1, 1, 2);
+    // Offsets -2 .. 1 from (10, 10) at distances measured from 10.5: q^2 = 0.125 inside,
+    // 0.625 at the edge; (9, 9) lies 2.12 away and offset -2 is always beyond 2.
+    EXPECT_EQ(frame.LitCount(), 8);
+    const CAlphaCase cases[] = {{10, 10, 223}, {11, 11, 223}, {9, 10, 95}, {11, 9, 95}, {9, 9, 0}, {12, 10, 0}, {8, 10, 0}};
+    for (const CAlphaCase& c : cases) EXPECT_EQ(frame.Out(c.x, c.y, 0), c.alpha) << c.x << "," << c.y;
+}
+
+TEST(GlowDisk, ZeroModulationParameterMeansNoModulation) {
+    CTestFrame plain(20, 20, false);
+    DrawGlowDisk(10.5f, 10.5f, 8, 200, 100, 50, 1, 1, 2);
+    int32_t expected[20][20];
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) expected[y][x] = plain.Out(x, y, 0);
+    for (int32_t modulation : {2, 3, 5}) {
+        CTestFrame frame(20, 20, false);
+        g_renderState.modParam = 0.0f;
+        g_renderState.modMix = 1.0f;
+        DrawGlowDisk(10.5f, 10.5f, 8, 200, 100, 50, 1, modulation, 2);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) ASSERT_EQ(frame.Out(x, y, 0), expected[y][x]) << modulation;
+    }
+}
+
+TEST(FourPointStar, PlusShapeAtAngleZero) {
+    CTestFrame frame(20, 20, false);
+    g_renderState.modType = 1;
+    DrawFourPointStar(0, 10, 10, 0, 200, 100, 50, 1);
+    EXPECT_EQ(frame.LitCount(), 0);
+    // p = (1 - |u|)^2 + (1 - |v|)^2 - 1: 1 at the centre, 0.25 half a size out on an axis, below
+    // 0 on the diagonals, 0 at the tips.
+    DrawFourPointStar(2, 10, 10, 0, 200, 100, 50, 1);
+    EXPECT_EQ(frame.LitCount(), 5);
+    const CAlphaCase cases[] = {{10, 10, 255}, {9, 10, 63}, {11, 10, 63}, {10, 9, 63}, {10, 11, 63}, {9, 9, 0}, {8, 10, 0}};
+    for (const CAlphaCase& c : cases) EXPECT_EQ(frame.Out(c.x, c.y, 0), c.alpha) << c.x << "," << c.y;
+}
+
+TEST(HaloRing, ThinRingIsDrawnThreeHundredthsWideAndDimmer) {
+    CTestFrame frame(300, 300, false);
+    DrawHaloRing(150, 150, 200, 200, 100, 50, 1, 3, 0);
+    EXPECT_EQ(frame.LitCount(), 0);
+    // Thickness 0.01 becomes 0.03 with the opacity times sqrt(1/3): 255 x 0.57735 at the ring's
+    // radius 0.97 R.
+    DrawHaloRing(150, 150, 200, 200, 100, 50, 1, 3, 0.01f);
+    EXPECT_EQ(frame.Out(247, 150, 0), 147);
+    EXPECT_EQ(frame.Out(150, 150, 0), 0);
+    EXPECT_EQ(g_renderState.modParam, 0.5f);
+}
+
+TEST(HaloRing, ArcFactors) {
+    const struct {
+        float center, half, solid, t, factor;
+    } cases[] = {
+        // 330 .. 90 degrees, solid 10 .. 50, fade 40.
+        {30, 60, 20, 0, 0.75f},   {30, 60, 20, 30, 1.0f},   {30, 60, 20, 70, 0.5f},
+        {30, 60, 20, 340, 0.25f}, {30, 60, 20, 180, 0.0f},
+        // 120 .. 240, solid 160 .. 200.
+        {180, 60, 20, 140, 0.5f}, {180, 60, 20, 180, 1.0f}, {180, 60, 20, 230, 0.25f}, {180, 60, 20, 100, 0.0f},
+        // Half span 180: both ends at 210, the whole ring inside (fade 160).
+        {30, 180, 20, 0, 0.9375f}, {30, 180, 20, 90, 0.75f}, {30, 180, 20, 300, 0.5625f},
+    };
+    for (const auto& c : cases) {
+        float a0 = c.center - c.half, a1 = c.center + c.half, b0 = c.center - c.solid, b1 = c.center + c.solid;
+        if (a0 < 0) a0 += 360;
+        if (a1 > 360) a1 -= 360;
+        if (b0 < 0) b0 += 360;
+        if (b1 > 360) b1 -= 360;
+        const float fade = std::max(1.0f, std::min(std::fabs(a1 - b1), std::fabs(b0 - a0)));
+        EXPECT_FLOAT_EQ(ArcFactor(c.t, a0, a1, b0, b1, fade), c.factor) << c.center << " " << c.half << " " << c.t;
+    }
+}
+
+TEST(HaloRing, LeavesItsStateForLaterElements) {
+    CTestFrame frame(20, 20, false);
+    g_renderState.modMix = 0.5f;
+    g_renderState.modParam = 0.3f;
+    DrawHaloRing(10, 10, 10, 200, 100, 50, 1, 0, 0);
+    EXPECT_EQ(g_renderState.modType, 3);
+    // Types 5 to 8 leave the hue shift of the last pixel of the square, even when the frame
+    // clips it away: the last pixel is at the ring's edge, beyond `edge`, so the shift is
+    // -30 sqrt(q') or +30 sqrt(q') and the same in any frame.
+    for (uint8_t type : {5, 7}) {
+        float shifts[2];
+        for (int k = 0; k < 2; ++k) {
+            CTestFrame sized(k == 0 ? 200 : 12, k == 0 ? 200 : 12, false);
+            g_renderState.modMix = 0.0f;
+            DrawHaloRing(10, 10, 40, 200, 100, 50, 1, type, 0);
+            shifts[k] = g_renderState.hueShift;
+        }
+        EXPECT_EQ(shifts[0], shifts[1]);
+        EXPECT_NE(shifts[0], 0.0f);
+        EXPECT_EQ(shifts[0] < 0.0f, type == 5);
+    }
+}
+
+TEST(RayAngleDistance, PeriodsAndScaling) {
+    const float b69 = 6.9f * 3.141592f / 180.0f;  // 6.9 degrees
+    const float b25 = 2.5f * 3.141592f / 180.0f;
+    const struct {
+        float modParam;
+        uint8_t modType;
+        float a, b, result;
+    } cases[] = {
+        {0.25f, 1, 3, b69, 0.31f},    // 50 rays of period 7: 3.9 apart becomes 7 - 3.9
+        {0.1f, 1, 3, b69, 0.31f},     // fewer than 50 rays are raised to 50
+        {0.5f, 1, 1, b25, 0.15f},     // 100 rays of period 3
+        {0.25f, 3, 12, b69, 0.31f},   // selector 3 scales a by the parameter
+        {0.25f, 1, -4, b69, 0.09f},   // -4 + 360 = 356 = 50 x 7 + 6
+        {100.0f, 1, 3, b69, -0.39f},  // period 0: nothing is reduced, min(e, -e)
+    };
+    for (const auto& c : cases) {
+        ResetRenderState();
+        g_renderState.modParam = c.modParam;
+        g_renderState.modType = c.modType;
+        EXPECT_NEAR(RayAngleDistance(c.a, c.b), c.result, 2e-5f) << c.modParam << " " << c.a;
+    }
+    ResetRenderState();
+}
+
+TEST(SpriteElement, SmallSpriteStampsAMirroredSquareOnce) {
+    CGlintTexture saved;
+    std::swap(saved.pixels, g_smallSprite.pixels);
+    std::swap(saved.width, g_smallSprite.width);
+    std::swap(saved.height, g_smallSprite.height);
+    auto* texels = static_cast<float*>(platform::PageAlloc(100 * 100 * sizeof(float)));
+    ASSERT_NE(texels, nullptr);
+    for (int k = 0; k < 100 * 100; ++k) texels[k] = 255.0f;
+    g_smallSprite.pixels = texels;
+    g_smallSprite.width = 100;
+    g_smallSprite.height = 100;
+    // v = 1, c = |0.5 x 0.75 + 0.5| = 0.875: every pixel 255 x 0.875. An additive code shows
+    // that the axes are not stamped twice.
+    for (uint8_t code : {0, 1}) {
+        CTestFrame frame(20, 20, false);
+        g_renderState.blendMode = code;
+        DrawSpriteElement(SpriteVariant::kSmall, 10, 10, 3, 200, 100, 50, 1);
+        EXPECT_EQ(frame.LitCount(), 25);
+        for (int y = 8; y <= 12; ++y)
+            for (int x = 8; x <= 12; ++x) EXPECT_EQ(frame.Out(x, y, 0), 223) << x << "," << y;
+    }
+    g_smallSprite.Release();
+    std::swap(saved.pixels, g_smallSprite.pixels);
+    std::swap(saved.width, g_smallSprite.width);
+    std::swap(saved.height, g_smallSprite.height);
+}
+
+// Each primitive drawn in a frame that clips it gives the same pixels as in a larger frame.
+TEST(RadialPrimitives, ClippingKeepsThePictures) {
+    const auto drawAll = [] {
+        g_renderState.hueShift = 30.0f;
+        g_renderState.hueShiftOn = 1;
+        g_renderState.modType = 2;
+        g_renderState.modParam = 0.3f;
+        g_renderState.modMix = 0.5f;
+        g_renderState.blendMode = 1;
+        DrawGlowDisk(15.5f, 14.25f, 80, 200, 100, 50, 0.5f, 3, 2);
+        DrawFourPointStar(30, 13.75f, 15.5f, 0.3f, 50, 200, 100, 0.5f);
+        DrawHaloRing(16.5f, 12.5f, 60, 100, 50, 200, 0.7f, 0, 0);
+    };
+    CTestFrame large(120, 120, false);
+    drawAll();
+    int32_t expected[20][20];
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) expected[y][x] = large.Out(x, y, 0) * 65536 + large.Out(x, y, 1);
+    CTestFrame small(20, 20, false);
+    drawAll();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(small.Out(x, y, 0) * 65536 + small.Out(x, y, 1), expected[y][x]);
+    EXPECT_TRUE(small.PaddingUntouched());
+}
+
+TEST(RadialPrimitives, BrokenOrHugeValuesDrawNothing) {
+    CTestFrame frame(20, 20, false);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {nan, inf, -inf, 1e30f}) {
+        DrawGlowDisk(v, 10, 8, 200, 0, 0, 1, 1, 2);
+        DrawGlowDisk(10, 10, v, 200, 0, 0, 1, 1, 2);
+        DrawFourPointStar(v, 10, 10, 0, 200, 0, 0, 1);
+        DrawFourPointStar(4, 10, v, 0, 200, 0, 0, 1);
+        DrawHaloRing(10, 10, v, 200, 0, 0, 1, 0, 0);
+        DrawHaloRing(10, v, 8, 200, 0, 0, 1, 3, 0.1f);
+        DrawSpriteElement(SpriteVariant::kLarge, v, 10, 4, 200, 0, 0, 1);
+    }
+    EXPECT_EQ(frame.LitCount(), 0);
+}
+
+TEST(GlintElements, SeedVariations) {
+    CTestFrame frame(4, 4, false);
+    CGlintParams& glint = g_renderState.glint;
+    glint.colorDispersionOfElements = 1;
+    glint.volumeDispersionOfElements = 1;
+    glint.sizeDispersionOfElements = 1;
+    const struct {
+        int32_t seed;
+        float r, g, b, volume, size;  // offsets: colour x 0.255, volume and size / 1000
+        int32_t halo, blink;
+    } cases[] = {
+        {1, 100 + 234 * 0.255f, 100 + 234 * 0.255f, 0, 1.134f, 0.334f, 2, 4},
+        {0, 0, 0, 0, 0.0f, 0.0f, 2, 2},
+        {32767, -1, -1, -1, -1, -1, 1, 1},  // products wrap negative: types 1, nothing drawn
+        {-131, 0, 0, 0, -0.554f, -1.754f, 2, 1},
+    };
+    for (const auto& c : cases) {
+        const CElementVariation v = ElementVariation(c.seed, 100, 100, 100, 1, 1);
+        EXPECT_EQ(v.randomHaloType, c.halo) << c.seed;
+        EXPECT_EQ(v.randomBlinkType, c.blink) << c.seed;
+        if (c.r < 0) continue;
+        EXPECT_NEAR(v.r, c.r, 1e-3f) << c.seed;
+        EXPECT_NEAR(v.g, c.g, 1e-3f) << c.seed;
+        EXPECT_NEAR(v.b, c.b, 1e-3f) << c.seed;
+        EXPECT_NEAR(v.volume, c.volume, 1e-5f) << c.seed;
+        EXPECT_NEAR(v.size, c.size, 1e-5f) << c.seed;
+    }
+}
+
+TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
+    CTestFrame frame(20, 20, false);
+    CGlintParams& glint = g_renderState.glint;
+    glint.typeOfHalo = 2;
+    glint.sizeOfHalo = 1;
+    glint.volumeOfHalo = 1;
+    glint.addMode = 1;
+    DrawGlintElements(10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
+    EXPECT_EQ(frame.LitCount(), 8);  // the disk of diameter 4 above
+    EXPECT_EQ(frame.Out(10, 10, 0), 223);
+
+    glint.typeOfHalo = 1;
+    glint.typeOfBlink = 2;  // "Ring"
+    glint.sizeOfBlink = 3;
+    glint.volumeOfBlink = 1;
+    glint.addMode = 2;
+    DrawGlintElements(10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
+    EXPECT_EQ(g_renderState.hueShift, -250.0f);
+    EXPECT_EQ(g_renderState.blendMode, 4);
+    EXPECT_EQ(g_renderState.hueShiftOn, 1);
+    EXPECT_EQ(g_renderState.modMix, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "render/render_state.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RenderStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetRenderState(); }
+    void TearDown() override { ResetRenderState(); }
+};
+
+TEST_F(RenderStateTest, StartsWithTheLoadValues) {
+    const CGlintRenderState& s = g_renderState;
+    EXPECT_EQ(s.opacity, 1.0f);
+    EXPECT_EQ(s.antiAlias, 1);
+    EXPECT_EQ(s.hueShiftOn, 1);
+    EXPECT_EQ(s.pixelStride, 4);
+    EXPECT_EQ(s.resolutionScale, 1.0f);
+    EXPECT_EQ(s.shadeFading, 0.8f);
+    EXPECT_EQ(s.sourceMap, nullptr);
+    EXPECT_EQ(s.blendMode, 0);
+}
+
+struct CWorld {
+    std::vector<uint8_t> bytes;
+    PF_LayerDef layer{};
+    CWorld(int width, int height, int rowBytes, bool deep, uint8_t fill)
+        : bytes(static_cast<size_t>(height) * rowBytes, fill) {
+        layer.data = bytes.data();
+        layer.width = width;
+        layer.height = height;
+        layer.rowbytes = rowBytes;
+        layer.world_flags = deep ? PF_WorldFlag_DEEP : 0;
+    }
+};
+
+TEST_F(RenderStateTest, SixteenBitFrameClearsEveryByteAndHalvesTheStrides) {
+    CWorld out(3, 2, 32, true, 0xAB);
+    CWorld in(3, 2, 40, true, 0x11);
+    PF_InData inData{};
+    inData.width = 6;
+    inData.quality = PF_Quality_LO;
+    SetupRenderFrame(&inData, &in.layer, &out.layer);
+    const CGlintRenderState& s = g_renderState;
+    for (uint8_t b : out.bytes) ASSERT_EQ(b, 0);
+    EXPECT_EQ(s.deep, 1);
+    EXPECT_EQ(s.outRowStride, 16);
+    EXPECT_EQ(s.inRowStride, 20);
+    EXPECT_EQ(s.width, 3);
+    EXPECT_EQ(s.height, 2);
+    EXPECT_EQ(s.antiAlias, 0);
+    EXPECT_EQ(s.resolutionScale, 0.5f);
+    // Pixel (2, 1) starts at channel 2 x 4 + 1 x 16 = 24 of the 16-bit view.
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(s.outPixels16 + 24), out.bytes.data() + 48);
+    EXPECT_EQ(s.inPixels16, reinterpret_cast<uint16_t*>(in.bytes.data()));
+    // The module's row decides the polygon settings.
+    EXPECT_EQ(s.renderer.shadeEdge, g_moduleConfig.renderer.shadeEdge);
+    EXPECT_EQ(s.renderer.fadingFromSlider, g_moduleConfig.renderer.fadingFromSlider);
+}
+
+TEST_F(RenderStateTest, EightBitFrameAfterADeepOneKeepsTheOldSixteenBitView) {
+    CWorld deepOut(2, 2, 16, true, 0);
+    CWorld out(2, 2, 12, false, 7);
+    PF_InData inData{};
+    inData.width = 2;
+    inData.quality = PF_Quality_HI;
+    SetupRenderFrame(&inData, &deepOut.layer, &deepOut.layer);
+    SetupRenderFrame(&inData, &out.layer, &out.layer);
+    const CGlintRenderState& s = g_renderState;
+    EXPECT_EQ(s.deep, 0);
+    EXPECT_EQ(s.outRowStride, 12);
+    EXPECT_EQ(s.antiAlias, 1);
+    EXPECT_EQ(s.outPixels16, reinterpret_cast<uint16_t*>(deepOut.bytes.data()));
+    EXPECT_EQ(s.outPixels8, out.bytes.data());
+    for (uint8_t b : out.bytes) ASSERT_EQ(b, 0);
+}
+
+TEST_F(RenderStateTest, ResolutionScaleFallsBackToOne) {
+    CWorld out(4, 1, 16, false, 0);
+    struct {
+        A_long layerWidth;
+        float scale;
+    } const cases[] = {{0, 1.0f}, {8, 0.5f}, {4, 1.0f}, {2, 2.0f}};
+    for (const auto& c : cases) {
+        PF_InData inData{};
+        inData.width = c.layerWidth;
+        SetupRenderFrame(&inData, &out.layer, &out.layer);
+        EXPECT_EQ(g_renderState.resolutionScale, c.scale) << c.layerWidth;
+    }
+}
+
+TEST_F(RenderStateTest, PerElementFieldsCarryOverToTheNextFrame) {
+    CWorld out(2, 2, 8, false, 0);
+    PF_InData inData{};
+    inData.width = 2;
+    g_renderState.hueShift = 12.5f;
+    g_renderState.blendMode = 21;
+    SetupRenderFrame(&inData, &out.layer, &out.layer);
+    EXPECT_EQ(g_renderState.hueShift, 12.5f);
+    EXPECT_EQ(g_renderState.blendMode, 21);
+}
+
+TEST_F(RenderStateTest, AWorldWithTooShortRowsIsAnEmptyFrame) {
+    CWorld out(4, 2, 8, false, 5);  // rows need 16 bytes
+    PF_InData inData{};
+    SetupRenderFrame(&inData, &out.layer, &out.layer);
+    EXPECT_EQ(g_renderState.width, 0);
+    EXPECT_EQ(g_renderState.height, 0);
+    SetupRenderFrame(&inData, nullptr, nullptr);
+    EXPECT_EQ(g_renderState.width, 0);
+    EXPECT_EQ(g_renderState.inWidth, 0);
+}
+
+}  // namespace

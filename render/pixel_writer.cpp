@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/numeric.h"
+#include "render/mix_fast.h"
 #include "render/render_state.h"
 
 namespace {
@@ -146,7 +147,7 @@ void MixPixel(T* out, const T* in) {
 }
 
 template <typename T, uint8_t Mode>
-void MixFrame() {
+void MixFrame(bool fast) {
     const CGlintRenderState& s = g_renderState;
     T* out = TCDepth<T>::Out();
     const T* in = TCDepth<T>::In();
@@ -161,20 +162,20 @@ void MixFrame() {
             inRow = in + static_cast<size_t>(y) * static_cast<size_t>(s.inRowStride);
             inColumns = std::min(s.width, s.inWidth);
         }
-        int32_t x = 0;
+        int32_t x = fast && inColumns > 0 ? MixRowFast(outRow, inRow, inColumns, Mode) : 0;
         for (; x < inColumns; ++x) MixPixel<T, Mode>(outRow + 4 * static_cast<size_t>(x), inRow + 4 * static_cast<size_t>(x));
         for (; x < s.width; ++x) MixPixel<T, Mode>(outRow + 4 * static_cast<size_t>(x), kNoInput);
     }
 }
 
 template <typename T>
-void MixFrameIn(uint8_t mode) {
+void MixFrameIn(uint8_t mode, bool fast) {
     if (mode == 2)
-        MixFrame<T, 2>();
+        MixFrame<T, 2>(fast);
     else if (mode == 3)
-        MixFrame<T, 3>();
+        MixFrame<T, 3>(fast);
     else
-        MixFrame<T, 0>();
+        MixFrame<T, 0>(fast);
 }
 
 }  // namespace
@@ -190,9 +191,16 @@ void PlotGlintPixel(int32_t x, int32_t y, float intensity) {
 
 void MixWithOriginal(uint8_t mode) {
     if (g_renderState.deep)
-        MixFrameIn<uint16_t>(mode);
+        MixFrameIn<uint16_t>(mode, true);
     else
-        MixFrameIn<uint8_t>(mode);
+        MixFrameIn<uint8_t>(mode, true);
+}
+
+void MixWithOriginalPlain(uint8_t mode) {
+    if (g_renderState.deep)
+        MixFrameIn<uint16_t>(mode, false);
+    else
+        MixFrameIn<uint8_t>(mode, false);
 }
 
 void ColorToHls(int32_t red, int32_t green, int32_t blue, int32_t& h, int32_t& l, int32_t& s) {

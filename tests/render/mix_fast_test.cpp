@@ -1,0 +1,55 @@
+// The fast path of the final mix gives the same frame as the plain per-pixel code, for every
+// pair of output and input alpha at 8 bits and a spread of them at 16 bits, in every mode.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "render/mix_fast.h"
+#include "render/pixel_writer.h"
+#include "tests/render/test_frame.h"
+
+namespace {
+
+// Output alpha runs along x, input alpha along y; colours are random. The width is not a
+// multiple of four, so the plain code finishes each row.
+void Fill(CTestFrame& frame, int32_t width, int32_t height, bool deep, std::mt19937& random) {
+    const int32_t M = deep ? 32768 : 255;
+    auto alphaAt = [&](int32_t i, int32_t n) {
+        if (i == 0) return 0;
+        if (i == n - 1) return M;
+        return deep ? static_cast<int32_t>(random() % (M + 1)) : i % (M + 1);
+    };
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            frame.SetOut(x, y, alphaAt(x, width), random() % (M + 1), random() % (M + 1), random() % (M + 1));
+            frame.SetIn(x, y, alphaAt(y, height), random() % (M + 1), random() % (M + 1), random() % (M + 1));
+        }
+}
+
+std::vector<int32_t> Snapshot(const CTestFrame& frame, int32_t width, int32_t height) {
+    std::vector<int32_t> v;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c) v.push_back(frame.Out(x, y, c));
+    return v;
+}
+
+TEST(MixFastPath, EqualsThePlainCodeInEveryModeAndDepth) {
+    const int32_t width = 259, height = 258;
+    for (bool deep : {false, true})
+        for (uint8_t mode : {1, 2, 3}) {
+            CTestFrame frame(width, height, deep);
+            std::mt19937 random(mode * 7 + deep);
+            Fill(frame, width, height, deep, random);
+            MixWithOriginalPlain(mode);
+            const std::vector<int32_t> expected = Snapshot(frame, width, height);
+            random.seed(mode * 7 + deep);
+            Fill(frame, width, height, deep, random);
+            MixWithOriginal(mode);
+            EXPECT_EQ(Snapshot(frame, width, height), expected) << "mode " << int(mode) << " deep " << deep;
+            EXPECT_TRUE(frame.PaddingUntouched());
+        }
+}
+
+}  // namespace

@@ -1,8 +1,16 @@
 #include "render/render_state.h"
 
+#include "framework/preset_library.h"
+
 #include <cstring>
 
 CGlintRenderState g_renderState;
+
+namespace {
+// A preset applied from the effect panel takes the layer's size into the render state and scales
+// its points by it; the preset code sits below the renderer, so the renderer hands it the fields.
+[[maybe_unused]] const bool g_presetFrameBound = (BindPresetFrameSize(&g_renderState.width, &g_renderState.height), true);
+}  // namespace
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "framework/module.h"
 
+CPluginPaths g_pluginPaths;
+
 namespace {
 
 // Copies `length` characters of `source` and a terminator into `target`; false when they do not fit.

@@ -1,25 +1,23 @@
 // The module's row of the per-module table.
-#include "effects/emitter/emitter_params.h"
-#include "effects/emitter/emitter_render.h"
 #include "effects/emitter/identity.h"
 #include "framework/module.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kEmitterIdentity,
-    kParamInformation,
+    1,
     2,
-    {{kParamEmitterPresets, kEmitterStripSets[0]}, {kParamStarsPresets, kEmitterStripSets[1]}},
+    {{3, "Emmiter"}, {38, "Geometry"}},
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    EmitterParamsSetup,
-    EmitterSequenceSetup,
-    EmitterSequenceSetdown,
-    EmitterRender,
-    EmitterUserChangedParam,
+    NoCommand,
+    NoCommand,
+    NoCommand,
+    NoCommand,
+    NoParamChanged,
     NoEvent,
     NoEvent,
     NoEvent,
-    EmitterRecordStrips,
+    nullptr,
     {false, ShadeEdge::kByPhase},
 };

@@ -11,6 +11,7 @@
 #include "effects/highlights/identity.h"
 #include "effects/rays/identity.h"
 #include "framework/module.h"
+#include "framework/preset_library.h"
 #include "framework/texture.h"
 #include "platform/resources.h"
 #include "tools/fxhost/host_sim.h"
@@ -22,15 +23,16 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  fxhost info MODULE\n"
-    "  fxhost params MODULE [--set NAME=VALUE]... [--width W --height H]\n"
-    "  fxhost render MODULE --input IN --output OUT [--set NAME=VALUE]... [--time T] [--time-step S]\n"
-    "                [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--withhold SUITE]...\n"
+    "  fxhost params MODULE [--preset FILE] [--set NAME=VALUE]... [--width W --height H]\n"
+    "  fxhost render MODULE --input IN --output OUT [--preset FILE] [--set NAME=VALUE]... [--time T]\n"
+    "                [--time-step S]"
+    " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--withhold SUITE]...\n"
     "  fxhost textures MODULE\n"
     "  fxhost convert IN OUT      (a picture from one file type to another)\n"
     "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
 
 struct COptions {
-    std::string command, module, input, output, raw;
+    std::string command, module, input, output, raw, preset;
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::string> withheld;
     long time = 0, timeStep = 1;
@@ -65,6 +67,7 @@ COptions ParseOptions(int argc, char** argv) {
         if (option == "--input") o.input = value;
         else if (option == "--output") o.output = value;
         else if (option == "--raw") o.raw = value;
+        else if (option == "--preset") o.preset = value;
         else if (option == "--time") o.time = ParseLong(value, "--time");
         else if (option == "--time-step") o.timeStep = ParseLong(value, "--time-step");
         else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
@@ -112,14 +115,24 @@ void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int w
     err = host.Call(module.Entry(), PF_Cmd_PARAMS_SETUP);
     if (err != PF_Err_NONE) Fail("parameter set-up failed with " + std::to_string(err));
     for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
+    host.in.width = width;
+    host.in.height = height;
+    if (!o.preset.empty()) {
+        // The same reader the modules apply a clicked preset with; its points are fractions of
+        // the layer.
+        std::vector<PF_ParamDef*> params;
+        for (PF_ParamDef& def : host.Params()) params.push_back(&def);
+        CPresetFileBytes file(o.preset.c_str());
+        if (file.Data() == nullptr) Fail("cannot read the preset file " + o.preset);
+        CPresetReader reader(file.Data(), file.Size());
+        ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data());
+    }
     for (const auto& [name, value] : o.sets) {
         const int index = host.FindParam(name);
         if (index < 0) Fail("the module has no parameter \"" + name + "\"");
         const std::string expected = SetParamFromText(host.Params()[index], value);
         if (!expected.empty()) Fail("\"" + name + "\" takes " + expected + ", not \"" + value + "\"");
     }
-    host.in.width = width;
-    host.in.height = height;
     err = host.Call(module.Entry(), PF_Cmd_SEQUENCE_SETUP);
     if (err != PF_Err_NONE) Fail("sequence set-up failed with " + std::to_string(err));
     host.Call(module.Entry(), PF_Cmd_UPDATE_PARAMS_UI);

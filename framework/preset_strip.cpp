@@ -165,8 +165,9 @@ void ReleaseDrawbotSuites(PF_InData* in_data, CDrawbotSuites* suites) {
     *suites = CDrawbotSuites{};
 }
 
-void DrawPresetStrip(CPresetStrip& strip, PF_InData* in_data, PF_OutData* out_data, PF_EventExtra* event) {
-    CDrawbotSuites suites;
+bool BeginDrawbotDrawing(PF_InData* in_data, PF_OutData* out_data, PF_EventExtra* event, CDrawbotTarget* target) {
+    *target = CDrawbotTarget{};
+    CDrawbotSuites& suites = target->suites;
     const bool haveDrawbot = AcquireDrawbotSuites(in_data, &suites);
     const auto* customUI =
         AcquireSuite<PF_EffectCustomUISuite1>(in_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1);
@@ -176,19 +177,26 @@ void DrawPresetStrip(CPresetStrip& strip, PF_InData* in_data, PF_OutData* out_da
         out_data->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
         std::strncpy(out_data->return_msg, kSuiteErrorMessage, sizeof out_data->return_msg - 1);
         out_data->return_msg[sizeof out_data->return_msg - 1] = '\0';
-        return;
+        return false;
     }
     DRAWBOT_DrawRef ref = nullptr;
     if (customUI->PF_GetDrawingReference(reinterpret_cast<PF_ContextH>(event->contextH), &ref) != PF_Err_NONE)
         ref = nullptr;
     ReleaseHostSuite(in_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1, customUI);
-    DRAWBOT_SupplierRef supplier = nullptr;
-    DRAWBOT_SurfaceRef surface = nullptr;
-    if (ref == nullptr || suites.draw->GetSupplier(ref, &supplier) != PF_Err_NONE ||
-        suites.draw->GetSurface(ref, &surface) != PF_Err_NONE) {
+    if (ref == nullptr || suites.draw->GetSupplier(ref, &target->supplier) != PF_Err_NONE ||
+        suites.draw->GetSurface(ref, &target->surface) != PF_Err_NONE) {
         ReleaseDrawbotSuites(in_data, &suites);
-        return;
+        return false;
     }
+    return true;
+}
+
+void DrawPresetStrip(CPresetStrip& strip, PF_InData* in_data, PF_OutData* out_data, PF_EventExtra* event) {
+    CDrawbotTarget target;
+    if (!BeginDrawbotDrawing(in_data, out_data, event, &target)) return;
+    CDrawbotSuites& suites = target.suites;
+    DRAWBOT_SupplierRef supplier = target.supplier;
+    DRAWBOT_SurfaceRef surface = target.surface;
     const CDrawContext context{suites, supplier, surface};
 
     DRAWBOT_RectF32 background = {static_cast<float>(strip.left), static_cast<float>(strip.top),

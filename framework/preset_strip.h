@@ -68,6 +68,16 @@ struct CDrawbotSuites {
 bool AcquireDrawbotSuites(PF_InData* in_data, CDrawbotSuites* suites);
 void ReleaseDrawbotSuites(PF_InData* in_data, CDrawbotSuites* suites);
 
+// The suites and the surface of one event's drawing.
+struct CDrawbotTarget {
+    CDrawbotSuites suites;
+    DRAWBOT_SupplierRef supplier = nullptr;
+    DRAWBOT_SurfaceRef surface = nullptr;
+};
+// Acquires the Drawbot suites and the event's drawing reference. False when nothing can be drawn:
+// every suite is released again, and a missing suite is reported to the host.
+bool BeginDrawbotDrawing(PF_InData* in_data, PF_OutData* out_data, PF_EventExtra* event, CDrawbotTarget* target);
+
 // Fills and outlines a rectangle; a positive pen width first shrinks the caller's rectangle.
 void DrawbotFillRect(DRAWBOT_SupplierRef supplier, const CDrawbotSuites& suites, DRAWBOT_SurfaceRef surface,
                      DRAWBOT_RectF32* rect, const DRAWBOT_ColorRGBA& fill, const DRAWBOT_ColorRGBA& outline,

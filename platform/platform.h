@@ -53,6 +53,8 @@ void DebugOutput(const char* text);
 
 // The shell's "open" of a file or address. Returns false when the shell refused.
 bool ShellOpen(WindowHandle owner, const char* target);
+// What the Linux stand-in was last asked to open (empty on Windows, which really opens it).
+const char* LastShellOpenTarget();
 
 // Starts a detached worker thread; false when it cannot be started.
 bool StartWorker(void (*function)(void*), void* argument);

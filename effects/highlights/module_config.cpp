@@ -1,6 +1,7 @@
 // The module's row of the per-module table.
 #include "effects/highlights/identity.h"
 #include "framework/module.h"
+#include "framework/panel.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kHighlightsIdentity,
@@ -15,9 +16,9 @@ extern const CEffectModuleConfig g_moduleConfig = {
     NoCommand,
     NoCommand,
     NoParamChanged,
+    ClickEvent,
     NoEvent,
-    NoEvent,
-    NoEvent,
+    AdjustCursorEvent,
     nullptr,
     {false, ShadeEdge::kRandom},
 };

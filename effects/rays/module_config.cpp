@@ -1,6 +1,7 @@
 // The module's row of the per-module table.
 #include "effects/rays/identity.h"
 #include "framework/module.h"
+#include "framework/panel.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kRaysIdentity,
@@ -15,9 +16,9 @@ extern const CEffectModuleConfig g_moduleConfig = {
     NoCommand,
     NoCommand,
     NoParamChanged,
-    NoEvent,
-    NoEvent,
-    NoEvent,
+    ClickEvent,
+    DrawEvent,
+    AdjustCursorEvent,
     nullptr,
     {true, ShadeEdge::kFixed},
 };

@@ -147,30 +147,47 @@ void ShowMessageBox(WindowHandle, const char* text, const char* caption) {
 
 void DebugOutput(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
-// No browser is started here: the request is written to the error stream.
+namespace {
+char g_lastShellOpen[1024];
+}  // namespace
+
+// No browser is started here: the request is kept and written to the error stream.
 bool ShellOpen(WindowHandle, const char* target) {
+    std::snprintf(g_lastShellOpen, sizeof g_lastShellOpen, "%s", target);
     std::fprintf(stderr, "open: %s\n", target);
     return true;
 }
+
+const char* LastShellOpenTarget() { return g_lastShellOpen; }
 
 namespace {
 struct CWorker {
     void (*function)(void*);
     void* argument;
+    void* pinned;
 };
+// The worker holds a reference on the module, so it stays loaded while the worker runs.
 void* RunWorker(void* data) {
     CWorker worker = *static_cast<CWorker*>(data);
     delete static_cast<CWorker*>(data);
     worker.function(worker.argument);
+    if (worker.pinned != nullptr) dlclose(worker.pinned);
     return nullptr;
+}
+void* PinThisModule() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&RunWorker), &info) == 0 || info.dli_fname == nullptr) return nullptr;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
 }
 }  // namespace
 
 bool StartWorker(void (*function)(void*), void* argument) {
-    auto* worker = new (std::nothrow) CWorker{function, argument};
+    auto* worker = new (std::nothrow) CWorker{function, argument, nullptr};
     if (worker == nullptr) return false;
+    worker->pinned = PinThisModule();
     pthread_t thread;
     if (pthread_create(&thread, nullptr, RunWorker, worker) != 0) {
+        if (worker->pinned != nullptr) dlclose(worker->pinned);
         delete worker;
         return false;
     }

@@ -125,6 +125,8 @@ void ShowMessageBox(WindowHandle owner, const char* text, const char* caption) {
     MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
 }
 
+const char* LastShellOpenTarget() { return ""; }
+
 void DebugOutput(const char* text) { OutputDebugStringA(text); }
 
 bool ShellOpen(WindowHandle owner, const char* target) {
@@ -136,20 +138,25 @@ namespace {
 struct CWorker {
     void (*function)(void*);
     void* argument;
+    HMODULE pinned;
 };
+// The worker holds a reference on the module, so the host can unload it while the shell runs.
 DWORD WINAPI RunWorker(LPVOID data) {
     CWorker worker = *static_cast<CWorker*>(data);
     delete static_cast<CWorker*>(data);
     worker.function(worker.argument);
+    if (worker.pinned != nullptr) FreeLibraryAndExitThread(worker.pinned, 0);
     return 0;
 }
 }  // namespace
 
 bool StartWorker(void (*function)(void*), void* argument) {
-    auto* worker = new (std::nothrow) CWorker{function, argument};
+    auto* worker = new (std::nothrow) CWorker{function, argument, nullptr};
     if (worker == nullptr) return false;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RunWorker), &worker->pinned);
     HANDLE thread = CreateThread(nullptr, 0, RunWorker, worker, 0, nullptr);
     if (thread == nullptr) {
+        if (worker->pinned != nullptr) FreeLibrary(worker->pinned);
         delete worker;
         return false;
     }

@@ -15,6 +15,8 @@ PF_ProgPtr const kEffectRef = reinterpret_cast<PF_ProgPtr>(0xEFFEC7);
 }  // namespace
 
 CHostSim::CHostSim() {
+    // Callbacks reach the host that was made or called last.
+    s_current = this;
     utils_.get_platform_data = GetPlatformData;
     utils_.host_new_handle = NewHandle;
     utils_.host_lock_handle = LockHandle;

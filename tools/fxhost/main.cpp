@@ -1,4 +1,5 @@
 // fxhost: the reference host. Loads a module as the host does and drives its commands.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "framework/preset_library.h"
 #include "framework/texture.h"
 #include "platform/resources.h"
+#include "tools/fxhost/drawbot_soft.h"
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
 #include "tools/fxhost/module_loader.h"
@@ -27,6 +29,8 @@ const char kUsage[] =
     "  fxhost render MODULE --input IN --output OUT [--preset FILE] [--set NAME=VALUE]... [--time T]\n"
     "                [--time-step S]"
     " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--withhold SUITE]...\n"
+    "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
+    "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost textures MODULE\n"
     "  fxhost convert IN OUT      (a picture from one file type to another)\n"
     "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
@@ -34,6 +38,7 @@ const char kUsage[] =
 struct COptions {
     std::string command, module, input, output, raw, preset;
     std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<std::pair<std::string, std::string>> pointer;  // ("click" or "hover", "X,Y") in order
     std::vector<std::string> withheld;
     long time = 0, timeStep = 1;
     int frames = 1, depth = 8, width = 1920, height = 1080;
@@ -75,6 +80,8 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
         else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
         else if (option == "--withhold") o.withheld.push_back(value);
+        else if (option == "--click") o.pointer.emplace_back("click", value);
+        else if (option == "--hover") o.pointer.emplace_back("hover", value);
         else if (option == "--quality") {
             if (value != "hi" && value != "lo") Fail("--quality takes hi or lo");
             o.quality = value == "hi";
@@ -230,6 +237,74 @@ int Render(const CLoadedModule& module, const COptions& o) {
     return 0;
 }
 
+// The effect panel: the module's custom controls stacked as the host shows them, the Information
+// panel on top and each preset strip below, drawn through the soft drawing suites.
+int Panel(const CLoadedModule& module, const COptions& o) {
+    if (o.output.empty()) Fail("panel needs --output");
+    CHostSim host;
+    for (const char* name : {kDRAWBOT_DrawSuite, kDRAWBOT_SupplierSuite, kDRAWBOT_SurfaceSuite, kDRAWBOT_PathSuite})
+        host.AddSuite(name, kDRAWBOT_SuiteVersion1, SoftDrawbotSuite(name, kDRAWBOT_SuiteVersion1));
+    host.AddSuite(kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1,
+                  SoftDrawbotSuite(kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1));
+    host.AddSuite(kPFAppSuite, kPFAppSuiteVersion6, SoftDrawbotSuite(kPFAppSuite, kPFAppSuiteVersion6));
+    SetUp(host, module, o, o.width, o.height);
+    struct CPanel {
+        int index;
+        PF_Rect frame;
+    };
+    std::vector<CPanel> panels;
+    int y = 0;
+    for (size_t i = 1; i < host.Params().size(); ++i) {
+        const PF_ParamDef& def = host.Params()[i];
+        if (def.param_type != PF_Param_NO_DATA || def.ui_width <= 0 || def.ui_height <= 0) continue;
+        panels.push_back({static_cast<int>(i), PF_Rect{0, y, def.ui_width, y + def.ui_height}});
+        y += def.ui_height + 8;
+    }
+    if (panels.empty()) Fail("the module shows no custom controls");
+    int width = 0;
+    for (const CPanel& p : panels) width = std::max(width, static_cast<int>(p.frame.right));
+    PF_WindowContext window{PF_Window_EFFECT};
+    auto event = [&](const CPanel& panel, A_long type, PF_Point point) {
+        PF_EventExtra e{};
+        e.contextH = &window;
+        e.e_type = type;
+        e.effect_win.index = panel.index;
+        e.effect_win.area = PF_EA_CONTROL;
+        e.effect_win.current_frame = panel.frame;
+        e.effect_win.param_title_frame = PF_Rect{0, panel.frame.top - 20, 100, panel.frame.top};
+        e.u.draw.update_rect = panel.frame;
+        e.u.do_click.screen_point = point;
+        e.u.adjust_cursor.screen_point = point;
+        host.Call(module.Entry(), PF_Cmd_EVENT, &e);
+    };
+    auto drawAll = [&](CSoftImage& image) {
+        SetSoftDrawbotTarget(&image);
+        for (const CPanel& p : panels) event(p, PF_Event_DRAW, PF_Point{0, 0});
+        SetSoftDrawbotTarget(nullptr);
+    };
+    CSoftImage scratch(width, y);
+    drawAll(scratch);  // lays the strips out, as the host's first draw does
+    for (const auto& [kind, text] : o.pointer) {
+        int px = 0, py = 0;
+        if (std::sscanf(text.c_str(), "%d,%d", &px, &py) != 2) Fail("--" + kind + " takes X,Y, not \"" + text + "\"");
+        for (const CPanel& p : panels)
+            if (px >= p.frame.left && px < p.frame.right && py >= p.frame.top && py < p.frame.bottom)
+                event(p, kind == "click" ? PF_Event_DO_CLICK : PF_Event_ADJUST_CURSOR, PF_Point{px, py});
+        drawAll(scratch);
+    }
+    CSoftImage image(width, y);
+    drawAll(image);
+    CPicture picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.rgba.assign(image.rgba.begin(), image.rgba.end());
+    const std::string error = WritePicture(o.output, picture);
+    if (!error.empty()) Fail(error);
+    if (host.out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE) std::fprintf(stderr, "fxhost: the module says: %s\n", host.out.return_msg);
+    TearDown(host, module);
+    return 0;
+}
+
 // The red of every texel of each texture bitmap the module carries, as the module's own loader
 // reads it: through GDI on Windows, from the module's compiled-in bitmap files on Linux.
 int Textures(const CLoadedModule& module) {
@@ -279,6 +354,7 @@ int main(int argc, char** argv) {
     if (o.command == "params") return Params(module, o);
     if (o.command == "render") return Render(module, o);
     if (o.command == "textures") return Textures(module);
+    if (o.command == "panel") return Panel(module, o);
     std::fputs(kUsage, stderr);
     return 2;
 }

@@ -18,6 +18,7 @@
 #include "tools/fxhost/drawbot_soft.h"
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
+#include "tools/fxhost/mask_paths.h"
 #include "tools/fxhost/module_loader.h"
 
 namespace {
@@ -28,7 +29,8 @@ const char kUsage[] =
     "  fxhost params MODULE [--preset FILE] [--set NAME=VALUE]... [--width W --height H]\n"
     "  fxhost render MODULE --input IN --output OUT [--preset FILE] [--set NAME=VALUE]... [--time T]\n"
     "                [--time-step S]"
-    " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--withhold SUITE]...\n"
+    " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--mask FILE]\n"
+    "                [--withhold SUITE]...\n"
     "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost textures MODULE\n"
@@ -36,7 +38,7 @@ const char kUsage[] =
     "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
 
 struct COptions {
-    std::string command, module, input, output, raw, preset;
+    std::string command, module, input, output, raw, preset, mask;
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::pair<std::string, std::string>> pointer;  // ("click" or "hover", "X,Y") in order
     std::vector<std::string> withheld;
@@ -73,6 +75,7 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--output") o.output = value;
         else if (option == "--raw") o.raw = value;
         else if (option == "--preset") o.preset = value;
+        else if (option == "--mask") o.mask = value;
         else if (option == "--time") o.time = ParseLong(value, "--time");
         else if (option == "--time-step") o.timeStep = ParseLong(value, "--time-step");
         else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
@@ -116,6 +119,15 @@ std::string Numbered(const std::string& pattern, int frame) {
 
 // Global set-up, parameter set-up and the defaults and values the user gave.
 void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int width, int height) {
+    // The layer's mask paths, from a file, served by the two path suites.
+    host.AddSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1, MaskPathQuerySuite());
+    host.AddSuite(kPFPathDataSuite, kPFPathDataSuiteVersion1, MaskPathDataSuite());
+    if (!o.mask.empty()) {
+        std::vector<CMaskPath> paths;
+        std::string error;
+        if (!ReadMaskPathFile(o.mask, &paths, &error)) Fail(o.mask + ": " + error);
+        SetMaskPaths(std::move(paths));
+    }
     for (const std::string& suite : o.withheld) host.Withhold(suite);
     PF_Err err = host.Call(module.Entry(), PF_Cmd_GLOBAL_SETUP);
     if (err != PF_Err_NONE) Fail("global set-up failed with " + std::to_string(err));
@@ -151,6 +163,8 @@ void TearDown(CHostSim& host, const CLoadedModule& module) {
     if (host.HandlesOutstanding() != 0)
         std::fprintf(stderr, "fxhost: warning: %ld handle(s) left undisposed\n", host.HandlesOutstanding());
     if (host.SuitesHeld() != 0) std::fprintf(stderr, "fxhost: warning: %ld suite(s) left unreleased\n", host.SuitesHeld());
+    if (MaskPathsCheckedOut() != 0)
+        std::fprintf(stderr, "fxhost: warning: %ld mask path(s) left checked out\n", MaskPathsCheckedOut());
 }
 
 void PrintParams(CHostSim& host, bool withState) {

@@ -1,0 +1,173 @@
+#include "geometry/contour_emitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/numeric.h"
+#include "geometry/emitter_path.h"
+#include "platform/platform.h"
+#include "render/render_state.h"
+
+namespace {
+// Both arrays or neither: a half-built contour is no contour.
+bool AllocateContour(int pointCount, int segmentCount, CContourPoint** points, CContourSegment** segments) {
+    *points = static_cast<CContourPoint*>(platform::PageAlloc(static_cast<size_t>(pointCount) * sizeof(CContourPoint)));
+    *segments = static_cast<CContourSegment*>(
+        platform::PageAlloc(static_cast<size_t>(segmentCount) * sizeof(CContourSegment)));
+    if (*points != nullptr && *segments != nullptr) return true;
+    platform::PageFree(*points);
+    platform::PageFree(*segments);
+    *points = nullptr;
+    *segments = nullptr;
+    return false;
+}
+
+void AddPointNormal(CContourPoint& p, float n, float m) {
+    if (p.normalSet == 1) {
+        p.nx = (p.nx + n) / 2;
+        p.ny = (p.ny + m) / 2;
+    } else {
+        p.normalSet = 1;
+        p.nx = n;
+        p.ny = m;
+    }
+    p.nz = 0;
+}
+
+// The rectangle of the frame, for a mask without inner borders.
+void BuildFrameContour(int* pointCount, int* segmentCount, CContourPoint** points, CContourSegment** segments) {
+    CEmitterPath& path = g_emitterPath;
+    const int32_t w = g_renderState.width;
+    const int32_t h = g_renderState.height;
+    *pointCount = *segmentCount = 4;
+    path.contourPointCount = path.contourSegmentCount = 4;
+    path.totalLength = static_cast<float>(2 * (static_cast<int64_t>(w) + h));
+    if (!AllocateContour(4, 4, points, segments)) return;
+    const float right = static_cast<float>(w - 1), bottom = static_cast<float>(h - 1);
+    const CContourPoint corners[4] = {{0, 0, 0, 0.5f, 0.5f, 0, 1},
+                                      {right, 0, 0, -0.5f, 0.5f, 0, 1},
+                                      {right, bottom, 0, -0.5f, -0.5f, 0, 1},
+                                      {0, bottom, 0, 0.5f, -0.5f, 0, 1}};
+    const float wf = static_cast<float>(w), hf = static_cast<float>(h);
+    const CContourSegment sides[4] = {{0, 1, 0, -1, 0, wf, 1, 0},
+                                      {1, 2, 1, 0, 0, hf, 1, 0},
+                                      {2, 3, 0, 1, 0, wf, 1, 0},
+                                      {3, 0, -1, 0, 0, hf, 1, 0}};
+    float sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        (*points)[i] = corners[i];
+        (*segments)[i] = sides[i];
+        sum += sides[i].length;
+        (*segments)[i].lengthSum = sum;
+    }
+}
+}  // namespace
+
+void SetupContourEmitter(int width, int height, const unsigned char* mask, float resolutionScale) {
+    CEmitterPath& path = g_emitterPath;
+    path.contourPoints = nullptr;
+    path.contourSegments = nullptr;
+    if (path.pathHandle != nullptr || mask == nullptr || width <= 0 || height <= 0) return;
+
+    CMeshBuilder builder;
+    int vertexCount = 0, edgeCount = 0;
+    CMaskVertex* vertices = nullptr;
+    CMaskEdge* edges = nullptr;
+    const int step = TruncToInt(30.0f / resolutionScale);
+    if (!builder.LoadMask(width, height, width, mask, 1.0f, step, &vertexCount, &edgeCount, &vertices, &edges)) return;
+    path.contourPointCount = vertexCount;
+    path.contourSegmentCount = edgeCount;
+    BuildContourEmitter(&path.contourPointCount, &path.contourSegmentCount, vertices, edges, &path.contourPoints,
+                        &path.contourSegments, 0, 0);
+}
+
+void BuildContourEmitter(int* pointCount, int* segmentCount, const CMaskVertex* vertices, const CMaskEdge* edges,
+                         CContourPoint** points, CContourSegment** segments, float offsetX, float offsetY) {
+    if (*pointCount == 0) {
+        BuildFrameContour(pointCount, segmentCount, points, segments);
+        return;
+    }
+    CEmitterPath& path = g_emitterPath;
+    if (AllocateContour(*pointCount, *segmentCount, points, segments)) {
+        CContourPoint* p = *points;
+        CContourSegment* s = *segments;
+        for (int i = 0; i < *pointCount; ++i)
+            p[i] = CContourPoint{vertices[i].x + offsetX, vertices[i].y + offsetY, 0, 0, 0, 0, 0};
+        path.totalLength = 0;
+        for (int i = 0; i < *segmentCount; ++i) {
+            const int a = edges[i].first, b = edges[i].second;
+            const float dx = p[b].x - p[a].x, dy = p[b].y - p[a].y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            path.totalLength += length;
+            float n = 0, m = 0;
+            ContourSegmentNormal(p[a].x, p[a].y, p[b].x, p[b].y, &n, &m);
+            s[i] = CContourSegment{a, b, n, m, 0, length, 1, path.totalLength};
+            AddPointNormal(p[a], n, m);
+            AddPointNormal(p[b], n, m);
+        }
+    }
+    platform::PageFree(const_cast<CMaskVertex*>(vertices));
+    platform::PageFree(const_cast<CMaskEdge*>(edges));
+}
+
+void FreeContourEmitter() {
+    platform::PageFree(g_emitterPath.contourPoints);
+    platform::PageFree(g_emitterPath.contourSegments);
+    g_emitterPath.contourPoints = nullptr;
+    g_emitterPath.contourSegments = nullptr;
+}
+
+void ContourSegmentNormal(float x0, float y0, float x1, float y1, float* nx, float* ny) {
+    float a = y1 - y0;
+    float b = x0 - x1;
+    const float length = std::sqrt(a * a + b * b);
+    if (length != 0) {
+        a /= length;
+        b /= length;
+    }
+    *nx = a;
+    *ny = b;
+}
+
+void SampleContourEmitter(float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
+    const CEmitterPath& path = g_emitterPath;
+    *x = *y = *dirX = *dirY = *angle = 0;
+    const int count = path.contourSegmentCount;
+    if (path.contourSegments == nullptr || path.contourPoints == nullptr || count <= 0) return;
+    const CContourSegment* segments = path.contourSegments;
+
+    // The first segment whose running sum reaches the target: what a walk from the first
+    // segment finds, in logarithmic time. A target at or before the start lands on segment 0
+    // with a running sum of 0.
+    const float target = t * path.totalLength;
+    int k = 0;
+    float sum = 0;
+    if (target > 0) {
+        const CContourSegment* found = std::lower_bound(
+            segments, segments + count, target,
+            [](const CContourSegment& s, float value) { return s.lengthSum < value; });
+        k = std::min(static_cast<int>(found - segments), count - 1);
+        sum = segments[k].lengthSum;
+    }
+    const float len = segments[k].length;
+    const float e = len != 0 ? (sum - target) / len : 0.0f;
+    const CContourPoint& S = path.contourPoints[segments[k].start];
+    const CContourPoint& E = path.contourPoints[segments[k].end];
+    *x = e * S.x + (1 - e) * E.x;
+    *y = e * S.y + (1 - e) * E.y;
+    const float nx = e * S.nx + (1 - e) * E.nx;
+    const float ny = e * S.ny + (1 - e) * E.ny;
+
+    float a;
+    if (nx != 0) {
+        a = std::atan(ny / nx);
+        if (nx < 0) a = static_cast<float>(a + 3.141592653589793);
+    } else {
+        a = ny >= 0 ? 1.5707964f : -1.5707964f;
+    }
+    a = static_cast<float>(a + 1.5707963267948966);
+    *dirX = std::cos(a);
+    *dirY = std::sin(a);
+    *angle = a;
+}

@@ -1,0 +1,399 @@
+#include "geometry/emitter_path.h"
+
+#include <climits>
+#include <cmath>
+
+#include "framework/module.h"
+#include "framework/numeric.h"
+#include "geometry/contour_emitter.h"
+#include "platform/platform.h"
+
+CEmitterPath g_emitterPath;
+CEmitterModuleSettings g_emitterSettings = {false};
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kHalfPi = 1.5707964f;
+
+float Distance(const CEmitterPath& path, int a, int b) {
+    const float dx = path.controlX[b] - path.controlX[a];
+    const float dy = path.controlY[b] - path.controlY[a];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The cubic from vertex i to the next one, into segX/segY.
+void LoadMaskSegment(CEmitterPath& path, int i) {
+    const CPathVertex& a = path.pathVertices[i];
+    const CPathVertex& b = path.pathVertices[(i + 1) % path.pathVertexCount];
+    const double xs[4] = {a.x, a.outX, b.inX, b.x};
+    const double ys[4] = {a.y, a.outY, b.inY, b.y};
+    for (int k = 0; k < 4; ++k) {
+        path.segX[k] = static_cast<float>(xs[k]);
+        path.segY[k] = static_cast<float>(ys[k]);
+    }
+}
+
+// The angle of the vector (vx, vy) for vx != 0.
+float AtanAngle(float vx, float vy) {
+    double a = std::atan(static_cast<double>(vy / vx));
+    if (vx < 0) a += kPi;
+    return static_cast<float>(a);
+}
+
+// The angle of a mask path tangent: a vertical or vanishing one points at +pi/2.
+float TangentAngle(float vx, float vy) { return vx == 0 ? kHalfPi : AtanAngle(vx, vy); }
+
+void DropPathHandle(PF_InData* in_data, CEmitterPath& path) {
+    if (path.pathHandle != nullptr && path.querySuite != nullptr)
+        path.querySuite->PF_CheckinPath(in_data->effect_ref, path.pathId, false, path.pathHandle);
+    path.pathHandle = nullptr;
+}
+
+void FreePathArrays(CEmitterPath& path) {
+    platform::PageFree(path.pathVertices);
+    platform::PageFree(path.fractions);
+    path.pathVertices = nullptr;
+    path.fractions = nullptr;
+    path.pathVertexCount = 0;
+}
+
+// Copies the checked-out mask path. False (path checked in again) when it has no vertex or
+// the arrays cannot be had; the kind's own shape is used then.
+bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
+    const PF_ProgPtr ref = in_data->effect_ref;
+    A_long count = 0;
+    PF_Boolean inverted = 0, open = 0;
+    path.dataSuite->PF_PathNumSegments(ref, path.pathHandle, &count);
+    path.dataSuite->PF_PathIsInverted(ref, path.pathId, &inverted);
+    path.dataSuite->PF_PathIsOpen(ref, path.pathHandle, &open);
+    path.pathInverted = inverted != 0;
+    path.pathOpen = open != 0;
+    if (!path.pathOpen && count == 1) {
+        path.pathOpen = true;
+        count = 0;
+    }
+    if (path.pathOpen && count >= 0 && count < INT_MAX) count += 1;
+    if (count < 1) return false;
+
+    FreePathArrays(path);
+    path.pathVertices = static_cast<CPathVertex*>(platform::PageAlloc(static_cast<size_t>(count) * sizeof(CPathVertex)));
+    path.fractions = static_cast<float*>(platform::PageAlloc(static_cast<size_t>(count) * sizeof(float)));
+    if (path.pathVertices == nullptr || path.fractions == nullptr) {
+        FreePathArrays(path);
+        return false;
+    }
+    path.pathVertexCount = count;
+    path.totalLength = 0;
+
+    const int o = path.pathOpen ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        path.scratchVertex = PF_PathVertex{};
+        path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &path.scratchVertex);
+        const PF_PathVertex& v = path.scratchVertex;
+        if (path.pathInverted) {
+            path.pathVertices[(count - i - o) % count] = CPathVertex{v.x, v.y, v.tan_out_x, v.tan_out_y, v.tan_in_x, v.tan_in_y};
+        } else {
+            path.pathVertices[i] = CPathVertex{v.x, v.y, v.tan_in_x, v.tan_in_y, v.tan_out_x, v.tan_out_y};
+        }
+    }
+
+    path.fractions[count - 1] = 0;
+    const int segments = path.pathOpen ? count - 1 : count;
+    for (int i = 0; i < segments; ++i) {
+        LoadMaskSegment(path, i);
+        path.fractions[i] = BezierArcLength(path.segX, path.segY);
+        path.totalLength += path.fractions[i];
+    }
+    path.pathDegenerate = path.totalLength < 1e-5;
+    if (path.pathDegenerate) {
+        path.totalLength = 0.01f;
+        path.fractions[0] = 0.01f;
+    }
+    for (int i = 0; i < count; ++i) path.fractions[i] /= path.totalLength;
+    return true;
+}
+
+void PrepareShape(CEmitterPath& path) {
+    switch (path.emitterKind) {
+        case kEmitterLine:
+            path.totalLength = Distance(path, 0, 3);
+            break;
+        case kEmitterPolyline: {
+            const float l0 = Distance(path, 0, 1), l1 = Distance(path, 1, 2), l2 = Distance(path, 2, 3);
+            path.totalLength = l0 + l1 + l2;
+            // Four equal points: the whole (empty) path is the first segment.
+            const float total = path.totalLength != 0 ? path.totalLength : 1.0f;
+            path.fraction0 = path.totalLength != 0 ? l0 / total : 1.0f;
+            path.fraction1 = l1 / total;
+            path.fraction2 = l2 / total;
+            break;
+        }
+        case kEmitterCircle: {
+            const float* x = path.controlX;
+            const float* y = path.controlY;
+            path.circleRadius = Distance(path, 0, 1);
+            if (std::fabs(y[0] - y[1]) < 1e-4f) {
+                path.circlePhase = x[1] > x[0] ? 0.25f : -0.25f;
+            } else {
+                double phase = std::atan(static_cast<double>((x[0] - x[1]) / (y[0] - y[1]))) / kTwoPi;
+                if (y[0] > y[1]) phase += 0.5;
+                path.circlePhase = static_cast<float>(phase);
+            }
+            break;
+        }
+        default:
+            path.totalLength = 1;
+            break;
+    }
+}
+
+float RemapCompleteness(const CEmitterPath& path, float t) {
+    const float f = path.completenessFraction;
+    const bool even = path.completenessParity == 0;
+    if (path.completeness >= 0) return even ? t * f : t * (1 - f) + f;
+    return even ? 1 + t * f : 1 - (t * (1 + f) - f);
+}
+
+float CompletenessWeight(const CEmitterPath& path, float t) {
+    if (path.completeness == 1) return 1;
+    const float f = path.completenessFraction;
+    const bool even = path.completenessParity == 0;
+    float w;
+    if (path.completeness >= 0) {
+        if (even ? t > f : t < f) return 0;
+        w = even ? (f - t) * (2 + f) + 0.3f : (t - f) * (3 - f) + 0.3f;
+    } else {
+        const float o = 1 + f;
+        if (even ? t < o : t > o) return 0;
+        w = even ? (t - o) * (2 - f) + 0.3f : (o - t) * (3 + f) + 0.3f;
+    }
+    if (w <= 0) return 0.5f;
+    return w > 1 ? 1.0f : w;
+}
+
+void SampleMaskPath(CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
+    if (!path.pathOpen) t -= std::trunc(t);
+    const int last = path.pathVertexCount - 1;
+    float vx, vy;
+    // A degenerate path has no inner points: it answers its first vertex.
+    if (t <= 0 || (t < 1 && path.pathDegenerate)) {
+        const CPathVertex& v = path.pathVertices[0];
+        *x = static_cast<float>(v.x);
+        *y = static_cast<float>(v.y);
+        vx = static_cast<float>(v.outX - v.x);
+        vy = static_cast<float>(v.outY - v.y);
+    } else if (t >= 1) {
+        const CPathVertex& v = path.pathVertices[last];
+        *x = static_cast<float>(v.x);
+        *y = static_cast<float>(v.y);
+        vx = static_cast<float>(v.inX - v.x);
+        vy = static_cast<float>(v.inY - v.y);
+    } else {
+        float s = 0;
+        int segment = -1;
+        for (int i = 0; i < path.pathVertexCount && segment < 0; ++i) {
+            if (s + path.fractions[i] >= t) {
+                segment = i;
+            } else {
+                s += path.fractions[i];
+            }
+        }
+        if (segment < 0) segment = 0;
+        LoadMaskSegment(path, segment);
+        BezierAtLength((t - s) / path.fractions[segment], path.segX, path.segY, x, y, &vx, &vy);
+    }
+    *angle = TangentAngle(vx, vy);
+    *dirX = std::cos(*angle);
+    *dirY = std::sin(*angle);
+}
+
+void SampleStraight(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
+    int a = 0, b = 3;
+    float h = 1, s0 = 0;
+    if (path.emitterKind == kEmitterPolyline) {
+        if (t < path.fraction0) {
+            a = 0, b = 1, h = path.fraction0, s0 = 0;
+        } else if (t < path.fraction0 + path.fraction1) {
+            a = 1, b = 2, h = path.fraction1, s0 = path.fraction0;
+        } else {
+            a = 2, b = 3, h = path.fraction2, s0 = path.fraction0 + path.fraction1;
+        }
+    }
+    const float* px = path.controlX;
+    const float* py = path.controlY;
+    // A piece of no length is its start point.
+    const float dX = h != 0 ? (px[b] - px[a]) / h : 0.0f;
+    const float dY = h != 0 ? (py[b] - py[a]) / h : 0.0f;
+    *x = px[a] + (t - s0) * dX;
+    *y = py[a] + (t - s0) * dY;
+    if (std::fabs(px[a] - px[b]) < 1e-4f) {
+        *angle = py[b] > py[a] ? kHalfPi : -kHalfPi;
+    } else {
+        *angle = AtanAngle(px[b] - px[a], py[b] - py[a]);
+    }
+    if (h != 0 && path.totalLength != 0) {
+        *dirX = dX / path.totalLength;
+        *dirY = dY / path.totalLength;
+    } else {
+        *dirX = std::cos(*angle);
+        *dirY = std::sin(*angle);
+    }
+}
+}  // namespace
+
+void SetPathCompleteness(float c) {
+    CEmitterPath& path = g_emitterPath;
+    path.completeness = c;
+    if (c == 1) {
+        path.completenessFraction = 1;
+        return;
+    }
+    path.completenessFraction = c - std::trunc(c);
+    path.completenessParity = TruncToInt(c) % 2;
+}
+
+void PrepareEmitterPath(PF_InData* in_data) {
+    CEmitterPath& path = g_emitterPath;
+    path.pathHandle = nullptr;
+    if (path.pathId != 0) {
+        path.querySuite = AcquireSuite<PF_PathQuerySuite1>(in_data, kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
+        path.dataSuite = AcquireSuite<PF_PathDataSuite1>(in_data, kPFPathDataSuite, kPFPathDataSuiteVersion1);
+        if (path.querySuite != nullptr && path.dataSuite != nullptr)
+            path.querySuite->PF_CheckoutPath(in_data->effect_ref, path.pathId, in_data->current_time,
+                                             in_data->time_step, in_data->time_scale, &path.pathHandle);
+    }
+    if (path.pathHandle != nullptr) {
+        if (CopyMaskPath(in_data, path)) return;
+        DropPathHandle(in_data, path);
+    }
+    PrepareShape(path);
+}
+
+float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
+    CEmitterPath& path = g_emitterPath;
+    *x = *y = *dirX = *dirY = *angle = 0;
+    float weight = 1;
+    if (g_emitterSettings.completenessWeight) {
+        weight = CompletenessWeight(path, t);
+    } else if (path.completeness != 1) {
+        t = RemapCompleteness(path, t);
+    }
+    if (path.pathShift != 0) {
+        t += path.pathShift;
+        if (t > 1) t -= std::trunc(t);
+        if (t < 0) t = t - std::trunc(t) + 1;
+    }
+
+    if (path.pathHandle != nullptr) {
+        SampleMaskPath(path, t, x, y, dirX, dirY, angle);
+        return weight;
+    }
+    const float* px = path.controlX;
+    const float* py = path.controlY;
+    switch (path.emitterKind) {
+        case kEmitterContour:
+            SampleContourEmitter(t, x, y, dirX, dirY, angle);
+            break;
+        case kEmitterLine:
+        case kEmitterPolyline:
+            SampleStraight(path, t, x, y, dirX, dirY, angle);
+            break;
+        case kEmitterCircle: {
+            const double theta = (t - path.circlePhase) * kTwoPi;
+            *x = px[0] - path.circleRadius * static_cast<float>(std::sin(theta));
+            *y = py[0] + path.circleRadius * static_cast<float>(std::cos(theta));
+            *angle = static_cast<float>((t - path.circlePhase + 0.5f) * kTwoPi);
+            *dirX = static_cast<float>(std::cos(theta));
+            *dirY = static_cast<float>(std::sin(theta));
+            break;
+        }
+        case kEmitterBezier: {
+            float vx = 0, vy = 0;
+            BezierAtLength(t, px, py, x, y, &vx, &vy);
+            // A vanishing derivative (a control point on its end point) has no direction of
+            // its own: it points at +pi/2, as a mask path does.
+            *angle = vx == 0 && vy == 0 ? kHalfPi : AtanAngle(vx, vy);
+            *dirX = std::cos(*angle);
+            *dirY = std::sin(*angle);
+            break;
+        }
+        case kEmitterPoint: {
+            const float phi = path.emitterDirection;
+            *x = px[0] + t * std::cos(phi);
+            *y = py[0] + t * std::sin(phi);
+            *angle = phi;
+            *dirX = std::sin(phi);
+            *dirY = -std::cos(phi);
+            break;
+        }
+        default:
+            break;  // raster and whole-field kinds are spawned elsewhere
+    }
+    return weight;
+}
+
+void ReleaseEmitterPath(PF_InData* in_data) {
+    CEmitterPath& path = g_emitterPath;
+    DropPathHandle(in_data, path);
+    ReleaseHostSuite(in_data, kPFPathQuerySuite, kPFPathQuerySuiteVersion1, path.querySuite);
+    ReleaseHostSuite(in_data, kPFPathDataSuite, kPFPathDataSuiteVersion1, path.dataSuite);
+    path.querySuite = nullptr;
+    path.dataSuite = nullptr;
+    FreePathArrays(path);
+}
+
+void ResetEmitterPath() {
+    g_emitterPath = CEmitterPath{};
+    g_emitterSettings = CEmitterModuleSettings{false};
+}
+
+float BezierDerivative(float u, const float p[4]) {
+    return 3 * (u * u * (p[3] - 3 * p[2] + 3 * p[1] - p[0]) + 2 * u * (p[2] - 2 * p[1] + p[0]) + (p[1] - p[0]));
+}
+
+float BezierSpeed(float u, const float x[4], const float y[4]) {
+    const float dx = BezierDerivative(u, x);
+    const float dy = BezierDerivative(u, y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float BezierArcLength(const float x[4], const float y[4]) {
+    float sum = 0;
+    for (int k = 0; k < 10; ++k) sum += BezierSpeed((static_cast<float>(k) + 0.5f) / 10, x, y);
+    return sum / 10;
+}
+
+void BezierSubCurve(float u, const float p[4], float q[4]) {
+    q[0] = p[0];
+    q[1] = p[0] + u * (p[1] - p[0]);
+    q[2] = p[0] + 2 * u * (p[1] - p[0]) + u * u * (p[2] - 2 * p[1] + p[0]);
+    q[3] = p[0] + 3 * u * (p[1] - p[0]) + 3 * u * u * (p[2] - 2 * p[1] + p[0]) +
+           u * u * u * (p[3] - 3 * p[2] + 3 * p[1] - p[0]);
+}
+
+void BezierAtLength(float s, const float x[4], const float y[4], float* px, float* py, float* dx, float* dy) {
+    float u;
+    if (s <= 0) {
+        u = 0;
+    } else if (s >= 1) {
+        u = 1;
+    } else {
+        const float target = BezierArcLength(x, y) * s;
+        u = 0.5f;
+        float step = 0.5f;
+        for (int i = 0; i < 10; ++i) {
+            float qx[4], qy[4];
+            BezierSubCurve(u, x, qx);
+            BezierSubCurve(u, y, qy);
+            const float d = BezierArcLength(qx, qy);
+            u += target > d ? step : -step;
+            step /= 2;
+        }
+    }
+    const float v = 1 - u;
+    *px = v * v * v * x[0] + 3 * v * v * u * x[1] + 3 * v * u * u * x[2] + u * u * u * x[3];
+    *py = v * v * v * y[0] + 3 * v * v * u * y[1] + 3 * v * u * u * y[2] + u * u * u * y[3];
+    *dx = BezierDerivative(u, x);
+    *dy = BezierDerivative(u, y);
+}

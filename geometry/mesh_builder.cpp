@@ -1,0 +1,257 @@
+#include "geometry/mesh_builder.h"
+
+#include <climits>
+#include <memory>
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+constexpr unsigned char kDirections[4] = {1, 2, 4, 8};
+
+unsigned char Opposite(unsigned char d) {
+    switch (d) {
+        case 1: return 4;
+        case 2: return 8;
+        case 4: return 1;
+        case 8: return 2;
+        default: return 0;
+    }
+}
+
+// The pixels on the right and on the left of the border edge leaving node (i, j) along d.
+unsigned char RightPixel(const TCRaster<unsigned char>& mask, unsigned char d, int i, int j) {
+    switch (d) {
+        case 1: return mask.Get(i, j);
+        case 2: return mask.Get(i, j - 1);
+        case 4: return mask.Get(i - 1, j - 1);
+        default: return mask.Get(i - 1, j);
+    }
+}
+
+unsigned char LeftPixel(const TCRaster<unsigned char>& mask, unsigned char d, int i, int j) {
+    switch (d) {
+        case 1: return mask.Get(i - 1, j);
+        case 2: return mask.Get(i, j);
+        case 4: return mask.Get(i, j - 1);
+        default: return mask.Get(i - 1, j - 1);
+    }
+}
+
+bool IsSingleDirection(unsigned char code) { return code == 1 || code == 2 || code == 4 || code == 8; }
+
+void ClearNodeBit(TCRaster<unsigned char>& nodes, unsigned char bit, int row, int column) {
+    nodes.Set(static_cast<unsigned char>(nodes.Get(row, column) & ~bit), row, column);
+}
+}  // namespace
+
+unsigned char CountBits(unsigned char v) {
+    unsigned char n = 0;
+    for (; v != 0; v = static_cast<unsigned char>(v & (v - 1))) ++n;
+    return n;
+}
+
+CMeshBuilder::CMeshBuilder() { mask.SetOutside(kOutsideLabel); }
+
+CMeshBuilder::~CMeshBuilder() { DeleteLines(); }
+
+void CMeshBuilder::DeleteLines() {
+    for (int i = 0; i < lines.GetSize(); ++i) delete lines.GetAt(i);
+    lines.RemoveAll();
+}
+
+void CMeshBuilder::StepNode(unsigned char direction, int* row, int* column) {
+    switch (direction) {
+        case 1: ++*column; break;
+        case 2: ++*row; break;
+        case 4: --*column; break;
+        case 8: --*row; break;
+        default: break;
+    }
+}
+
+bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned char* maskData, float tolerance,
+                            int step, int* vertexCount, int* edgeCount, CMaskVertex** vertices, CMaskEdge** edges) {
+    try {
+        if (!(tolerance > 0)) tolerance = 1;
+        if (tolerance > 10) tolerance = 10;
+        if (step <= 1) step = 2;
+        if (step > 30) step = 30;
+        if (!mask.Load(rows, columns, stride, maskData))
+            throw CTraceError("Error! CMeshBuilder::LoadMask: Cannot load input mask!");
+        FindBorderLines(mask, lines);
+        for (int i = 0; i < lines.GetSize(); ++i) lines.GetAt(i)->Simplify(points, tolerance, step);
+
+        for (int i = 0; i < lines.GetSize(); ++i) {
+            CBorderLine*& line = lines.GetAt(i);
+            if (line->IsClosed() && line->GetCount() < 4) {
+                line->SetFlags(kPointRemove);
+                delete line;
+                line = nullptr;
+            }
+        }
+        for (int i = 0; i < lines.GetSize(); ++i) {
+            if (CBorderLine* line = lines.GetAt(i)) {
+                line->SetFlags(kPointKept);
+                line->ClearFlags(kPointRemove);
+            }
+        }
+        points.RemoveWith(kPointRemove);
+        points.RemoveWithout(kPointKept);
+
+        // Lines along the frame of the mask are left out.
+        auto isOutput = [](const CBorderLine* line) {
+            return line != nullptr && line->GetRightLabel() != kOutsideLabel && line->GetLeftLabel() != kOutsideLabel &&
+                   line->GetCount() > 1;
+        };
+        long long vertexTotal = 0, edgeTotal = 0;
+        for (int i = 0; i < lines.GetSize(); ++i) {
+            if (!isOutput(lines.GetAt(i))) continue;
+            vertexTotal += lines.GetAt(i)->GetCount();
+            edgeTotal += lines.GetAt(i)->GetCount() - 1;
+        }
+        if (vertexTotal > INT_MAX) throw std::bad_alloc();
+
+        if (vertexTotal > 0 && edgeTotal > 0) {
+            auto* v = static_cast<CMaskVertex*>(platform::PageAlloc(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
+            auto* e = static_cast<CMaskEdge*>(platform::PageAlloc(static_cast<size_t>(edgeTotal) * sizeof(CMaskEdge)));
+            if (v == nullptr || e == nullptr) {
+                platform::PageFree(v);
+                platform::PageFree(e);
+                return false;
+            }
+            int vertexBase = 0, edgeBase = 0;
+            for (int i = 0; i < lines.GetSize(); ++i) {
+                CBorderLine* line = lines.GetAt(i);
+                if (!isOutput(line)) continue;
+                int k = 0;
+                for (TCRefPtr<CMyPoint> p = line->First(); !p.IsNull(); p = line->Next(), ++k) {
+                    v[vertexBase + k] = CMaskVertex{p->x, p->y};
+                    if (k > 0) e[edgeBase + k - 1] = CMaskEdge{vertexBase + k - 1, vertexBase + k, 0};
+                }
+                vertexBase += line->GetCount();
+                edgeBase += line->GetCount() - 1;
+            }
+            *vertices = v;
+            *edges = e;
+        }
+        *vertexCount = static_cast<int>(vertexTotal);
+        *edgeCount = static_cast<int>(edgeTotal);
+        DeleteLines();
+        return true;
+    } catch (const CTraceError& error) {
+        platform::DebugOutput(error.what());
+    } catch (const std::bad_alloc&) {
+        platform::DebugOutput("Error! CMeshBuilder::LoadMask: Out of memory.");
+    }
+    return false;
+}
+
+void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderLineArray& lineArray) {
+    int rows = 0, columns = 0;
+    maskRaster.GetSize(&rows, &columns);
+    TCRaster<unsigned char> nodes;
+    if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX || !nodes.Create(rows + 1, columns + 1))
+        throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot create raster of borders.");
+
+    for (int i = 0; i <= rows; ++i) {
+        // The pixels left of a node are the right ones of the node before it.
+        unsigned char ul = kOutsideLabel, ll = kOutsideLabel;
+        for (int j = 0; j <= columns; ++j) {
+            const unsigned char ur = maskRaster.Get(i - 1, j);
+            const unsigned char lr = maskRaster.Get(i, j);
+            unsigned char code = 0;
+            if (ur != lr) code |= 1;
+            if (ll != lr) code |= 2;
+            if (ul != ll) code |= 4;
+            if (ul != ur) code |= 8;
+            if (CountBits(code) == 3 || (code == 15 && ll != ur && ul != lr)) code |= kJunction;
+            nodes.Set(code, i, j);
+            ul = ur;
+            ll = lr;
+        }
+    }
+
+    for (int i = 0; i <= rows; ++i) {
+        for (int j = 0; j <= columns; ++j) {
+            const unsigned char code = nodes.Get(i, j);
+            if (code == 0 || code == kJunction) continue;
+            auto line = std::make_unique<CBorderLine>();
+            bool ok = TraceDirection(true, kOutsideLabel, i, j, maskRaster, nodes, line.get());
+            if (!(code & kJunction) && !line->IsClosed())
+                ok = ok && TraceDirection(false, line->GetLeftLabel(), i, j, maskRaster, nodes, line.get());
+            if (!ok) throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot trace line.");
+            if (!line->IsClosed()) {
+                line->First()->SetFlags(kPointKept);
+                line->Last()->SetFlags(kPointKept);
+            }
+            lineArray.Add(line.get());
+            line.release();
+        }
+    }
+}
+
+bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const TCRaster<unsigned char>& maskRaster,
+                                  TCRaster<unsigned char>& nodes, CBorderLine* line) {
+    unsigned char code = nodes.Get(i, j);
+    unsigned char d = 0;
+    for (unsigned char candidate : kDirections) {
+        if ((code & candidate) && (label == kOutsideLabel || RightPixel(maskRaster, candidate, i, j) == label)) {
+            d = candidate;
+            break;
+        }
+    }
+    if (d == 0) return false;
+    if (label == kOutsideLabel && forward) {
+        label = RightPixel(maskRaster, d, i, j);
+        line->SetSideLabels(LeftPixel(maskRaster, d, i, j), label);
+    }
+    auto add = [&](int row, int column) {
+        TCRefPtr<CMyPoint> p = points.Insert(MakePoint(static_cast<float>(column), static_cast<float>(row), -10.0f));
+        if (forward) {
+            line->AddTail(p);
+        } else {
+            line->AddHead(p);
+        }
+    };
+
+    int r = i, c = j;
+    unsigned char previous = 15;
+    for (;;) {
+        if (d != previous) add(r, c);
+        const unsigned char before = previous;
+        previous = d;
+        ClearNodeBit(nodes, d, r, c);
+        StepNode(d, &r, &c);
+        ClearNodeBit(nodes, Opposite(d), r, c);
+        code = nodes.Get(r, c);
+        if ((code & kJunction) || (r == i && c == j)) break;
+        if (code == 0) return false;
+        if (IsSingleDirection(code)) {
+            d = code;
+            continue;
+        }
+        // Several exits (a checkerboard corner): the turn whose next two steps best repeat the
+        // last two.
+        const unsigned char turn = previous | before;
+        int best = 1000;
+        d = 0;
+        for (unsigned char c1 : kDirections) {
+            if (!(code & c1) || RightPixel(maskRaster, c1, r, c) != label) continue;
+            int r1 = r, col1 = c;
+            StepNode(c1, &r1, &col1);
+            const unsigned char code1 = nodes.Get(r1, col1);
+            for (unsigned char c2 : kDirections) {
+                if (!(code1 & c2) || RightPixel(maskRaster, c2, r1, col1) != label) continue;
+                const int score = CountBits(static_cast<unsigned char>(turn ^ (c1 | c2)));
+                if (score < best) {
+                    best = score;
+                    d = c1;
+                }
+            }
+        }
+        if (d == 0) throw CTraceError("Error! CMeshBuilder::TraceDirection: Cannot trace line.");
+    }
+    add(r, c);
+    return true;
+}

@@ -1,0 +1,422 @@
+// Sampling the path emitters, with mask paths served by the reference host's path suites.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geometry/contour_emitter.h"
+#include "geometry/emitter_path.h"
+#include "platform/platform.h"
+#include "render/render_state.h"
+#include "tools/fxhost/mask_paths.h"
+
+namespace {
+struct CSample {
+    float x, y, dirX, dirY, angle, weight;
+};
+
+CSample Sample(float t) {
+    CSample s{};
+    s.weight = GetEmitterPoint(t, &s.x, &s.y, &s.dirX, &s.dirY, &s.angle);
+    return s;
+}
+
+bool Finite(const CSample& s) {
+    return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.dirX) && std::isfinite(s.dirY) &&
+           std::isfinite(s.angle);
+}
+
+// A basic suite that serves the path suites (each may be withheld), counts what is acquired
+// and released, and logs the path calls in order.
+struct CFakeHost {
+    static inline bool withholdQuery = false;
+    static inline bool withholdData = false;
+    static inline int acquired = 0;
+    static inline int released = 0;
+    static inline std::vector<std::string> calls;
+    static inline A_long times[3] = {};
+
+    static int32_t Acquire(const char* name, int32_t version, const void** suite) {
+        *suite = nullptr;
+        if (version != 1) return 1;
+        if (std::strcmp(name, kPFPathQuerySuite) == 0 && !withholdQuery) *suite = &kQuery;
+        if (std::strcmp(name, kPFPathDataSuite) == 0 && !withholdData) *suite = &kData;
+        if (*suite == nullptr) return 1;
+        ++acquired;
+        return 0;
+    }
+    static int32_t Release(const char*, int32_t) {
+        ++released;
+        return 0;
+    }
+    static PF_Err Checkout(PF_ProgPtr ref, PF_PathID id, A_long time, A_long step, A_u_long scale, PF_PathOutlinePtr* p) {
+        calls.push_back("checkout");
+        times[0] = time, times[1] = step, times[2] = static_cast<A_long>(scale);
+        return MaskPathQuerySuite()->PF_CheckoutPath(ref, id, time, step, scale, p);
+    }
+    static PF_Err Checkin(PF_ProgPtr ref, PF_PathID id, PF_Boolean changed, PF_PathOutlinePtr p) {
+        calls.push_back("checkin");
+        return MaskPathQuerySuite()->PF_CheckinPath(ref, id, changed, p);
+    }
+    static PF_Err IsOpen(PF_ProgPtr ref, PF_PathOutlinePtr p, PF_Boolean* open) {
+        calls.push_back("open");
+        return MaskPathDataSuite()->PF_PathIsOpen(ref, p, open);
+    }
+    static PF_Err NumSegments(PF_ProgPtr ref, PF_PathOutlinePtr p, A_long* n) {
+        calls.push_back("segments");
+        return MaskPathDataSuite()->PF_PathNumSegments(ref, p, n);
+    }
+    static PF_Err VertexInfo(PF_ProgPtr ref, PF_PathOutlinePtr p, A_long which, PF_PathVertex* v) {
+        return MaskPathDataSuite()->PF_PathVertexInfo(ref, p, which, v);
+    }
+    static PF_Err IsInverted(PF_ProgPtr ref, PF_PathID id, PF_Boolean* inverted) {
+        calls.push_back("inverted");
+        return MaskPathDataSuite()->PF_PathIsInverted(ref, id, inverted);
+    }
+    static inline const PF_PathQuerySuite1 kQuery = {Checkout, Checkin};
+    static inline const PF_PathDataSuite1 kData = {IsOpen, NumSegments, VertexInfo, IsInverted};
+};
+
+// A corner without handles: both tangents on the vertex.
+PF_PathVertex Corner(double x, double y) { return PF_PathVertex{x, y, x, y, x, y}; }
+
+class EmitterPath : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetEmitterPath();
+        CFakeHost::withholdQuery = CFakeHost::withholdData = false;
+        CFakeHost::acquired = CFakeHost::released = 0;
+        CFakeHost::calls.clear();
+        basic_ = SPBasicSuite{CFakeHost::Acquire, CFakeHost::Release};
+        inData_.pica_basicP = &basic_;
+        inData_.current_time = 7;
+        inData_.time_step = 2;
+        inData_.time_scale = 30;
+        blocks_ = platform::PageAllocOutstanding();
+        checkouts_ = MaskPathsCheckedOut();
+    }
+    void TearDown() override {
+        ReleaseEmitterPath(&inData_);
+        EXPECT_EQ(CFakeHost::acquired, CFakeHost::released);
+        EXPECT_EQ(MaskPathsCheckedOut(), checkouts_);
+        EXPECT_EQ(platform::PageAllocOutstanding(), blocks_);
+        SetMaskPaths({});
+        ResetEmitterPath();
+    }
+    void Shape(uint8_t kind, std::vector<std::pair<float, float>> points) {
+        g_emitterPath.emitterKind = kind;
+        for (size_t i = 0; i < 4; ++i) {
+            g_emitterPath.controlX[i] = points[i < points.size() ? i : points.size() - 1].first;
+            g_emitterPath.controlY[i] = points[i < points.size() ? i : points.size() - 1].second;
+        }
+        PrepareEmitterPath(&inData_);
+    }
+    // Chooses mask path `id` as the render does: the kind becomes the Bezier curve.
+    void UseMaskPath(PF_PathID id) {
+        g_emitterPath.pathId = id;
+        g_emitterPath.emitterKind = kEmitterBezier;
+        PrepareEmitterPath(&inData_);
+    }
+
+    SPBasicSuite basic_{};
+    PF_InData inData_{};
+    long blocks_ = 0;
+    long checkouts_ = 0;
+};
+}  // namespace
+
+TEST_F(EmitterPath, CompletenessRemapAndShiftMoveT) {
+    struct Row {
+        float completeness, shiftTurns, t, mapped;
+    };
+    const Row rows[] = {
+        {1, 0, 0.4f, 0.4f},   {0.3f, 0, 0.5f, 0.15f},   {-0.3f, 0, 0, 1},       {-0.3f, 0, 0.5f, 0.85f},
+        {1.3f, 0, 0, 0.3f},   {-1.3f, 0, 0, 0.7f},      {1, 0.25f, 0.9f, 0.15f}, {1, -1.25f, 0.1f, 0.85f},
+        {1, 0.25f, 0.75f, 1}, // t = 1 stays 1
+    };
+    for (const Row& row : rows) {
+        SetPathCompleteness(row.completeness);
+        g_emitterPath.pathShift = row.shiftTurns;
+        Shape(kEmitterLine, {{0, 0}, {0, 0}, {0, 0}, {100, 0}});
+        const CSample s = Sample(row.t);
+        EXPECT_NEAR(s.x / 100, row.mapped, 1e-6) << row.completeness << " " << row.shiftTurns << " " << row.t;
+        EXPECT_EQ(s.weight, 1.0f);
+    }
+}
+
+TEST_F(EmitterPath, RaysModuleWeightsInsteadOfRemapping) {
+    g_emitterSettings.completenessWeight = true;
+    struct Row {
+        float completeness, shiftTurns, t, weight;
+    };
+    const Row rows[] = {
+        {1, 0, 0.7f, 1},      {0.3f, 0, 0.1f, 0.76f},  {0.3f, 0, 0.5f, 0},   {1.3f, 0, 0.5f, 0.84f},
+        {1.3f, 0, 0.9f, 1},   {1.3f, 0, 0.2f, 0},      {-0.3f, 0, 0.8f, 0.53f}, {-0.3f, 0, 0.5f, 0},
+        {-1.3f, 0, 0.5f, 0.84f}, {-1.3f, 0, 0.8f, 0}, {0.3f, 0.5f, 0.1f, 0.76f},
+    };
+    for (const Row& row : rows) {
+        SetPathCompleteness(row.completeness);
+        g_emitterPath.pathShift = row.shiftTurns;
+        Shape(kEmitterLine, {{0, 0}, {0, 0}, {0, 0}, {100, 0}});
+        const CSample s = Sample(row.t);
+        EXPECT_NEAR(s.weight, row.weight, 1e-6) << row.completeness << " " << row.t;
+        // t itself is only shifted.
+        EXPECT_NEAR(s.x / 100, row.t + row.shiftTurns, 1e-6) << row.completeness << " " << row.t;
+    }
+
+    // The contour kind yields the weight too.
+    g_renderState.width = 10;
+    g_renderState.height = 10;
+    const std::vector<unsigned char> opaque(100, 255);
+    g_emitterPath.pathShift = 0;
+    SetPathCompleteness(0.3f);
+    g_emitterPath.emitterKind = kEmitterContour;
+    SetupContourEmitter(10, 10, opaque.data(), 1);
+    EXPECT_NEAR(Sample(0.1f).weight, 0.76f, 1e-6);
+    EXPECT_EQ(Sample(0.5f).weight, 0.0f);
+    FreeContourEmitter();
+}
+
+TEST_F(EmitterPath, ShapesFromFourControlPoints) {
+    const float kHalfPi = 1.5707964f;
+    struct Row {
+        const char* name;
+        uint8_t kind;
+        std::vector<std::pair<float, float>> points;
+        float t;
+        CSample expected;
+    };
+    const Row rows[] = {
+        {"line", kEmitterLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 0.5f, {15, 20, 0.6f, 0.8f, 0.9272952f, 1}},
+        {"line start", kEmitterLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 0, {0, 0, 0.6f, 0.8f, 0.9272952f, 1}},
+        {"line end", kEmitterLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 1, {30, 40, 0.6f, 0.8f, 0.9272952f, 1}},
+        {"line backwards", kEmitterLine, {{30, 40}, {9, 9}, {9, 9}, {0, 0}}, 0.5f, {15, 20, -0.6f, -0.8f, 4.0688879f, 1}},
+        {"vertical line down", kEmitterLine, {{5, 0}, {0, 0}, {0, 0}, {5, 10}}, 0.5f, {5, 5, 0, 1, kHalfPi, 1}},
+        {"vertical line up", kEmitterLine, {{5, 10}, {0, 0}, {0, 0}, {5, 0}}, 0.5f, {5, 5, 0, -1, -kHalfPi, 1}},
+        {"polyline middle", kEmitterPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 0.5f, {10, 5, 0, 1, kHalfPi, 1}},
+        {"polyline start", kEmitterPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 0, {0, 0, 1, 0, 0, 1}},
+        {"polyline end", kEmitterPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 1, {20, 10, 1, 0, 0, 1}},
+        {"circle start", kEmitterCircle, {{100, 100}, {110, 100}}, 0, {110, 100, 0, -1, 1.5707964f, 1}},
+        {"circle quarter", kEmitterCircle, {{100, 100}, {110, 100}}, 0.25f, {100, 110, 1, 0, 3.1415927f, 1}},
+        {"circle end", kEmitterCircle, {{100, 100}, {110, 100}}, 1, {110, 100, 0, -1, 7.8539816f, 1}},
+        {"point start", kEmitterPoint, {{4, 6}}, 0, {4, 6, 0, -1, 0, 1}},
+        {"point middle", kEmitterPoint, {{4, 6}}, 0.5f, {4.5f, 6, 0, -1, 0, 1}},
+        {"point end", kEmitterPoint, {{4, 6}}, 1, {5, 6, 0, -1, 0, 1}},
+        {"bezier start", kEmitterBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 0, {0, 0, 1, 0, 0, 1}},
+        {"bezier middle", kEmitterBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 0.5f,
+         {4.9902344f, 0, 1, 0, 0, 1}},
+        {"bezier end", kEmitterBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 1, {10, 0, 1, 0, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        g_emitterPath.emitterDirection = 0;  // "Direction" 90 degrees
+        Shape(row.kind, row.points);
+        const CSample s = Sample(row.t);
+        EXPECT_NEAR(s.x, row.expected.x, 1e-4) << row.name;
+        EXPECT_NEAR(s.y, row.expected.y, 1e-4) << row.name;
+        EXPECT_NEAR(s.dirX, row.expected.dirX, 1e-6) << row.name;
+        EXPECT_NEAR(s.dirY, row.expected.dirY, 1e-6) << row.name;
+        EXPECT_NEAR(s.angle, row.expected.angle, 1e-6) << row.name;
+    }
+}
+
+TEST_F(EmitterPath, TheCircleStartsOnItsRimPoint) {
+    const std::pair<float, float> rims[] = {{110, 100}, {90, 100}, {100, 110}, {100, 90}, {107, 96}, {95, 108}};
+    for (const auto& rim : rims) {
+        Shape(kEmitterCircle, {{100, 100}, rim});
+        const CSample s = Sample(0);
+        EXPECT_NEAR(s.x, rim.first, 1e-4) << rim.first << "," << rim.second;
+        EXPECT_NEAR(s.y, rim.second, 1e-4) << rim.first << "," << rim.second;
+    }
+}
+
+TEST_F(EmitterPath, BezierByArcLength) {
+    const float x[4] = {0, 10.0f / 3, 20.0f / 3, 10}, y[4] = {0, 0, 0, 0};
+    for (float s : {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f, 2.0f}) {
+        float px, py, dx, dy;
+        BezierAtLength(s, x, y, &px, &py, &dx, &dy);
+        EXPECT_NEAR(px, 10 * std::fmin(std::fmax(s, 0.0f), 1.0f), 0.01) << s;
+        EXPECT_EQ(py, 0) << s;
+        EXPECT_NEAR(dx, 10, 1e-4) << s;
+    }
+    // The lengths at s = 0.5 compare equal first, so the bisection ends just below the middle.
+    float px, py, dx, dy;
+    BezierAtLength(0.5f, x, y, &px, &py, &dx, &dy);
+    EXPECT_NEAR(px, 4.990234375f, 1e-5);
+    float q[4];
+    BezierSubCurve(0.5f, x, q);
+    EXPECT_NEAR(q[3], 5, 1e-6);
+    EXPECT_NEAR(q[1], 5.0f / 3, 1e-6);
+}
+
+TEST_F(EmitterPath, DegenerateShapesGiveFiniteSamples) {
+    struct Row {
+        const char* name;
+        uint8_t kind;
+        std::vector<std::pair<float, float>> points;
+    };
+    const Row rows[] = {
+        {"line of one point", kEmitterLine, {{3, 4}}},
+        {"polyline of one point", kEmitterPolyline, {{3, 4}}},
+        {"polyline ending in a repeated point", kEmitterPolyline, {{0, 0}, {7, 1}, {3, 9}, {3, 9}}},
+        {"bezier with its control on its start", kEmitterBezier, {{3, 4}, {3, 4}, {9, 9}, {12, 4}}},
+        {"bezier of one point", kEmitterBezier, {{3, 4}}},
+        {"circle of radius 0", kEmitterCircle, {{3, 4}}},
+    };
+    for (const Row& row : rows) {
+        Shape(row.kind, row.points);
+        for (float t : {0.0f, 0.3f, 0.99999994f, 1.0f}) {
+            const CSample s = Sample(t);
+            EXPECT_TRUE(Finite(s)) << row.name << " t " << t;
+            EXPECT_NEAR(std::hypot(s.dirX, s.dirY), 1, 1e-6) << row.name << " t " << t;
+        }
+    }
+    Shape(kEmitterBezier, {{3, 4}, {3, 4}, {9, 9}, {12, 4}});
+    EXPECT_EQ(Sample(0).angle, 1.5707964f);
+}
+
+TEST_F(EmitterPath, KindsThatAreNotSampledAnswerZeros) {
+    for (int kind : {0, int{kEmitterRasterMask}, int{kEmitterWholeField}, 9, 255}) {
+        Shape(static_cast<uint8_t>(kind), {{3, 4}, {5, 6}});
+        const CSample s = Sample(0.5f);
+        EXPECT_TRUE(s.x == 0 && s.y == 0 && s.dirX == 0 && s.dirY == 0 && s.angle == 0) << kind;
+    }
+}
+
+TEST_F(EmitterPath, OpenMaskPathIsSampledByLength) {
+    CMaskPath path{5, true, false, {Corner(0, 0), Corner(10, 0), Corner(10, 10)}};
+    SetMaskPaths({path});
+    UseMaskPath(5);
+    ASSERT_NE(g_emitterPath.pathHandle, nullptr);
+    EXPECT_EQ(CFakeHost::calls, (std::vector<std::string>{"checkout", "segments", "inverted", "open"}));
+    EXPECT_EQ(CFakeHost::times[0], 7);
+    EXPECT_EQ(CFakeHost::times[1], 2);
+    EXPECT_EQ(CFakeHost::times[2], 30);
+    EXPECT_EQ(g_emitterPath.pathVertexCount, 3);
+    EXPECT_NEAR(g_emitterPath.totalLength, 20.1f, 1e-4);  // each segment 10.05 by ten samples
+    EXPECT_FLOAT_EQ(g_emitterPath.fractions[0], 0.5f);
+    EXPECT_FLOAT_EQ(g_emitterPath.fractions[1], 0.5f);
+
+    CSample s = Sample(0);
+    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.y, 0);
+    EXPECT_EQ(s.angle, 1.5707964f);  // no tangent: vx = 0
+    s = Sample(1);
+    EXPECT_EQ(s.x, 10);
+    EXPECT_EQ(s.y, 10);
+    s = Sample(0.25f);
+    EXPECT_NEAR(s.x, 5, 0.05);
+    EXPECT_EQ(s.y, 0);
+    EXPECT_NEAR(s.dirX, 1, 1e-6);
+    EXPECT_NEAR(s.dirY, 0, 1e-6);
+    s = Sample(0.75f);
+    EXPECT_EQ(s.x, 10);
+    EXPECT_NEAR(s.y, 5, 0.05);
+    EXPECT_NEAR(s.angle, 1.5707964f, 1e-6);
+}
+
+TEST_F(EmitterPath, ClosedAndInvertedMaskPaths) {
+    const PF_PathVertex v0{0, 0, -1, 0, 1, 0}, v1{10, 0, 9, 0, 11, 1}, v2{10, 10, 11, 10, 9, 10};
+    SetMaskPaths({CMaskPath{1, false, false, {v0, v1, v2}}, CMaskPath{2, false, true, {v0, v1, v2}},
+                  CMaskPath{3, true, true, {v0, v1, v2}}});
+    UseMaskPath(1);
+    const CSample start = Sample(0), end = Sample(1);
+    EXPECT_EQ(start.x, end.x);
+    EXPECT_EQ(start.y, end.y);
+    EXPECT_EQ(start.angle, end.angle);
+    ReleaseEmitterPath(&inData_);
+
+    struct Row {
+        PF_PathID id;
+        PF_PathVertex order[3];
+    };
+    const Row rows[] = {{2, {v0, v2, v1}}, {3, {v2, v1, v0}}};
+    for (const Row& row : rows) {
+        UseMaskPath(row.id);
+        ASSERT_EQ(g_emitterPath.pathVertexCount, 3);
+        for (int i = 0; i < 3; ++i) {
+            const CPathVertex& v = g_emitterPath.pathVertices[i];
+            EXPECT_EQ(v.x, row.order[i].x) << row.id << " " << i;
+            EXPECT_EQ(v.inX, row.order[i].tan_out_x) << row.id << " " << i;
+            EXPECT_EQ(v.outY, row.order[i].tan_in_y) << row.id << " " << i;
+        }
+        ReleaseEmitterPath(&inData_);
+    }
+}
+
+TEST_F(EmitterPath, DegenerateMaskPathsAnswerTheirFirstVertex) {
+    SetMaskPaths({CMaskPath{1, false, false, {PF_PathVertex{4, 5, 4, 5, 6, 5}}},  // one segment
+                  CMaskPath{2, false, false, {Corner(4, 5), Corner(4, 5), Corner(4, 5)}}});
+    for (PF_PathID id : {1, 2}) {
+        UseMaskPath(id);
+        EXPECT_TRUE(g_emitterPath.pathDegenerate) << id;
+        EXPECT_EQ(g_emitterPath.pathOpen, id == 1) << id;
+        for (float t : {0.0f, 0.5f, 1.0f}) {
+            const CSample s = Sample(t);
+            EXPECT_EQ(s.x, 4) << id << " " << t;
+            EXPECT_EQ(s.y, 5) << id << " " << t;
+            EXPECT_TRUE(Finite(s));
+        }
+        ReleaseEmitterPath(&inData_);
+    }
+}
+
+TEST_F(EmitterPath, WithoutAUsablePathTheControlPointsAreTheCurve) {
+    SetMaskPaths({CMaskPath{1, false, false, {}}});  // a closed path of no segment
+    g_emitterPath.controlX[3] = 10;
+    struct Row {
+        const char* name;
+        PF_PathID id;
+        bool withholdQuery, withholdData;
+    };
+    const Row rows[] = {{"no segment", 1, false, false},
+                        {"unknown path", 9, false, false},
+                        {"no query suite", 1, true, false},
+                        {"no data suite", 1, false, true}};
+    for (const Row& row : rows) {
+        CFakeHost::withholdQuery = row.withholdQuery;
+        CFakeHost::withholdData = row.withholdData;
+        UseMaskPath(row.id);
+        EXPECT_EQ(g_emitterPath.pathHandle, nullptr) << row.name;
+        EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << row.name;
+        EXPECT_NEAR(Sample(1).x, 10, 1e-6) << row.name;
+        ReleaseEmitterPath(&inData_);
+        EXPECT_EQ(CFakeHost::acquired, CFakeHost::released) << row.name;
+    }
+}
+
+TEST_F(EmitterPath, FramesWithAndWithoutPathsReleaseEverythingOnce) {
+    SetMaskPaths({CMaskPath{4, true, false, {Corner(0, 0), Corner(10, 0)}}});
+    struct Frame {
+        PF_PathID id;
+        bool withhold;
+    };
+    const Frame frames[] = {{4, false}, {0, false}, {4, false}, {4, true}, {0, false}};
+    for (const Frame& frame : frames) {
+        CFakeHost::withholdData = frame.withhold;
+        UseMaskPath(frame.id);
+        Sample(0.5f);
+        ReleaseEmitterPath(&inData_);
+        ReleaseEmitterPath(&inData_);  // a second release finds nothing left
+        EXPECT_EQ(g_emitterPath.pathVertices, nullptr);
+        EXPECT_EQ(g_emitterPath.querySuite, nullptr);
+        EXPECT_EQ(CFakeHost::acquired, CFakeHost::released);
+        EXPECT_EQ(MaskPathsCheckedOut(), checkouts_);
+        EXPECT_EQ(platform::PageAllocOutstanding(), blocks_);
+    }
+    EXPECT_EQ(CFakeHost::acquired, 2 + 2 + 1);  // the data suite is withheld in the third frame with a path
+}
+
+TEST_F(EmitterPath, FailedPathArraysFallBackToTheCurve) {
+    SetMaskPaths({CMaskPath{4, true, false, {Corner(0, 0), Corner(10, 0)}}});
+    for (long after : {0L, 1L}) {
+        platform::SetPageAllocFailure(after);
+        UseMaskPath(4);
+        platform::SetPageAllocFailure(-1);
+        EXPECT_EQ(g_emitterPath.pathHandle, nullptr) << after;
+        EXPECT_EQ(g_emitterPath.pathVertices, nullptr) << after;
+        EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << after;
+        ReleaseEmitterPath(&inData_);
+    }
+}

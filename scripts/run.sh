@@ -12,20 +12,23 @@ plugins=build/linux/plugins
 sample=samples/sample_1920x1080.png
 
 # Effects whose render is built, with the frames to render.
-finished=()
+finished=("TervoWaterFall64:48")
 
 for module in "$plugins"/*.AEX; do
-  "$host" info "$module" | head -3
+  "$host" info "$module" | grep -E "^module|global set-up"
 done
-if ((${#finished[@]} == 0)); then
-  echo "No effect renders yet: the modules load and answer the host, and draw nothing."
-fi
 for entry in "${finished[@]}"; do
   name=${entry%%:*}
   frames=${entry##*:}
   for depth in 8 16; do
     "$host" render "$plugins/$name.AEX" --input "$sample" --output "out/${name}_${depth}bit_%03d.png" \
-      --depth "$depth" --frames "$frames"
+      --depth "$depth" --frames "$frames" --set "Mix with original=Normal"
   done
 done
+# A few shipped presets of the particle emitter, and its effect panel.
+for preset in fountain contour_sparks rainbow_mix; do
+  "$host" render "$plugins/TervoWaterFall64.AEX" --input "$sample" --output "out/TervoWaterFall64_${preset}_%03d.png" \
+    --frames 48 --preset "presets/Kelvane/Waterfall/$preset.txt" --set "Mix with original=Normal"
+done
+"$host" panel "$plugins/TervoWaterFall64.AEX" --output out/TervoWaterFall64_panel.png
 echo "Pictures: $(pwd)/out/"

@@ -20,6 +20,20 @@ failed=0
 result() {
   if [ "$1" = ok ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $2"; fi
 }
+# compare_render MODULE DEPTH FRAMES [OPTIONS...]: the last frame from Windows and from Linux may
+# differ by one step of the frame (two steps of a 16-bit picture file), where the C libraries'
+# sine and cosine differ in their last bit.
+compare_render() {
+  local name=$1 depth=$2 frames=$3
+  shift 3
+  local last=$(printf '%02d' $((frames - 1)))
+  wine "$win_host" render "build/windows/plugins/$name.AEX" --input "$work/sample.pam" --output "$work/win_%02d.pam" \
+    --depth "$depth" --frames "$frames" "$@" >/dev/null 2>&1
+  "$linux_host" render "build/linux/plugins/$name.AEX" --input "$work/sample.pam" --output "$work/linux_%02d.pam" \
+    --depth "$depth" --frames "$frames" "$@"
+  python3 tools/compare_pictures.py "$work/win_$last.pam" "$work/linux_$last.pam" $((depth / 8)) >/dev/null \
+    && result ok || result fail "$name $depth-bit render $* differs between Windows and Linux"
+}
 declare -A folders=([TervoWaterFall64]=Waterfall [TervoRays64]=Rays [TervoLensFlare64]=LensFlare
                     [TervoHiLight64]=HighLight [TervoVirur64]=Virur)
 winplugins='Z:'$(echo "$PWD/build/windows/plugins" | tr / '\\')
@@ -34,12 +48,20 @@ for name in "${!folders[@]}"; do
   "$linux_host" textures "build/linux/plugins/$name.AEX" >"$work/tex-linux"
   cmp -s "$work/tex-win" "$work/tex-linux" && result ok || result fail "$name textures differ between GDI and Linux"
   for depth in 8 16; do
-    wine "$win_host" render "build/windows/plugins/$name.AEX" --input "$work/sample.pam" --output "$work/win.pam" \
-      --depth $depth >/dev/null 2>&1
-    "$linux_host" render "build/linux/plugins/$name.AEX" --input "$work/sample.pam" --output "$work/linux.pam" --depth $depth
-    python3 tools/compare_pictures.py "$work/win.pam" "$work/linux.pam" 1 >/dev/null \
-      && result ok || result fail "$name $depth-bit render differs between Windows and Linux"
+    compare_render "$name" "$depth" 3
   done
 done
+# The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
+# pixels and the hue shift.
+for preset in contour_sparks rainbow_mix glitter_source; do
+  for depth in 8 16; do
+    compare_render TervoWaterFall64 "$depth" 10 --preset "presets/Kelvane/Waterfall/$preset.txt"
+  done
+done
+# The effect panel: presets read from the Windows plug-in folder, bitmaps through GDI, a click.
+wine "$win_host" panel build/windows/plugins/TervoWaterFall64.AEX --output "$work/panel-win.pam" --click 30,160 >/dev/null 2>&1
+"$linux_host" panel build/linux/plugins/TervoWaterFall64.AEX --output "$work/panel-linux.pam" --click 30,160
+python3 tools/compare_pictures.py "$work/panel-win.pam" "$work/panel-linux.pam" 0 >/dev/null \
+  && result ok || result fail "the particle emitter's panel differs between Windows and Linux"
 echo "windows smoke: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,23 +1,26 @@
 // The module's row of the per-module table.
+#include "effects/emitter/emitter_params.h"
+#include "effects/emitter/emitter_render.h"
 #include "effects/emitter/identity.h"
 #include "framework/module.h"
+#include "framework/panel.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kEmitterIdentity,
-    1,
+    kParamInformation,
     2,
-    {{3, "Emmiter"}, {38, "Geometry"}},
+    {{kParamEmitterPresets, kEmitterStripSets[0]}, {kParamStarsPresets, kEmitterStripSets[1]}},
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoParamChanged,
-    NoEvent,
-    NoEvent,
-    NoEvent,
-    nullptr,
+    EmitterParamsSetup,
+    EmitterSequenceSetup,
+    EmitterSequenceSetdown,
+    EmitterRender,
+    EmitterUserChangedParam,
+    ClickEvent,
+    DrawEvent,
+    AdjustCursorEvent,
+    EmitterRecordStrips,
     {false, ShadeEdge::kByPhase},
 };

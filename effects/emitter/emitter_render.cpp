@@ -1,0 +1,292 @@
+#include "effects/emitter/emitter_render.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+
+#include "effects/emitter/emitter_params.h"
+#include "effects/emitter/source_maps.h"
+#include "effects/emitter/star_drawing.h"
+#include "effects/emitter/star_simulation.h"
+#include "framework/preset_library.h"
+#include "framework/preset_strip.h"
+#include "framework/random.h"
+#include "geometry/contour_emitter.h"
+#include "geometry/emitter_path.h"
+#include "platform/platform.h"
+#include "render/pixel_writer.h"
+#include "render/render_state.h"
+
+namespace {
+
+// The record locked by the render in progress; null outside it, since the handle may move.
+CSequenceData* g_currentRecord = nullptr;
+
+float FixedValue(PF_ParamDef* params[], int k) {
+    return static_cast<float>(static_cast<double>(params[k]->u.fd.value) / 65536.0);
+}
+float AngleValue(PF_ParamDef* params[], int k) {
+    return static_cast<float>(static_cast<double>(params[k]->u.ad.value) / 65536.0);
+}
+uint8_t PopupValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.pd.value); }
+
+// Radians of an angle measured from straight up, clockwise in the frame.
+double FromUpward(float degrees) { return (static_cast<double>(degrees) - 90.0) * std::numbers::pi / 180.0; }
+
+void FillEmitterPath(PF_ParamDef* params[]) {
+    CEmitterPath& path = g_emitterPath;
+    EmitterSettings& e = g_particleSettings;
+    path.pathId = params[kParamPath]->u.path_d.path_id;
+    path.emitterKind = PopupValue(params, kParamStandardPath);
+    const int points[4] = {kParamStart, kParamControlStart, kParamEnd, kParamControlEnd};
+    for (int i = 0; i < 4; ++i) {
+        path.controlX[i] = static_cast<float>(params[points[i]]->u.td.x_value >> 16);
+        path.controlY[i] = static_cast<float>(params[points[i]]->u.td.y_value >> 16);
+    }
+    const double direction = FromUpward(AngleValue(params, kParamDirection));
+    path.emitterDirection = static_cast<float>(direction);
+    e.directionCos = static_cast<float>(std::cos(direction));
+    e.directionSin = static_cast<float>(std::sin(direction));
+    path.emitterOrientation = PopupValue(params, kParamOrientation);
+    SetPathCompleteness(FixedValue(params, kParamCompleteness) / 100.0f);
+    path.pathShift = AngleValue(params, kParamShift) / 360.0f;
+    e.emissionRate = FixedValue(params, kParamIntensity) / 2.0f;
+    if (path.completeness != 1) {
+        const float f = path.completenessFraction;
+        e.emissionRate *= path.completenessParity == 0 ? std::fabs(f) : std::fabs(1.0f - f);
+    }
+}
+
+void FillGlintParams(PF_ParamDef* params[]) {
+    CGlintRenderState& s = g_renderState;
+    CGlintParams& g = s.glint;
+    g.type = static_cast<uint8_t>(PopupValue(params, kParamType) - 1);
+    g.size = FixedValue(params, kParamSize) / 200.0f * static_cast<float>(s.width);
+    g.width = FixedValue(params, kParamWidth) / 1000.0f * g.size;
+    g_particleSettings.halfSize = g.size / 2.0f;
+    g.value = FixedValue(params, kParamValue) / 100.0f;
+    g.raysCount = params[kParamRaysCount]->u.sd.value;
+    g.angle = AngleValue(params, kParamAngle);
+    g.sizeDependOnSource = params[kParamSizeDependOnSource]->u.bd.value != 0 ? 1.0f : 0.0f;
+    const struct {
+        float* field;
+        int param;
+    } percents[] = {
+        {&g.sizeDispersion, kParamSizeDispersion},
+        {&g.raysCountDispersion, kParamRaysCountDispersion},
+        {&g.angleDispersion, kParamAngleDispersion},
+        {&g.valueDispersion, kParamValueDispersion},
+        {&g.colorDispersion, kParamColorDispersion},
+        {&g.volumeOfHalo, kParamHaloVolume},
+        {&g.sizeOfHalo, kParamHaloSize},
+        {&g.volumeOfBlink, kParamBlinkVolume},
+        {&g.sizeOfBlink, kParamBlinkSize},
+        {&g.volumeDispersionOfElements, kParamElementVolumeDispersion},
+        {&g.sizeDispersionOfElements, kParamElementSizeDispersion},
+        {&g.colorDispersionOfElements, kParamElementColorDispersion},
+    };
+    for (const auto& p : percents) *p.field = FixedValue(params, p.param) / 100.0f;
+    g.typeOfHalo = PopupValue(params, kParamHaloType);
+    g.typeOfBlink = PopupValue(params, kParamBlinkType);
+    g.colorSchema = PopupValue(params, kParamColorSchema);
+    g.addMode = PopupValue(params, kParamAddMode);
+    g.colority = FixedValue(params, kParamColority) / 100.0f;
+    g.colorityRest = 1.0f - g.colority;
+    g.colorRainbow = FixedValue(params, kParamColorRainbow) * 5.0f;
+    s.hueShift = g.colorRainbow;
+    const PF_Pixel color = params[kParamParticleColor]->u.cd.value;
+    g.colorR = color.red;
+    g.colorG = color.green;
+    g.colorB = color.blue;
+}
+
+void FillParticleSettings(PF_ParamDef* params[]) {
+    EmitterSettings& e = g_particleSettings;
+    const float scale = g_renderState.resolutionScale;
+    // A preset can write any count; the array is sized by it, so it stays in the declared range.
+    e.maxStars = ClampToValidRange(kEmitterParams[kParamMaxStars], params[kParamMaxStars]->u.sd.value);
+    e.initialSpeed = FixedValue(params, kParamInitialSpeed) * scale / 10.0f;
+    e.speedDispersion = FixedValue(params, kParamSpeedDispersion) / 100.0f;
+    e.directionDispersion = FixedValue(params, kParamDirectionDispersion) / 100.0f;
+    e.growUp = FixedValue(params, kParamGrowUp) / 100.0f;
+    e.terminateType = PopupValue(params, kParamTerminateType);
+    e.timeLife = FixedValue(params, kParamTimeLife);
+    e.timeLifeDispersion = FixedValue(params, kParamTimeLifeDispersion) / 100.0f;
+    e.timeFade = FixedValue(params, kParamTimeFade) / 100.0f;
+    e.timeOfExplode = FixedValue(params, kParamTimeOfExplode) / 100.0f;
+    e.terminateColorSchema = PopupValue(params, kParamTerminateColorSchema);
+    const PF_Pixel end = params[kParamTerminateColor]->u.cd.value;
+    e.terminateRed = end.red;
+    e.terminateGreen = end.green;
+    e.terminateBlue = end.blue;
+    e.gravity = FixedValue(params, kParamGravity) * scale / 100.0f;
+    const float wind = FixedValue(params, kParamWind) * scale / 30.0f;
+    const double windAngle = FromUpward(AngleValue(params, kParamWindDirection));
+    e.windX = wind * static_cast<float>(std::cos(windAngle));
+    e.windY = wind * static_cast<float>(std::sin(windAngle));
+    e.oscillation = PopupValue(params, kParamOscillation);
+    e.oscillationAmplitude = FixedValue(params, kParamOscillationAmplitude) / 10.0f;
+    e.oscillationFrequency = FixedValue(params, kParamOscillationFrequency) / 100.0f;
+    e.sizeOscillationAmplitude = FixedValue(params, kParamSizeOscillationAmplitude) / 100.0f;
+    e.sizeOscillationFrequency = FixedValue(params, kParamSizeOscillationFrequency) / 60.0f;
+    e.sizeJitter = FixedValue(params, kParamSizeJitter) / 30.0f;
+    e.angleOscillation = PopupValue(params, kParamAngleOscillation);
+    e.angleOscillationAmplitude = FixedValue(params, kParamAngleOscillationAmplitude);
+    e.angleOscillationFrequency = FixedValue(params, kParamAngleOscillationFrequency) / 60.0f;
+    e.angleJitter = FixedValue(params, kParamAngleJitter) * 36.0f / 100.0f;
+    e.colorOscillationAmplitude = FixedValue(params, kParamColorOscillationAmplitude) * 255.0f / 100.0f;
+    e.colorOscillationFrequency = FixedValue(params, kParamColorOscillationFrequency) / 60.0f;
+    e.colorJitter = FixedValue(params, kParamColorJitter) * 255.0f / 100.0f;
+}
+
+// Replaces the particle array when the maximum changed, keeping the oldest particles. A failed
+// allocation (a maximum of 0 included) keeps the old array and its capacity.
+void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
+    if (record.capacity == maxStars || maxStars <= 0) return;
+    auto* fresh = static_cast<CStarParticle*>(
+        platform::PageAlloc(static_cast<size_t>(maxStars) * sizeof(CStarParticle)));
+    if (fresh == nullptr) return;
+    const int32_t kept = record.liveCount < maxStars ? record.liveCount : maxStars;
+    if (record.particles != nullptr && kept > 0)
+        std::memcpy(fresh, record.particles, static_cast<size_t>(kept) * sizeof(CStarParticle));
+    platform::PageFree(record.particles);
+    record.particles = fresh;
+    record.capacity = maxStars;
+    record.liveCount = kept;
+}
+
+bool FrameIsEmpty() { return g_renderState.width <= 0 || g_renderState.height <= 0; }
+
+// Emitter, glint and particle settings from the parameters (the frame set up already).
+void FillEmitterSettings(PF_ParamDef* params[]) {
+    FillEmitterPath(params);
+    FillGlintParams(params);
+    FillParticleSettings(params);
+}
+
+// Restart at a time before 1, step bookkeeping, the array sized to the maximum, and the
+// working copies taken from it.
+void BeginParticleStep(CSequenceData& record, A_long currentTime) {
+    EmitterSettings& e = g_particleSettings;
+    if (currentTime < 1) {
+        record.liveCount = 0;
+        record.stepCounter = 0;
+        record.emissionAccumulator = 0;
+        SeedRandom(0);
+    }
+    e.step = static_cast<float>(record.stepCounter);
+    record.stepCounter += 1;
+    // The array is replaced before the working copies are taken from it.
+    ResizeParticleArray(record, e.maxStars);
+    e.particles = record.particles;
+    e.liveCount = record.liveCount;
+    e.emissionAccumulator = record.emissionAccumulator;
+    e.capacity = record.particles != nullptr ? record.capacity : 0;
+}
+
+void EndParticleStep(CSequenceData& record) {
+    const EmitterSettings& e = g_particleSettings;
+    record.liveCount = e.liveCount;
+    record.emissionAccumulator = e.emissionAccumulator;
+}
+
+}  // namespace
+
+PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    PF_Handle handle = in_data->utils->host_new_handle(sizeof(CSequenceData));
+    out_data->sequence_data = handle;
+    if (handle == nullptr) return kSequenceHandleFailure;
+    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    std::memset(record, 0, sizeof *record);
+    record->strips = new (std::nothrow) CPresetStrip[2];
+    if (record->strips != nullptr) {
+        record->stripCount = 2;
+        for (int i = 0; i < 2; ++i) LoadPresetSection(record->strips[i], kEmitterStripSets[i]);
+    }
+    in_data->utils->host_unlock_handle(handle);
+    out_data->flat_sdata_size = sizeof(CSequenceData);
+    return PF_Err_NONE;
+}
+
+PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    PF_Handle handle = in_data->sequence_data;
+    if (handle == nullptr) return PF_Err_NONE;
+    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    platform::PageFree(record->particles);
+    record->particles = nullptr;
+    record->liveCount = record->capacity = record->stepCounter = 0;
+    record->emissionAccumulator = 0;
+    delete[] record->strips;
+    record->strips = nullptr;
+    record->stripCount = 0;
+    in_data->utils->host_unlock_handle(handle);
+    in_data->utils->host_dispose_handle(handle);
+    in_data->sequence_data = nullptr;
+    out_data->sequence_data = nullptr;
+    return PF_Err_NONE;
+}
+
+PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output, FxRenderPartDone done,
+                          void* context) {
+    auto partDone = [done, context](EEmitterRenderPart part) {
+        if (done != nullptr) done(part, context);
+    };
+    CGlintRenderState& s = g_renderState;
+    SetupRenderFrame(in_data, &params[kParamInput]->u.ld, output);
+    partDone(EEmitterRenderPart::kClear);
+    FillEmitterSettings(params);
+
+    // The maps follow the chosen standard path, before a mask path overrides it.
+    const uint8_t kind = g_emitterPath.emitterKind;
+    s.sourceMap = kind == kEmitterRasterMask ? BuildSourceBrightnessMap() : nullptr;
+    uint8_t* alphaMask = kind == kEmitterContour ? BuildSourceAlphaMask() : nullptr;
+    PrepareEmitterPath(in_data);
+    if (kind == kEmitterContour && alphaMask != nullptr)
+        SetupContourEmitter(s.width, s.height, alphaMask, s.resolutionScale);
+    if (g_emitterPath.pathId != 0) g_emitterPath.emitterKind = kEmitterBezier;
+    // Nothing to emit from: a map that could not be built, or a kind no choice names.
+    const uint8_t emitting = g_emitterPath.emitterKind;
+    const bool mapMissing = (emitting == kEmitterRasterMask && s.sourceMap == nullptr) ||
+                            (emitting == kEmitterContour && alphaMask == nullptr);
+    if (mapMissing || emitting < kEmitterPoint || emitting > kEmitterContour) g_particleSettings.emissionRate = 0;
+    partDone(EEmitterRenderPart::kSettings);
+
+    // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
+    PF_Handle handle = in_data->sequence_data;
+    if (handle != nullptr && !FrameIsEmpty()) {
+        g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+        BeginParticleStep(*g_currentRecord, in_data->current_time);
+        StepStarParticles();
+        partDone(EEmitterRenderPart::kSimulation);
+        DrawStarParticles();
+        partDone(EEmitterRenderPart::kDrawing);
+        EndParticleStep(*g_currentRecord);
+        in_data->utils->host_unlock_handle(handle);
+        g_currentRecord = nullptr;
+    }
+
+    const uint8_t mix = PopupValue(params, kParamMix);
+    if (mix == 2 || mix == 3) MixWithOriginal(mix);
+    partDone(EEmitterRenderPart::kMix);
+
+    platform::PageFree(s.sourceMap);
+    s.sourceMap = nullptr;
+    platform::PageFree(alphaMask);
+    platform::PageFree(g_emitterPath.contourPoints);
+    platform::PageFree(g_emitterPath.contourSegments);
+    g_emitterPath.contourPoints = nullptr;
+    g_emitterPath.contourSegments = nullptr;
+    ReleaseEmitterPath(in_data);
+    return PF_Err_NONE;
+}
+
+PF_Err EmitterRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+    return RenderEmitterFrame(in_data, params, output, nullptr, nullptr);
+}
+
+CPresetStrip* EmitterRecordStrips(void* record, int* count) {
+    auto* data = static_cast<CSequenceData*>(record);
+    *count = data != nullptr ? data->stripCount : 0;
+    return data != nullptr ? data->strips : nullptr;
+}

@@ -1,0 +1,220 @@
+#include "effects/emitter/star_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "framework/numeric.h"
+#include "framework/random.h"
+#include "render/glint_elements.h"
+#include "render/pixel_writer.h"
+#include "render/radial.h"
+#include "render/ray_polygon.h"
+#include "render/render_math.h"
+#include "render/render_state.h"
+
+namespace {
+
+constexpr uint8_t kTypeGlow1 = 8;
+constexpr uint8_t kTypeGlow2 = 9;
+constexpr uint8_t kFlashBlend = 3;
+
+// One draw as a fraction in [-0.5, 0.5).
+float JitterDraw() { return static_cast<float>(Random() % 2000 - 1000) / 2000.0f; }
+
+int32_t ClampChannel(float c) { return std::clamp(TruncToInt(c), 0, 255); }
+
+void SetRadialModulation(uint8_t type, float param, float mix) {
+    g_renderState.modType = type;
+    g_renderState.modParam = param;
+    g_renderState.modMix = mix;
+}
+
+// The look of one particle type; types no choice names draw nothing.
+void DrawLook(uint8_t type, float x, float y, float size, float width, float angle, int32_t rays, int32_t r,
+              int32_t g, int32_t b, float value) {
+    CGlintRenderState& s = g_renderState;
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: DrawRayGlint(type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value); break;
+    case 6:
+        SetRadialModulation(1, 0.0f, 0.0f);
+        DrawFourPointStar(size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
+        break;
+    case 7:
+        SetRadialModulation(3, -0.5f, 0.75f);
+        DrawFourPointStar(size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
+        break;
+    case kTypeGlow1:
+    case kTypeGlow2:
+        SetRadialModulation(1, 0.0f, 0.0f);
+        s.spectralScale = type == kTypeGlow1 ? 1.25f : 0.75f;
+        DrawGlowDisk(x, y, size, r, g, b, value, 1, 4);
+        break;
+    case 10:
+        SetRadialModulation(1, 0.0f, 0.0f);
+        s.spriteContrast = 0.0f;
+        DrawHaloRing(x, y, size, r, g, b, value, 0, 0.1f);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void DrawDotParticle(const CStarParticle* p) {
+    CGlintRenderState& s = g_renderState;
+    s.colorR = s.colorG = s.colorB = 255;
+    s.blendMode = 0;
+    PlotGlintPixel(TruncToInt(p->x), TruncToInt(p->y), s.deep ? 32768.0f : 255.0f);
+}
+
+void DrawStarParticle(CStarParticle* p, uint8_t type, float size, float width, float angle, int32_t rays,
+                      int32_t red, int32_t green, int32_t blue, float value) {
+    CGlintRenderState& s = g_renderState;
+    const EmitterSettings& e = g_particleSettings;
+    s.shadePhase = p->phase;
+
+    const uint8_t blend = s.blendMode;
+    DrawGlintElements(p->x, p->y, size, width, angle, static_cast<float>(red), static_cast<float>(green),
+                      static_cast<float>(blue), value, TruncToInt(p->phase * 131.131f));
+    s.blendMode = blend;
+
+    if (e.angleOscillationAmplitude != 0) {
+        const float a = e.angleOscillationAmplitude;
+        const float theta = p->age * e.angleOscillationFrequency;
+        switch (e.angleOscillation) {
+        case 2: angle += p->phase * a * std::cos(theta); break;
+        case 3: angle += a * std::cos(theta); break;
+        case 4: angle += p->phase * a * theta; break;
+        case 5: angle += a * theta; break;
+        default: break;
+        }
+    }
+    if (e.angleJitter != 0) angle += JitterDraw() * e.angleJitter;
+    if (e.sizeOscillationAmplitude != 0)
+        size *= 1.0f + p->phase * e.sizeOscillationAmplitude * std::cos(p->age * e.sizeOscillationFrequency);
+    if (e.sizeJitter != 0) {
+        float j = JitterDraw() * e.sizeJitter + 1.0f;
+        if (j <= 0.1f) j = 0.1f;
+        size *= j;
+    }
+    if (e.colorOscillationAmplitude != 0) {
+        const float a = p->phase * e.colorOscillationAmplitude;
+        const float phi = p->age * e.colorOscillationFrequency;
+        red = ClampChannel(static_cast<float>(red) + a * std::cos(phi));
+        green = ClampChannel(static_cast<float>(green) - a * std::sin(1.5f * phi));
+        blue = ClampChannel(static_cast<float>(blue) + a * std::sin(-0.75f * phi));
+    }
+    if (e.colorJitter != 0) {
+        for (int32_t* c : {&red, &green, &blue})
+            *c = ClampChannel(static_cast<float>(*c) + JitterDraw() * e.colorJitter);
+    }
+    DrawLook(type, p->x, p->y, size, width, angle, rays, red, green, blue, value);
+}
+
+void DrawParticleByAge(CStarParticle* p) {
+    CGlintRenderState& s = g_renderState;
+    const EmitterSettings& e = g_particleSettings;
+    if (p->terminateType == 1 ? p->life == -1.0f : p->age > p->life) return;
+
+    const float frameWidth = static_cast<float>(s.width);
+    float size = p->sizeFraction * frameWidth;
+    float w = p->widthFraction * frameWidth;
+    if (e.growUp != 0) {
+        float f = p->age / p->life * std::fabs(e.growUp);
+        float g = f / 2.0f;
+        f = e.growUp > 0 ? 1.0f + f : 1.0f - f;
+        g = e.growUp > 0 ? 1.0f + g : 1.0f - g;
+        size *= std::max(f, 0.0f);
+        w *= std::max(g, 0.0f);
+    }
+
+    float value = p->value;
+    int32_t rays = p->rays;
+    int32_t red = p->red, green = p->green, blue = p->blue;
+    const bool glow = p->type == kTypeGlow1 || p->type == kTypeGlow2;
+    s.blendMode = BlendForAddMode(glow ? DrawingSite::kParticleGlow : DrawingSite::kParticle, s.glint.addMode);
+
+    const float q = p->age / p->life;
+    const float b = std::clamp(std::fabs(e.timeOfExplode) * 0.5f + 0.25f, 0.01f, 0.99f);
+    const float lived = e.timeFade >= 0 ? (p->life - p->age) / p->life : p->age / p->life;
+    const float fade = std::min(lived + (1.0f - std::fabs(e.timeFade)), 1.0f);
+
+    switch (p->terminateType) {
+    case 3: value *= fade; break;
+    case 7:
+    case 8:
+        if (q < b) {
+            value *= fade;
+            break;
+        }
+        {
+            s.blendMode = kFlashBlend;
+            red = p->endRed, green = p->endGreen, blue = p->endBlue;
+            const float k = 1.0f - (q - b) / (1.0f - b);
+            value *= 1.0f + k;
+            w *= 1.0f + k;
+            size *= 0.75f;
+            if (p->terminateType == 8) {
+                p->type = kTypeGlow1;
+                size *= 1.5f;
+                value = value / 2.0f + 0.25f;
+            }
+        }
+        break;
+    case 4:
+    case 5:
+    case 6: {
+        if (q < b) {
+            value *= fade;
+            break;
+        }
+        const float i = (q - b) / (1.0f - b);
+        s.blendMode = kFlashBlend;
+        red = p->endRed, green = p->endGreen, blue = p->endBlue;
+        value = value * 1.5f * (1.1f - i);
+        size = size * 0.35f * (1.75f - i);
+        const float d = i * 2.0f * e.halfSize;
+        const float l = std::cos(p->phase) * d;
+        const float m = std::sin(p->phase) * d;
+        if (p->terminateType == 5) {
+            p->type = kTypeGlow1;
+            size *= 1.5f;
+            value = value / 2.0f + 0.25f;
+        } else if (p->terminateType == 6) {
+            p->type = 1;
+            value /= 1.5f;
+            size *= 0.9f;
+            rays = TruncToInt(static_cast<float>(rays) * (1.0f + std::fabs(p->phase)));
+        }
+        // Four copies flying apart; none at the particle's own place.
+        const float x = p->x, y = p->y;
+        const float offsets[4][2] = {{l, m}, {-l, m}, {m, -l}, {-l, -m}};
+        for (const auto& o : offsets) {
+            p->x = x + o[0];
+            p->y = y + o[1];
+            DrawStarParticle(p, p->type, size, w, p->angle, rays, red, green, blue, value);
+        }
+        p->x = x;
+        p->y = y;
+        return;
+    }
+    default: break;
+    }
+    DrawStarParticle(p, p->type, size, w, p->angle, rays, red, green, blue, value);
+}
+
+void DrawStarParticles() {
+    const EmitterSettings& e = g_particleSettings;
+    const bool dots = g_renderState.glint.type == 0;
+    for (int32_t i = 0; i < e.liveCount; ++i) {
+        if (dots)
+            DrawDotParticle(&e.particles[i]);
+        else
+            DrawParticleByAge(&e.particles[i]);
+    }
+}

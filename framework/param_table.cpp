@@ -1,0 +1,90 @@
+#include "framework/param_table.h"
+
+#include <cmath>
+#include <cstring>
+
+PF_Fixed FixedFromValue(double value) {
+    const double fixed = std::round(value * 65536.0);
+    if (!(fixed > -2147483648.0)) return INT32_MIN;
+    if (!(fixed < 2147483647.0)) return INT32_MAX;
+    return static_cast<PF_Fixed>(fixed);
+}
+
+void MakeParamDef(const CParamRow& row, PF_ParamDef* def) {
+    std::memset(def, 0, sizeof *def);
+    std::strncpy(def->name, row.name, sizeof def->name - 1);
+    PF_ParamDefUnion& u = def->u;
+    switch (row.kind) {
+    case EParamKind::kLayer: def->param_type = PF_Param_LAYER; break;
+    case EParamKind::kCustom:
+        def->param_type = PF_Param_NO_DATA;
+        def->ui_flags = PF_PUI_CONTROL;
+        def->ui_width = row.uiWidth;
+        def->ui_height = row.uiHeight;
+        break;
+    case EParamKind::kGroupStart: def->param_type = PF_Param_GROUP_START; break;
+    case EParamKind::kGroupEnd: def->param_type = PF_Param_GROUP_END; break;
+    case EParamKind::kMaskPath: def->param_type = PF_Param_PATH; break;
+    case EParamKind::kPopup:
+        def->param_type = PF_Param_POPUP;
+        u.pd.value = static_cast<A_long>(row.dephault);
+        u.pd.dephault = static_cast<int16_t>(row.dephault);
+        u.pd.num_choices = row.choiceCount;
+        u.pd.namesptr = row.choices;
+        break;
+    case EParamKind::kPoint:
+        def->param_type = PF_Param_POINT;
+        u.td.x_value = FixedFromValue(row.pointValueX);
+        u.td.y_value = FixedFromValue(row.pointValueY);
+        u.td.x_dephault = FixedFromValue(row.pointX);
+        u.td.y_dephault = FixedFromValue(row.pointY);
+        u.td.restrict_bounds = 0;
+        break;
+    case EParamKind::kAngle:
+        def->param_type = PF_Param_ANGLE;
+        u.ad.value = u.ad.dephault = FixedFromValue(row.dephault);
+        break;
+    case EParamKind::kFixedSlider:
+        def->param_type = PF_Param_FIX_SLIDER;
+        u.fd.value = u.fd.dephault = FixedFromValue(row.dephault);
+        u.fd.valid_min = FixedFromValue(row.validMin);
+        u.fd.valid_max = FixedFromValue(row.validMax);
+        u.fd.slider_min = FixedFromValue(row.sliderMin);
+        u.fd.slider_max = FixedFromValue(row.sliderMax);
+        u.fd.precision = 2;
+        u.fd.display_flags = 0;
+        break;
+    case EParamKind::kSlider:
+        def->param_type = PF_Param_SLIDER;
+        u.sd.value = u.sd.dephault = static_cast<A_long>(row.dephault);
+        u.sd.valid_min = static_cast<A_long>(row.validMin);
+        u.sd.valid_max = static_cast<A_long>(row.validMax);
+        u.sd.slider_min = static_cast<A_long>(row.sliderMin);
+        u.sd.slider_max = static_cast<A_long>(row.sliderMax);
+        break;
+    case EParamKind::kCheckbox:
+        def->param_type = PF_Param_CHECKBOX;
+        u.bd.value = u.bd.dephault = static_cast<A_long>(row.dephault);
+        break;
+    case EParamKind::kColor:
+        def->param_type = PF_Param_COLOR;
+        u.cd.value = u.cd.dephault = PF_Pixel{0, row.red, row.green, row.blue};
+        break;
+    }
+}
+
+PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count) {
+    for (int i = 1; i < count; ++i) {
+        PF_ParamDef def;
+        MakeParamDef(table[i], &def);
+        const PF_Err err = in_data->inter.add_param(in_data->effect_ref, -1, &def);
+        if (err != PF_Err_NONE) return err;
+    }
+    return PF_Err_NONE;
+}
+
+int32_t ClampToValidRange(const CParamRow& row, int32_t value) {
+    if (value < row.validMin) return static_cast<int32_t>(row.validMin);
+    if (value > row.validMax) return static_cast<int32_t>(row.validMax);
+    return value;
+}

@@ -1,0 +1,98 @@
+// Parameter tables as data: one row per parameter, and the one adapter that turns a row into the
+// host's definition record. Values are in the units the effect panel shows.
+#pragma once
+
+#include <cstdint>
+
+#include "host/pf_api.h"
+
+enum class EParamKind : uint8_t {
+    kLayer,        // the input layer, which the host adds itself
+    kCustom,       // no data; drawn by the module in a panel of uiWidth x uiHeight
+    kGroupStart,
+    kGroupEnd,
+    kMaskPath,
+    kPopup,        // dephault is the 1-based choice
+    kPoint,        // percent of the layer
+    kAngle,        // degrees
+    kFixedSlider,  // 16.16 at the host, precision 2
+    kSlider,       // integer
+    kCheckbox,
+    kColor,
+};
+
+struct CParamRow {
+    EParamKind kind;
+    const char* name;
+    double dephault = 0;
+    double validMin = 0, validMax = 0;
+    double sliderMin = 0, sliderMax = 0;
+    const char* choices = nullptr;  // popup names separated by '|'
+    int16_t choiceCount = 0;        // what the host is told, which may exceed the names
+    int16_t uiWidth = 0, uiHeight = 0;
+    float pointX = 0, pointY = 0;            // point default
+    float pointValueX = 0, pointValueY = 0;  // point initial value
+    uint8_t red = 0, green = 0, blue = 0;
+};
+
+// Row builders, so a table reads as one line per parameter.
+constexpr CParamRow CustomParam(const char* name, int16_t width, int16_t height) {
+    CParamRow s{EParamKind::kCustom, name};
+    s.uiWidth = width;
+    s.uiHeight = height;
+    return s;
+}
+constexpr CParamRow LayerParam() { return CParamRow{EParamKind::kLayer, ""}; }
+constexpr CParamRow GroupStart(const char* name) { return CParamRow{EParamKind::kGroupStart, name}; }
+constexpr CParamRow GroupEnd() { return CParamRow{EParamKind::kGroupEnd, ""}; }
+constexpr CParamRow MaskPathParam(const char* name) { return CParamRow{EParamKind::kMaskPath, name}; }
+constexpr CParamRow PopupParam(const char* name, int dephault, int16_t declared, const char* choices) {
+    CParamRow s{EParamKind::kPopup, name, static_cast<double>(dephault)};
+    s.choiceCount = declared;
+    s.choices = choices;
+    return s;
+}
+constexpr CParamRow PointParam(const char* name, float x, float y, float valueX, float valueY) {
+    CParamRow s{EParamKind::kPoint, name};
+    s.pointX = x;
+    s.pointY = y;
+    s.pointValueX = valueX;
+    s.pointValueY = valueY;
+    return s;
+}
+constexpr CParamRow PointParam(const char* name, float x, float y) { return PointParam(name, x, y, x, y); }
+constexpr CParamRow AngleParam(const char* name, double degrees) {
+    return CParamRow{EParamKind::kAngle, name, degrees};
+}
+constexpr CParamRow FixedSlider(const char* name, double dephault, double validMin, double validMax,
+                                 double sliderMin, double sliderMax) {
+    return CParamRow{EParamKind::kFixedSlider, name, dephault, validMin, validMax, sliderMin, sliderMax};
+}
+constexpr CParamRow IntSlider(const char* name, double dephault, double validMin, double validMax,
+                               double sliderMin, double sliderMax) {
+    return CParamRow{EParamKind::kSlider, name, dephault, validMin, validMax, sliderMin, sliderMax};
+}
+constexpr CParamRow CheckboxParam(const char* name, bool on) {
+    return CParamRow{EParamKind::kCheckbox, name, on ? 1.0 : 0.0};
+}
+constexpr CParamRow ColorParam(const char* name, uint8_t red, uint8_t green, uint8_t blue) {
+    CParamRow s{EParamKind::kColor, name};
+    s.red = red;
+    s.green = green;
+    s.blue = blue;
+    return s;
+}
+
+// 16.16 fixed point of a plain value.
+PF_Fixed FixedFromValue(double value);
+
+// The host's definition of one row, starting from a cleared record.
+void MakeParamDef(const CParamRow& row, PF_ParamDef* def);
+
+// Adds rows 1..count-1 of the table (row 0 stands for the input layer) in order, appended.
+// The first error of the host ends the declaration and is returned.
+PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count);
+
+// An integer slider's value limited to the row's valid range, for readers that must not trust
+// the value the host hands them.
+int32_t ClampToValidRange(const CParamRow& row, int32_t value);

@@ -23,11 +23,6 @@ PF_Err HandleEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params
     return PF_Err_NONE;
 }
 
-PF_Err About(PF_InData* in_data, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
-    FetchHostMainWindow(in_data);
-    return PF_Err_NONE;
-}
-
 namespace {
 
 PF_Err Dispatch(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],

@@ -2,7 +2,8 @@
 # Installs what the build, the tests and the Windows cross build need on a Debian 12 machine.
 set -euo pipefail
 packages=(cmake ninja-build g++ python3 libpng-dev libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64)
+          clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+          xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -63,5 +63,22 @@ wine "$win_host" panel build/windows/plugins/TervoWaterFall64.AEX --output "$wor
 "$linux_host" panel build/linux/plugins/TervoWaterFall64.AEX --output "$work/panel-linux.pam" --click 30,160
 python3 tools/compare_pictures.py "$work/panel-win.pam" "$work/panel-linux.pam" 0 >/dev/null \
   && result ok || result fail "the particle emitter's panel differs between Windows and Linux"
+# The About dialog on a virtual display: pictured while open (its face, the blue link, the
+# skinned button), then closed with its Close button; the command answers 0.
+about_prefix=${WINEPREFIX}-x11
+if [ ! -d "$about_prefix" ]; then
+  WINEPREFIX=$about_prefix xvfb-run -a wineboot -i >/dev/null 2>&1 || true
+fi
+about=$(WINEPREFIX=$about_prefix xvfb-run -a -s "-screen 0 1024x768x24" \
+  wine "$win_host" about build/windows/plugins/TervoRays64.AEX --output "$work/about.pam" 2>/dev/null | tr -d '\r')
+python3 - "$work/about.pam" <<'PY' && grep -q "about: result 0" <<<"$about" && result ok || result fail "the About dialog"
+import sys
+data = open(sys.argv[1], "rb").read()
+body = data[data.index(b"ENDHDR\n") + 7:]
+pixels = [tuple(body[i:i + 3]) for i in range(0, len(body), 4)]
+face = pixels.count((232, 232, 232))
+link = pixels.count((0, 0, 255))
+sys.exit(0 if face > 10000 and link > 20 else 1)
+PY
 echo "windows smoke: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,8 +9,13 @@
 CHostSim* CHostSim::s_current = nullptr;
 
 namespace {
-// The main window the host reports: any recognisable value.
+// The main window the host reports: on Windows no window (dialogs then have no owner), elsewhere
+// any recognisable value.
+#if defined(_WIN32)
+void* const kMainWindow = nullptr;
+#else
 void* const kMainWindow = reinterpret_cast<void*>(0x6D61696E);
+#endif
 PF_ProgPtr const kEffectRef = reinterpret_cast<PF_ProgPtr>(0xEFFEC7);
 }  // namespace
 

@@ -1,5 +1,8 @@
 // fxhost: the reference host. Loads a module as the host does and drives its commands.
 #include <algorithm>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,7 @@ const char kUsage[] =
     "                [--withhold SUITE]...\n"
     "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
+    "  fxhost about MODULE --output DIALOG.pam   (Windows: shows the About dialog, pictures it, closes it)\n"
     "  fxhost textures MODULE\n"
     "  fxhost convert IN OUT      (a picture from one file type to another)\n"
     "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
@@ -319,6 +323,77 @@ int Panel(const CLoadedModule& module, const COptions& o) {
     return 0;
 }
 
+#if defined(_WIN32)
+// The About dialog as a user sees it: a watcher finds the dialog once it is painted, copies its
+// window into a picture and presses its Close button.
+struct CAboutWatch {
+    DWORD thread;
+    std::string output;
+    std::string error = "the dialog did not appear";
+};
+
+DWORD WINAPI WatchAbout(LPVOID argument) {
+    auto* watch = static_cast<CAboutWatch*>(argument);
+    for (int i = 0; i < 200; ++i) {
+        Sleep(50);
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            watch->thread,
+            [](HWND window, LPARAM found) -> BOOL {
+                char title[32] = "";
+                GetWindowTextA(window, title, sizeof title);
+                if (std::strcmp(title, "About") != 0) return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (dialog == nullptr) continue;
+        Sleep(300);
+        RECT frame;
+        GetWindowRect(dialog, &frame);
+        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+        CPicture picture;
+        picture.width = width;
+        picture.height = height;
+        for (int p = 0; p < width * height; ++p) {
+            const uint8_t* bgra = static_cast<const uint8_t*>(bits) + 4 * p;
+            picture.rgba.insert(picture.rgba.end(), {bgra[2], bgra[1], bgra[0], 255});
+        }
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        watch->error = WritePicture(watch->output, picture);
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+        return 0;
+    }
+    return 0;
+}
+
+int AboutDialog(const CLoadedModule& module, const COptions& o) {
+    if (o.output.empty()) Fail("about needs --output");
+    CHostSim host;
+    host.Call(module.Entry(), PF_Cmd_GLOBAL_SETUP);
+    CAboutWatch watch{GetCurrentThreadId(), o.output};
+    HANDLE watcher = CreateThread(nullptr, 0, WatchAbout, &watch, 0, nullptr);
+    const PF_Err err = host.Call(module.Entry(), PF_Cmd_ABOUT);
+    WaitForSingleObject(watcher, INFINITE);
+    CloseHandle(watcher);
+    host.Call(module.Entry(), PF_Cmd_GLOBAL_SETDOWN);
+    if (!watch.error.empty()) Fail(watch.error);
+    std::printf("about: result %d\n", err);
+    return 0;
+}
+#endif
+
 // The red of every texel of each texture bitmap the module carries, as the module's own loader
 // reads it: through GDI on Windows, from the module's compiled-in bitmap files on Linux.
 int Textures(const CLoadedModule& module) {
@@ -369,6 +444,9 @@ int main(int argc, char** argv) {
     if (o.command == "render") return Render(module, o);
     if (o.command == "textures") return Textures(module);
     if (o.command == "panel") return Panel(module, o);
+#if defined(_WIN32)
+    if (o.command == "about") return AboutDialog(module, o);
+#endif
     std::fputs(kUsage, stderr);
     return 2;
 }

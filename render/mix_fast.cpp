@@ -3,6 +3,8 @@
 // come out bit-identical (the tests compare the two over every alpha pair).
 #include "render/mix_fast.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
@@ -140,10 +142,79 @@ int32_t MixRow16(uint16_t* out, const uint16_t* in, int32_t count) {
     return x;
 }
 
+// Eight 8-bit pixels at a time where the processor has AVX2, in the compiler's vector types: the
+// same operations lane by lane, so the same results as the four-pixel path and the plain code.
+typedef float CFloat8 __attribute__((vector_size(32)));
+typedef int32_t CInt8 __attribute__((vector_size(32)));
+
+#define FX_WIDE __attribute__((target("avx2")))
+
+FX_WIDE inline CFloat8 Channel8(CInt8 v, int shift) { return __builtin_convertvector((v >> shift) & 0xFF, CFloat8); }
+
+FX_WIDE inline CFloat8 Smaller(CFloat8 v, CFloat8 limit) { return v < limit ? v : limit; }
+
+template <int Mode>
+FX_WIDE int32_t MixRow8Wide(uint8_t* out, const uint8_t* in, int32_t count) {
+    const CFloat8 M = CFloat8{} + 255.0f;
+    const CFloat8 one = CFloat8{} + 1.0f;
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        CInt8 drawn, input;
+        std::memcpy(&drawn, out + 4 * x, sizeof drawn);
+        std::memcpy(&input, in + 4 * x, sizeof input);
+        const CInt8 drawnAlpha = drawn & 0xFF;
+        const CInt8 empty = drawnAlpha == 0;
+        bool allEmpty = true;
+        for (int lane = 0; lane < 8; ++lane) allEmpty = allEmpty && empty[lane] != 0;
+        if (allEmpty) {
+            std::memcpy(out + 4 * x, &input, sizeof input);
+            continue;
+        }
+        const CFloat8 oa = Channel8(drawn, 0), orr = Channel8(drawn, 8), og = Channel8(drawn, 16), ob = Channel8(drawn, 24);
+        const CFloat8 ia = Channel8(input, 0), ir = Channel8(input, 8), ig = Channel8(input, 16), ib = Channel8(input, 24);
+        CFloat8 ra = oa, rr = orr, rg = og, rb = ob;
+        if constexpr (Mode == 2) {
+            const CFloat8 a = oa / M;
+            const CFloat8 rest = one - a;
+            rr = a * orr + rest * ir;
+            rg = a * og + rest * ig;
+            rb = a * ob + rest * ib;
+            ra = oa < ia ? ia : oa;
+        } else if constexpr (Mode == 3) {
+            const CFloat8 a = oa / M;
+            const CFloat8 inScale = ia / M;
+            const CInt8 opaque = ia >= M;
+            rr = Smaller(orr * a + (opaque ? ir : ir * inScale), M);
+            rg = Smaller(og * a + (opaque ? ig : ig * inScale), M);
+            rb = Smaller(ob * a + (opaque ? ib : ib * inScale), M);
+            ra = Smaller(oa + ia, M);
+        }
+        const CInt8 mixed = __builtin_convertvector(ra, CInt8) | (__builtin_convertvector(rr, CInt8) << 8) |
+                            (__builtin_convertvector(rg, CInt8) << 16) | (__builtin_convertvector(rb, CInt8) << 24);
+        const CInt8 result = (empty & input) | (~empty & mixed);
+        std::memcpy(out + 4 * x, &result, sizeof result);
+    }
+    return x;
+}
+
+bool HaveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+
+template <int Mode>
+int32_t MixRow8Any(uint8_t* out, const uint8_t* in, int32_t count) {
+    const int32_t wide = HaveAvx2() ? MixRow8Wide<Mode>(out, in, count) : 0;
+    return wide + MixRow8<Mode>(out + 4 * wide, in + 4 * wide, count - wide);
+}
+
 }  // namespace
 
 int32_t MixRowFast(uint8_t* out, const uint8_t* in, int32_t count, uint8_t mode) {
-    return mode == 2 ? MixRow8<2>(out, in, count) : mode == 3 ? MixRow8<3>(out, in, count) : MixRow8<0>(out, in, count);
+    return mode == 2 ? MixRow8Any<2>(out, in, count) : mode == 3 ? MixRow8Any<3>(out, in, count) : MixRow8Any<0>(out, in, count);
 }
 
 int32_t MixRowFast(uint16_t* out, const uint16_t* in, int32_t count, uint8_t mode) {

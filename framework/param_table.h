@@ -93,6 +93,17 @@ void MakeParamDef(const CParamRow& row, PF_ParamDef* def);
 // The first error of the host ends the declaration and is returned.
 PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count);
 
+// Values of the host's parameter list as the renders read them: sliders and angles in panel
+// units (divided by 65536 in double, kept in single precision), popups and checkboxes by their
+// low byte.
+inline float FixedParamValue(PF_ParamDef* params[], int k) {
+    return static_cast<float>(static_cast<double>(params[k]->u.fd.value) / 65536.0);
+}
+inline float AngleParamValue(PF_ParamDef* params[], int k) {
+    return static_cast<float>(static_cast<double>(params[k]->u.ad.value) / 65536.0);
+}
+inline uint8_t PopupParamValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.pd.value); }
+
 // An integer slider's value limited to the row's valid range, for readers that must not trust
 // the value the host hands them.
 int32_t ClampToValidRange(const CParamRow& row, int32_t value);

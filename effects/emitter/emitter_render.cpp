@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "effects/emitter/emitter_params.h"
-#include "effects/emitter/source_maps.h"
+#include "render/source_maps.h"
 #include "effects/emitter/star_drawing.h"
 #include "effects/emitter/star_simulation.h"
 #include "framework/preset_library.h"
@@ -23,14 +23,6 @@ namespace {
 // The record locked by the render in progress; null outside it, since the handle may move.
 CSequenceData* g_currentRecord = nullptr;
 
-float FixedValue(PF_ParamDef* params[], int k) {
-    return static_cast<float>(static_cast<double>(params[k]->u.fd.value) / 65536.0);
-}
-float AngleValue(PF_ParamDef* params[], int k) {
-    return static_cast<float>(static_cast<double>(params[k]->u.ad.value) / 65536.0);
-}
-uint8_t PopupValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.pd.value); }
-
 // Radians of an angle measured from straight up, clockwise in the frame.
 double FromUpward(float degrees) { return (static_cast<double>(degrees) - 90.0) * std::numbers::pi / 180.0; }
 
@@ -38,20 +30,20 @@ void FillEmitterPath(PF_ParamDef* params[]) {
     CEmitterPath& path = g_emitterPath;
     EmitterSettings& e = g_particleSettings;
     path.pathId = params[kParamPath]->u.path_d.path_id;
-    path.emitterKind = PopupValue(params, kParamStandardPath);
+    path.emitterKind = PopupParamValue(params, kParamStandardPath);
     const int points[4] = {kParamStart, kParamControlStart, kParamEnd, kParamControlEnd};
     for (int i = 0; i < 4; ++i) {
         path.controlX[i] = static_cast<float>(params[points[i]]->u.td.x_value >> 16);
         path.controlY[i] = static_cast<float>(params[points[i]]->u.td.y_value >> 16);
     }
-    const double direction = FromUpward(AngleValue(params, kParamDirection));
+    const double direction = FromUpward(AngleParamValue(params, kParamDirection));
     path.emitterDirection = static_cast<float>(direction);
     e.directionCos = static_cast<float>(std::cos(direction));
     e.directionSin = static_cast<float>(std::sin(direction));
-    path.emitterOrientation = PopupValue(params, kParamOrientation);
-    SetPathCompleteness(FixedValue(params, kParamCompleteness) / 100.0f);
-    path.pathShift = AngleValue(params, kParamShift) / 360.0f;
-    e.emissionRate = FixedValue(params, kParamIntensity) / 2.0f;
+    path.emitterOrientation = PopupParamValue(params, kParamOrientation);
+    SetPathCompleteness(FixedParamValue(params, kParamCompleteness) / 100.0f);
+    path.pathShift = AngleParamValue(params, kParamShift) / 360.0f;
+    e.emissionRate = FixedParamValue(params, kParamIntensity) / 2.0f;
     if (path.completeness != 1) {
         const float f = path.completenessFraction;
         e.emissionRate *= path.completenessParity == 0 ? std::fabs(f) : std::fabs(1.0f - f);
@@ -61,13 +53,13 @@ void FillEmitterPath(PF_ParamDef* params[]) {
 void FillGlintParams(PF_ParamDef* params[]) {
     CGlintRenderState& s = g_renderState;
     CGlintParams& g = s.glint;
-    g.type = static_cast<uint8_t>(PopupValue(params, kParamType) - 1);
-    g.size = FixedValue(params, kParamSize) / 200.0f * static_cast<float>(s.width);
-    g.width = FixedValue(params, kParamWidth) / 1000.0f * g.size;
+    g.type = static_cast<uint8_t>(PopupParamValue(params, kParamType) - 1);
+    g.size = FixedParamValue(params, kParamSize) / 200.0f * static_cast<float>(s.width);
+    g.width = FixedParamValue(params, kParamWidth) / 1000.0f * g.size;
     g_particleSettings.halfSize = g.size / 2.0f;
-    g.value = FixedValue(params, kParamValue) / 100.0f;
+    g.value = FixedParamValue(params, kParamValue) / 100.0f;
     g.raysCount = params[kParamRaysCount]->u.sd.value;
-    g.angle = AngleValue(params, kParamAngle);
+    g.angle = AngleParamValue(params, kParamAngle);
     g.sizeDependOnSource = params[kParamSizeDependOnSource]->u.bd.value != 0 ? 1.0f : 0.0f;
     const struct {
         float* field;
@@ -86,14 +78,14 @@ void FillGlintParams(PF_ParamDef* params[]) {
         {&g.sizeDispersionOfElements, kParamElementSizeDispersion},
         {&g.colorDispersionOfElements, kParamElementColorDispersion},
     };
-    for (const auto& p : percents) *p.field = FixedValue(params, p.param) / 100.0f;
-    g.typeOfHalo = PopupValue(params, kParamHaloType);
-    g.typeOfBlink = PopupValue(params, kParamBlinkType);
-    g.colorSchema = PopupValue(params, kParamColorSchema);
-    g.addMode = PopupValue(params, kParamAddMode);
-    g.colority = FixedValue(params, kParamColority) / 100.0f;
+    for (const auto& p : percents) *p.field = FixedParamValue(params, p.param) / 100.0f;
+    g.typeOfHalo = PopupParamValue(params, kParamHaloType);
+    g.typeOfBlink = PopupParamValue(params, kParamBlinkType);
+    g.colorSchema = PopupParamValue(params, kParamColorSchema);
+    g.addMode = PopupParamValue(params, kParamAddMode);
+    g.colority = FixedParamValue(params, kParamColority) / 100.0f;
     g.colorityRest = 1.0f - g.colority;
-    g.colorRainbow = FixedValue(params, kParamColorRainbow) * 5.0f;
+    g.colorRainbow = FixedParamValue(params, kParamColorRainbow) * 5.0f;
     s.hueShift = g.colorRainbow;
     const PF_Pixel color = params[kParamParticleColor]->u.cd.value;
     g.colorR = color.red;
@@ -106,38 +98,38 @@ void FillParticleSettings(PF_ParamDef* params[]) {
     const float scale = g_renderState.resolutionScale;
     // A preset can write any count; the array is sized by it, so it stays in the declared range.
     e.maxStars = ClampToValidRange(kEmitterParams[kParamMaxStars], params[kParamMaxStars]->u.sd.value);
-    e.initialSpeed = FixedValue(params, kParamInitialSpeed) * scale / 10.0f;
-    e.speedDispersion = FixedValue(params, kParamSpeedDispersion) / 100.0f;
-    e.directionDispersion = FixedValue(params, kParamDirectionDispersion) / 100.0f;
-    e.growUp = FixedValue(params, kParamGrowUp) / 100.0f;
-    e.terminateType = PopupValue(params, kParamTerminateType);
-    e.timeLife = FixedValue(params, kParamTimeLife);
-    e.timeLifeDispersion = FixedValue(params, kParamTimeLifeDispersion) / 100.0f;
-    e.timeFade = FixedValue(params, kParamTimeFade) / 100.0f;
-    e.timeOfExplode = FixedValue(params, kParamTimeOfExplode) / 100.0f;
-    e.terminateColorSchema = PopupValue(params, kParamTerminateColorSchema);
+    e.initialSpeed = FixedParamValue(params, kParamInitialSpeed) * scale / 10.0f;
+    e.speedDispersion = FixedParamValue(params, kParamSpeedDispersion) / 100.0f;
+    e.directionDispersion = FixedParamValue(params, kParamDirectionDispersion) / 100.0f;
+    e.growUp = FixedParamValue(params, kParamGrowUp) / 100.0f;
+    e.terminateType = PopupParamValue(params, kParamTerminateType);
+    e.timeLife = FixedParamValue(params, kParamTimeLife);
+    e.timeLifeDispersion = FixedParamValue(params, kParamTimeLifeDispersion) / 100.0f;
+    e.timeFade = FixedParamValue(params, kParamTimeFade) / 100.0f;
+    e.timeOfExplode = FixedParamValue(params, kParamTimeOfExplode) / 100.0f;
+    e.terminateColorSchema = PopupParamValue(params, kParamTerminateColorSchema);
     const PF_Pixel end = params[kParamTerminateColor]->u.cd.value;
     e.terminateRed = end.red;
     e.terminateGreen = end.green;
     e.terminateBlue = end.blue;
-    e.gravity = FixedValue(params, kParamGravity) * scale / 100.0f;
-    const float wind = FixedValue(params, kParamWind) * scale / 30.0f;
-    const double windAngle = FromUpward(AngleValue(params, kParamWindDirection));
+    e.gravity = FixedParamValue(params, kParamGravity) * scale / 100.0f;
+    const float wind = FixedParamValue(params, kParamWind) * scale / 30.0f;
+    const double windAngle = FromUpward(AngleParamValue(params, kParamWindDirection));
     e.windX = wind * static_cast<float>(std::cos(windAngle));
     e.windY = wind * static_cast<float>(std::sin(windAngle));
-    e.oscillation = PopupValue(params, kParamOscillation);
-    e.oscillationAmplitude = FixedValue(params, kParamOscillationAmplitude) / 10.0f;
-    e.oscillationFrequency = FixedValue(params, kParamOscillationFrequency) / 100.0f;
-    e.sizeOscillationAmplitude = FixedValue(params, kParamSizeOscillationAmplitude) / 100.0f;
-    e.sizeOscillationFrequency = FixedValue(params, kParamSizeOscillationFrequency) / 60.0f;
-    e.sizeJitter = FixedValue(params, kParamSizeJitter) / 30.0f;
-    e.angleOscillation = PopupValue(params, kParamAngleOscillation);
-    e.angleOscillationAmplitude = FixedValue(params, kParamAngleOscillationAmplitude);
-    e.angleOscillationFrequency = FixedValue(params, kParamAngleOscillationFrequency) / 60.0f;
-    e.angleJitter = FixedValue(params, kParamAngleJitter) * 36.0f / 100.0f;
-    e.colorOscillationAmplitude = FixedValue(params, kParamColorOscillationAmplitude) * 255.0f / 100.0f;
-    e.colorOscillationFrequency = FixedValue(params, kParamColorOscillationFrequency) / 60.0f;
-    e.colorJitter = FixedValue(params, kParamColorJitter) * 255.0f / 100.0f;
+    e.oscillation = PopupParamValue(params, kParamOscillation);
+    e.oscillationAmplitude = FixedParamValue(params, kParamOscillationAmplitude) / 10.0f;
+    e.oscillationFrequency = FixedParamValue(params, kParamOscillationFrequency) / 100.0f;
+    e.sizeOscillationAmplitude = FixedParamValue(params, kParamSizeOscillationAmplitude) / 100.0f;
+    e.sizeOscillationFrequency = FixedParamValue(params, kParamSizeOscillationFrequency) / 60.0f;
+    e.sizeJitter = FixedParamValue(params, kParamSizeJitter) / 30.0f;
+    e.angleOscillation = PopupParamValue(params, kParamAngleOscillation);
+    e.angleOscillationAmplitude = FixedParamValue(params, kParamAngleOscillationAmplitude);
+    e.angleOscillationFrequency = FixedParamValue(params, kParamAngleOscillationFrequency) / 60.0f;
+    e.angleJitter = FixedParamValue(params, kParamAngleJitter) * 36.0f / 100.0f;
+    e.colorOscillationAmplitude = FixedParamValue(params, kParamColorOscillationAmplitude) * 255.0f / 100.0f;
+    e.colorOscillationFrequency = FixedParamValue(params, kParamColorOscillationFrequency) / 60.0f;
+    e.colorJitter = FixedParamValue(params, kParamColorJitter) * 255.0f / 100.0f;
 }
 
 // Replaces the particle array when the maximum changed, keeping the oldest particles. A failed
@@ -266,7 +258,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
         g_currentRecord = nullptr;
     }
 
-    const uint8_t mix = PopupValue(params, kParamMix);
+    const uint8_t mix = PopupParamValue(params, kParamMix);
     if (mix == 2 || mix == 3) MixWithOriginal(mix);
     partDone(EEmitterRenderPart::kMix);
 

@@ -1,24 +1,27 @@
 // The module's row of the per-module table.
 #include "effects/rays/identity.h"
+#include "effects/rays/rays_params.h"
+#include "effects/rays/rays_render.h"
+#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kRaysIdentity,
-    1,
+    kRaysInformation,
     2,
-    {{3, "Emmiter"}, {31, "Geometry"}},
+    {{kRaysSourcePresets, "Emmiter"}, {kRaysRaysPresets, "Geometry"}},
     0,
     {},
     GlobalSetup,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoParamChanged,
+    RaysParamsSetup,
+    RaysSequenceSetup,
+    StripSequenceSetdown,
+    RaysRender,
+    RaysUserChangedParam,
     ClickEvent,
     DrawEvent,
     AdjustCursorEvent,
-    nullptr,
+    StripRecordStrips,
     {true, ShadeEdge::kFixed},
 };

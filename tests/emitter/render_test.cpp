@@ -6,7 +6,7 @@
 
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/emitter_render.h"
-#include "effects/emitter/source_maps.h"
+#include "render/source_maps.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
 #include "render/render_state.h"

@@ -1,39 +1,12 @@
-#include "effects/emitter/source_maps.h"
+#include "render/source_maps.h"
 
 #include <cstddef>
 
 #include "platform/platform.h"
 #include "render/render_state.h"
+#include "render/source_pixels.h"
 
 namespace {
-
-template <typename T>
-struct TCSourceDepth;
-template <>
-struct TCSourceDepth<uint8_t> {
-    static constexpr float kColorScale = 1.0f;
-    static const uint8_t* In() { return g_renderState.inPixels8; }
-};
-template <>
-struct TCSourceDepth<uint16_t> {
-    static constexpr float kColorScale = 128.50197f;
-    static const uint16_t* In() { return g_renderState.inPixels16; }
-};
-
-// Calls cell(index, pixel) for every output pixel the input covers; the rest stay 0.
-template <typename T, typename F>
-void ForEachSourcePixel(F cell) {
-    const CGlintRenderState& s = g_renderState;
-    const T* in = TCSourceDepth<T>::In();
-    if (in == nullptr) return;
-    const int32_t rows = s.height < s.inHeight ? s.height : s.inHeight;
-    const int32_t columns = s.width < s.inWidth ? s.width : s.inWidth;
-    for (int32_t y = 0; y < rows; ++y) {
-        const T* row = in + static_cast<size_t>(y) * static_cast<size_t>(s.inRowStride);
-        for (int32_t x = 0; x < columns; ++x)
-            cell(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x), row + 4 * x);
-    }
-}
 
 template <typename T>
 void FillBrightness(float* map) {

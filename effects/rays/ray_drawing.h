@@ -1,0 +1,23 @@
+// All rays of one frame: emission point, orientation, size, opacity and colour per ray slot,
+// drawn as ray polygons. The order of the random draws is part of the picture.
+#pragma once
+
+#include <cstdint>
+
+typedef void (*FxRayGlintDrawer)(uint8_t type, float centerX, float centerY, float length, float width,
+                                 float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity);
+
+// Reads g_renderState, g_emitterPath and g_raysSettings; the generator must be seeded.
+// Every ray goes through `draw` (the polygon renderer unless a test records the calls).
+void DrawRays(FxRayGlintDrawer draw);
+void DrawRays();
+
+// A place on the path wrapped into [0, 1] as stepping by whole turns would: 1 stays 1,
+// 2 and 3 give 1, -1 gives 0. Bounded time for any value.
+float WrapUnit(float u);
+// A coordinate wrapped into [0, span) by whole spans (exact for |x| below 2^24).
+float WrapSpan(float x, float span);
+// The jitter integer of a place: the sum R + t x 121341.1233423, INT_MIN outside int32.
+int32_t JitterInt(int r, float t);
+// Ray angle in degrees pointing from the centre through (x, y), turned by -90; 0 at the centre.
+float CentripetalAngle(float x, float y, float cx, float cy);

@@ -1,0 +1,222 @@
+#include "effects/rays/rays_params.h"
+
+#include "effects/rays/rays_settings.h"
+#include "framework/module.h"
+#include "framework/param_rules.h"
+#include "geometry/emitter_path.h"
+#include "render/render_state.h"
+
+// Names are an external interface, spelled as the host and the preset files know them.
+const CParamRow kRaysParams[kRaysParamCount] = {
+    LayerParam(),
+    CustomParam("Information", 470, 125),
+    GroupStart("Source of rays"),
+    CustomParam("Source presets", 1025, 75),
+    IntSlider("Density", 100, 0, 10000, 0, 250),
+    MaskPathParam("Path"),
+    PopupParam("Standard path", 5, 8,
+               "Point|Bezier|Line|Polyline|Circle|Source as raster mask|Whole field|Contour alpha channel"),
+    GroupStart("Control points"),
+    PointParam("Start", 20, 50),
+    PointParam("End", 80, 50),
+    PointParam("Control start", 35, 35),
+    PointParam("Control end", 65, 35),
+    GroupEnd(),
+    PopupParam("Orientation", 4, 11,
+               "Custom|Custom symmetry|Perpendicularly|Perpendicularly opposite|Perpendicularly random|"
+               "Perpendicularly symmetry|Along|Along symmetry|Random|Centripetal"),
+    PointParam("Center for centripetal", 50, 50),
+    AngleParam("Angle", 0),
+    FixedSlider("Angle dispersion", 5, 0, 1000, 0, 150),
+    PopupParam("Angle oscillation", 1, 5, "None|Swing|Swing synchronous|Round|Round synchronous"),
+    FixedSlider("Angle amplitude of oscillation", 0, -1000, 1000, 0, 100),
+    FixedSlider("Angle frequency of oscillation", 25, 0, 1000, 0, 100),
+    FixedSlider("Angle jittering", 0, 0, 1000, 0, 100),
+    FixedSlider("Completeness of path", 100, -10000, 10000, -100, 100),
+    AngleParam("Shift of path", 0),
+    FixedSlider("Motion speed", 0, -1000, 1000, -100, 100),
+    AngleParam("Motion direction", 135),
+    PopupParam("Add motion type", 2, 5, "None|Swing|Swing 1|Rotation"),
+    FixedSlider("Amplitude of oscillation", 15, -1000, 1000, 0, 100),
+    FixedSlider("Frequency of oscillation", 5, 0, 1000, 0, 100),
+    FixedSlider("Jittering", 0, 0, 1000, 0, 100),
+    IntSlider("Random seed", 0, 0, 10000, 0, 250),
+    GroupEnd(),
+    CustomParam("Rays presets", 1025, 75),
+    GroupStart("Geometry"),
+    PopupParam("Type", 1, 6, "Type1|Type2|Type3|Type4|Type5|Random"),
+    FixedSlider("Size", 25, 0, 1000, 0, 150),
+    FixedSlider("Size depend on source", 0, 0, 1000, 0, 100),
+    FixedSlider("Size dispersion", 5, 0, 1000, 0, 150),
+    PopupParam("Size oscillation type", 2, 5, "None|Swing|Wave|Wave of chaos"),
+    FixedSlider("Size amplitude of oscillation", 25, -1000, 1000, 0, 100),
+    FixedSlider("Size frequency of oscillation", 25, 0, 1000, 0, 100),
+    FixedSlider("Size jittering", 25, 0, 1000, 0, 100),
+    FixedSlider("Width", 150, 0, 1000, 0, 200),
+    GroupEnd(),
+    GroupStart("Color"),
+    FixedSlider("Value", 50, -1000, 1000, 0, 150),
+    FixedSlider("Value dispersion", 15, 0, 1000, 0, 100),
+    FixedSlider("Value amplitude of oscillation", 25, -1000, 1000, 0, 100),
+    FixedSlider("Value frequency of oscillation", 25, 0, 1000, 25, 100),
+    FixedSlider("Fading", 80, -1000, 1000, 50, 100),
+    PopupParam("Color schema", 1, 2, "Solid|Source"),
+    FixedSlider("Colority", 100, 0, 1000, 0, 250),
+    FixedSlider("Color dispersion", 20, 0, 1000, 0, 100),
+    FixedSlider("Color rainbow", 25, -10000, 10000, -100, 100),
+    FixedSlider("Color amplitude of oscillation", 25, -1000, 1000, 0, 100),
+    FixedSlider("Color frequency of oscillation", 25, 0, 1000, 0, 100),
+    ColorParam("Color of rays", 255, 255, 255),
+    GroupEnd(),
+    PopupParam("Add mode", 2, 3, "Mode#1|Mode#2|Mode#3"),
+    PopupParam("Mix with original", 1, 3, "Replace|Normal|Add"),
+};
+
+PF_Err RaysParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    FetchHostMainWindow(in_data);
+    const PF_Err err = DeclareParams(in_data, kRaysParams, kRaysParamCount);
+    if (err != PF_Err_NONE) return err;
+    out_data->num_params = kRaysParamCount;
+    PF_CustomUIInfo ui{};
+    ui.events = PF_CustomEFlag_COMP | PF_CustomEFlag_LAYER | PF_CustomEFlag_EFFECT;
+    return in_data->inter.register_ui(in_data->effect_ref, &ui);
+}
+
+namespace {
+
+constexpr PF_Fixed kFullCompleteness = 100 << 16;
+
+uint8_t LowByte(A_long value) { return static_cast<uint8_t>(value); }
+
+void ControlPointRules(const CParamRuleScope& rules) {
+    g_emitterPath.pathId = rules.Path(kRaysPath);
+    g_emitterPath.emitterKind = LowByte(rules.Popup(kRaysStandardPath));
+    const uint8_t kind = g_emitterPath.emitterKind;
+    if (g_emitterPath.pathId != 0 || kind >= 6) {
+        for (A_long k = kRaysControlGroup; k <= kRaysControlEnd; ++k) DisableParam(rules, k);
+        return;
+    }
+    EnableParam(rules, kRaysStart);
+    UngreyParam(rules, kRaysControlGroup);
+    switch (kind) {
+    case 1:
+        DisableParam(rules, kRaysEnd);
+        DisableParam(rules, kRaysControlStart);
+        DisableParam(rules, kRaysControlEnd);
+        break;
+    case 3:
+        DisableParam(rules, kRaysControlStart);
+        DisableParam(rules, kRaysEnd);
+        EnableParam(rules, kRaysControlEnd);
+        break;
+    case 5:
+        DisableParam(rules, kRaysEnd);
+        EnableParam(rules, kRaysControlStart);
+        DisableParam(rules, kRaysControlEnd);
+        break;
+    default:
+        EnableParam(rules, kRaysEnd);
+        EnableParam(rules, kRaysControlStart);
+        EnableParam(rules, kRaysControlEnd);
+        break;
+    }
+}
+
+void CompletenessRules(const CParamRuleScope& rules) {
+    const uint8_t kind = g_emitterPath.emitterKind;
+    if (g_emitterPath.pathId == 0 && (kind == 1 || kind == 6 || kind == 7)) {
+        DisableParam(rules, kRaysCompleteness);
+        GreyParam(rules, kRaysShift);
+        return;
+    }
+    EnableParam(rules, kRaysCompleteness);
+    const PF_Fixed raw = rules.Fixed(kRaysCompleteness);
+    g_emitterPath.completeness = static_cast<float>(static_cast<double>(raw) / 65536.0 / 100.0);
+    if (raw != kFullCompleteness)
+        UngreyParam(rules, kRaysShift);
+    else
+        GreyParam(rules, kRaysShift);
+}
+
+bool HasRule(A_long index) {
+    switch (index) {
+    case kRaysDensity:
+    case kRaysStandardPath:
+    case kRaysStart:
+    case kRaysEnd:
+    case kRaysControlStart:
+    case kRaysControlEnd:
+    case kRaysCentripetalCenter:
+    case kRaysAngleAmplitude:
+    case kRaysAngleFrequency:
+    case kRaysCompleteness:
+    case kRaysShift:
+    case kRaysMotionSpeed:
+    case kRaysMotionDirection:
+    case kRaysMotionAmplitude:
+    case kRaysMotionFrequency:
+    case kRaysSize:
+    case kRaysSizeAmplitude:
+    case kRaysSizeFrequency:
+    case kRaysValue:
+    case kRaysColority:
+    case kRaysColorOfRays: return true;
+    default: return false;
+    }
+}
+
+A_long PopupOf(PF_ParamDef* params[], A_long k) { return params[k] != nullptr ? params[k]->u.pd.value : 0; }
+
+}  // namespace
+
+// The values the rules keep in the module-level fields are overwritten by every render before use.
+PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*, A_long index) {
+    g_emitterPath.pathId = params[kRaysPath] != nullptr ? params[kRaysPath]->u.path_d.path_id : 0;
+    g_emitterPath.emitterKind = LowByte(PopupOf(params, kRaysStandardPath));
+    g_raysSettings.addMotionType = LowByte(PopupOf(params, kRaysAddMotionType));
+    g_raysSettings.sizeOscillationType = LowByte(PopupOf(params, kRaysSizeOscillationType));
+    g_renderState.glint.colorSchema = LowByte(PopupOf(params, kRaysColorSchema));
+    g_raysSettings.angleOscillation = LowByte(PopupOf(params, kRaysAngleOscillation));
+    if (!HasRule(index)) return PF_Err_NONE;
+    const CParamRuleScope rules(in_data, params);
+    if (!rules) return PF_Err_NONE;
+    const bool masked = g_emitterPath.pathId != 0;
+    const uint8_t kind = g_emitterPath.emitterKind;
+    switch (index) {
+    case kRaysStandardPath: EnableParamIf(rules, kRaysStandardPath, !masked); break;
+    case kRaysStart:
+    case kRaysEnd:
+    case kRaysControlStart:
+    case kRaysControlEnd: ControlPointRules(rules); break;
+    case kRaysCentripetalCenter:
+        g_emitterPath.emitterOrientation = LowByte(rules.Popup(kRaysOrientation));
+        EnableParamIf(rules, kRaysCentripetalCenter, g_emitterPath.emitterOrientation == 10);
+        break;
+    case kRaysAngleAmplitude:
+    case kRaysAngleFrequency:
+        EnableParamIf(rules, kRaysAngleAmplitude, g_raysSettings.angleOscillation >= 2);
+        EnableParamIf(rules, kRaysAngleFrequency, g_raysSettings.angleOscillation >= 2);
+        break;
+    case kRaysCompleteness:
+    case kRaysShift: CompletenessRules(rules); break;
+    case kRaysMotionSpeed: EnableParamIf(rules, kRaysMotionSpeed, kind != 1); break;
+    case kRaysMotionDirection: EnableParamIf(rules, kRaysMotionDirection, !masked && (kind == 6 || kind == 7)); break;
+    case kRaysMotionAmplitude:
+    case kRaysMotionFrequency:
+        EnableParamIf(rules, kRaysMotionAmplitude, g_raysSettings.addMotionType >= 2);
+        EnableParamIf(rules, kRaysMotionFrequency, g_raysSettings.addMotionType >= 2);
+        break;
+    case kRaysSizeAmplitude:
+    case kRaysSizeFrequency:
+        EnableParamIf(rules, kRaysSizeAmplitude, g_raysSettings.sizeOscillationType >= 2);
+        EnableParamIf(rules, kRaysSizeFrequency, g_raysSettings.sizeOscillationType >= 2);
+        break;
+    case kRaysColority:
+    case kRaysColorOfRays:
+        EnableParamIf(rules, kRaysColority, g_renderState.glint.colorSchema != 1);
+        EnableParamIf(rules, kRaysColorOfRays, g_renderState.glint.colorSchema == 1);
+        break;
+    default: EnableParam(rules, index); break;  // Density, Size, Value
+    }
+    return PF_Err_NONE;
+}

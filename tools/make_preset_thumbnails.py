@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Remakes the thumbnails of the particle emitter's shipped presets.
+"""Remakes the thumbnails of an effect's shipped presets.
 
-Each preset named in Waterfall.prs is rendered by the reference host over a small test layer for
-a few dozen frames; the last frame, shrunk to the strip's thumbnail size, becomes the preset's
-24-bit bitmap.
+Each preset named in the effect's index file is applied by the reference host and rendered over a
+small test layer for a few dozen frames; the last frame, shrunk to the strip's thumbnail size,
+becomes the preset's 24-bit bitmap.
 
-usage: make_waterfall_thumbnails.py FXHOST MODULE [PRESET_FOLDER]
+usage: make_preset_thumbnails.py FXHOST MODULE PRESET_FOLDER INDEX_FILE [FRAMES]
+  e.g. make_preset_thumbnails.py build/linux/fxhost build/linux/plugins/TervoRays64.AEX \
+           presets/Kelvane/Rays Rays.prs 3
 """
 import os
 import struct
@@ -45,26 +47,8 @@ def test_layer(path):
     write_png(path, WIDTH, HEIGHT, rows)
 
 
-def read_preset(path):
-    """(name, value) pairs of a preset file, in the effect panel's units for --set."""
-    settings = []
-    with open(path, "rb") as f:
-        lines = f.read().decode("ascii").splitlines()
-    for line in lines[1:]:
-        if "\t" not in line:
-            continue
-        name, value = line.split("\t", 1)
-        numbers = value.split()
-        if len(numbers) == 2:  # a point, in fractions of the layer
-            value = "%g,%g" % (float(numbers[0]) * WIDTH, float(numbers[1]) * HEIGHT)
-        elif len(numbers) == 4:  # a colour with its alpha
-            value = ",".join(numbers[:3])
-        settings.append((name.strip(), value))
-    return settings
-
-
-def index_entries(folder):
-    with open(os.path.join(folder, "Waterfall.prs"), "rb") as f:
+def index_entries(folder, index_file):
+    with open(os.path.join(folder, index_file), "rb") as f:
         lines = f.read().decode("ascii").splitlines()[1:]
     for line in lines:
         tokens = line.split()
@@ -105,24 +89,23 @@ def thumbnail(raw_path):
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    fxhost, module = sys.argv[1], sys.argv[2]
-    folder = sys.argv[3] if len(sys.argv) > 3 else os.path.join(os.path.dirname(__file__), "..", "presets", "Kelvane",
-                                                                   "Waterfall")
+    fxhost, module, folder, index_file = sys.argv[1:5]
+    frames = int(sys.argv[5]) if len(sys.argv) > 5 else FRAMES
     with tempfile.TemporaryDirectory() as work:
         layer = os.path.join(work, "layer.png")
         test_layer(layer)
-        for preset, bitmap in index_entries(folder):
-            settings = read_preset(os.path.join(folder, preset))
-            if not any(name == "Mix with original" for name, _ in settings):
-                settings.append(("Mix with original", "Normal"))
+        for preset, bitmap in index_entries(folder, index_file):
             command = [fxhost, "render", module, "--input", layer, "--output", os.path.join(work, "f%03d.png"),
-                       "--raw", os.path.join(work, "f%03d.raw"), "--frames", str(FRAMES)]
-            for name, value in settings:
-                command += ["--set", "%s=%s" % (name, value)]
+                       "--raw", os.path.join(work, "f%03d.raw"), "--frames", str(frames),
+                       "--preset", os.path.join(folder, preset)]
+            # Thumbnails show the light over the layer unless the preset says otherwise.
+            with open(os.path.join(folder, preset), "rb") as f:
+                if b"Mix with original" not in f.read():
+                    command += ["--set", "Mix with original=Normal"]
             subprocess.run(command, check=True)
-            w, h, rows = thumbnail(os.path.join(work, "f%03d.raw" % (FRAMES - 1)))
+            w, h, rows = thumbnail(os.path.join(work, "f%03d.raw" % (frames - 1)))
             write_bmp(os.path.join(folder, bitmap), w, h, rows)
             print(bitmap)
 

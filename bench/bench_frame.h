@@ -1,0 +1,46 @@
+// The 1920 x 1080 frame the renderer's benchmarks draw into, set in the render state, and the
+// memcpy of it that each benchmark program reports beside its own figures so the ratio holds
+// on a noisy machine.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "render/render_state.h"
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+
+template <typename T>
+struct CBenchFrame {
+    std::vector<T> out, in, copy;
+    explicit CBenchFrame(bool deep) : out(size_t{kWidth} * kHeight * 4), in(out.size()), copy(out.size()) {
+        for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<T>((k * 37) % 200);
+        for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<T>(k % 8 < 4 ? 0 : (k * 13) % 200);
+        CGlintRenderState& s = g_renderState;
+        s.width = s.inWidth = kWidth;
+        s.height = s.inHeight = kHeight;
+        s.outRowStride = s.inRowStride = kWidth * 4;
+        s.deep = deep ? 1 : 0;
+        if (deep) {
+            s.outPixels16 = reinterpret_cast<uint16_t*>(out.data());
+            s.inPixels16 = reinterpret_cast<uint16_t*>(in.data());
+        } else {
+            s.outPixels8 = reinterpret_cast<uint8_t*>(out.data());
+            s.inPixels8 = reinterpret_cast<uint8_t*>(in.data());
+        }
+    }
+    size_t Bytes() const { return out.size() * sizeof(T); }
+};
+
+template <typename T>
+void BM_FrameMemcpy(benchmark::State& state) {
+    CBenchFrame<T> frame(sizeof(T) == 2);
+    for (auto _ : state) {
+        std::memcpy(frame.copy.data(), frame.in.data(), frame.Bytes());
+        benchmark::DoNotOptimize(frame.copy.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
+}

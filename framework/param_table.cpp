@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/module.h"
+
 PF_Fixed FixedFromValue(double value) {
     const double fixed = std::round(value * 65536.0);
     if (!(fixed > -2147483648.0)) return INT32_MIN;
@@ -81,6 +83,16 @@ PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count) {
         if (err != PF_Err_NONE) return err;
     }
     return PF_Err_NONE;
+}
+
+PF_Err SetupEffectParams(PF_InData* in_data, PF_OutData* out_data, const CParamRow* table, int count) {
+    FetchHostMainWindow(in_data);
+    const PF_Err err = DeclareParams(in_data, table, count);
+    if (err != PF_Err_NONE) return err;
+    out_data->num_params = count;
+    PF_CustomUIInfo ui{};
+    ui.events = PF_CustomEFlag_COMP | PF_CustomEFlag_LAYER | PF_CustomEFlag_EFFECT;
+    return in_data->inter.register_ui(in_data->effect_ref, &ui);
 }
 
 int32_t ClampToValidRange(const CParamRow& row, int32_t value) {

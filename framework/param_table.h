@@ -93,6 +93,10 @@ void MakeParamDef(const CParamRow& row, PF_ParamDef* def);
 // The first error of the host ends the declaration and is returned.
 PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count);
 
+// The whole parameter set-up of an effect: the host's main window kept, the table declared,
+// num_params set and the effect panel's custom interface registered (events 7).
+PF_Err SetupEffectParams(PF_InData* in_data, PF_OutData* out_data, const CParamRow* table, int count);
+
 // Values of the host's parameter list as the renders read them: sliders and angles in panel
 // units (divided by 65536 in double, kept in single precision), popups and checkboxes by their
 // low byte.

@@ -100,13 +100,7 @@ const CParamRow kEmitterParams[kEmitterParamCount] = {
 };
 
 PF_Err EmitterParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    FetchHostMainWindow(in_data);
-    const PF_Err err = DeclareParams(in_data, kEmitterParams, kEmitterParamCount);
-    if (err != PF_Err_NONE) return err;
-    out_data->num_params = kEmitterParamCount;
-    PF_CustomUIInfo ui{};
-    ui.events = PF_CustomEFlag_COMP | PF_CustomEFlag_LAYER | PF_CustomEFlag_EFFECT;
-    return in_data->inter.register_ui(in_data->effect_ref, &ui);
+    return SetupEffectParams(in_data, out_data, kEmitterParams, kEmitterParamCount);
 }
 
 namespace {

@@ -1,24 +1,28 @@
 // The module's row of the per-module table.
+#include "effects/highlights/highlight_params.h"
+#include "effects/highlights/highlight_render.h"
 #include "effects/highlights/identity.h"
+#include "effects/highlights/single_strip.h"
+#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kHighlightsIdentity,
+    kHlParamInformation,
     1,
-    1,
-    {{19, "HighLight"}},
+    {{kHlParamPresets, "HighLight"}},
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoParamChanged,
+    HighlightParamsSetup,
+    SingleStripSequenceSetup,
+    StripSequenceSetdown,
+    HighlightRender,
+    HighlightUserChangedParam,
     ClickEvent,
-    NoEvent,
+    SingleStripDrawEvent,
     AdjustCursorEvent,
-    nullptr,
+    StripRecordStrips,
     {false, ShadeEdge::kRandom},
 };

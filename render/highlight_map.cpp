@@ -1,0 +1,417 @@
+#include "render/highlight_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "framework/numeric.h"
+#include "framework/random.h"
+#include "platform/platform.h"
+#include "render/glint_elements.h"
+#include "render/pixel_writer.h"
+#include "render/radial.h"
+#include "render/ray_polygon.h"
+#include "render/render_math.h"
+#include "render/render_state.h"
+#include "render/source_pixels.h"
+
+namespace {
+
+struct CHls {
+    int32_t h, l, s;
+};
+
+// The normaliser of an accepted range; a range of one value counts as 1 wide.
+float RangeNormaliser(float lo, float hi) { return hi > lo ? 1.0f / (hi - lo) : 1.0f; }
+
+// A distance normalised by its tension; a tension of 0 only lets an exact match through.
+float Normalised(float d, float tension) { return tension != 0.0f ? d / tension : std::fmin(d, 1.0f); }
+
+// The score of one pixel (colour on the 0..255 scale) under the mask type.
+class CKeyScorer {
+public:
+    CKeyScorer() : key_(g_renderState.key) {
+        ColorToHls(key_.maskColorR, key_.maskColorG, key_.maskColorB, ref_.h, ref_.l, ref_.s);
+        nH_ = RangeNormaliser(key_.hueMin, key_.hueMax);
+        nL_ = RangeNormaliser(key_.lightingMin, key_.lightingMax);
+        nS_ = RangeNormaliser(key_.saturationMin, key_.saturationMax);
+    }
+
+    float Score(float r, float g, float b) const {
+        switch (key_.maskType) {
+            case 2: return ColorScore(r, g, b);
+            case 3: return LightingScore(Hls(r, g, b));
+            case 4: return RangeScore(Hls(r, g, b));
+            default: return WholeScore(r, g, b);
+        }
+    }
+
+private:
+    static CHls Hls(float r, float g, float b) {
+        CHls c;
+        ColorToHls(TruncToInt(r), TruncToInt(g), TruncToInt(b), c.h, c.l, c.s);
+        return c;
+    }
+
+    float ColorScore(float r, float g, float b) const {
+        const float dR = std::fabs(r - static_cast<float>(key_.maskColorR)) / 255.0f;
+        const float dG = std::fabs(g - static_cast<float>(key_.maskColorG)) / 255.0f;
+        const float dB = std::fabs(b - static_cast<float>(key_.maskColorB)) / 255.0f;
+        const float d = std::sqrt(dR * dR + dG * dG + dB * dB);
+        if (!(key_.colorTension >= d)) return 0.0f;
+        return ClampUnit(1.0f - key_.maskFade * Normalised(d, key_.colorTension));
+    }
+
+    float LightingScore(const CHls& c) const {
+        const float dH = static_cast<float>(std::abs(c.h - ref_.h)) / 240.0f;
+        const float dL = static_cast<float>(std::abs(c.l - ref_.l)) / 240.0f;
+        const float dS = static_cast<float>(std::abs(c.s - ref_.s)) / 240.0f;
+        if (!(key_.hueTension >= dH && key_.lightingTension >= dL && key_.saturationTension >= dS)) return 0.0f;
+        const float sum = Normalised(dS, key_.saturationTension) + Normalised(dL, key_.lightingTension) +
+                          Normalised(dH, key_.hueTension);
+        return 1.0f - key_.maskFade * sum / 3.0f;
+    }
+
+    float RangeScore(const CHls& c) const {
+        const float h = static_cast<float>(c.h);
+        const float l = static_cast<float>(c.l);
+        const float s = static_cast<float>(c.s);
+        if (!(key_.hueMin <= h && h <= key_.hueMax && key_.lightingMin <= l && l <= key_.lightingMax &&
+              key_.saturationMin <= s && s <= key_.saturationMax))
+            return 0.0f;
+        const float sum = std::fabs(s - key_.saturationMin) * nS_ + std::fabs(l - key_.lightingMin) * nL_ +
+                          std::fabs(h - key_.hueMin) * nH_;
+        return 1.0f - key_.maskFade * sum / 3.0f;
+    }
+
+    float WholeScore(float r, float g, float b) const {
+        const float m = std::fmax(r, std::fmax(g, b)) / 255.0f;
+        return ClampUnit((m - 1.0f) * key_.maskFade + 1.0f);
+    }
+
+    const CHighlightKeyParams& key_;
+    CHls ref_{};
+    float nH_ = 1.0f, nL_ = 1.0f, nS_ = 1.0f;
+};
+
+template <typename T>
+void KeyLayer(float* map) {
+    constexpr float kColor = TCSourceDepth<T>::kColorScale;
+    constexpr float kAlpha = TCSourceDepth<T>::kAlphaScale;
+    if (g_renderState.key.maskType == 5) {
+        ForEachSourcePixel<T>([map](size_t i, const T* p) { map[i] = static_cast<float>(p[0]) / kAlpha; });
+        return;
+    }
+    const CKeyScorer scorer;
+    ForEachSourcePixel<T>([map, &scorer](size_t i, const T* p) {
+        if (p[0] == 0) return;
+        const float a = static_cast<float>(p[0]) / kAlpha;
+        const float v = scorer.Score(static_cast<float>(p[1]) / kColor, static_cast<float>(p[2]) / kColor,
+                                     static_cast<float>(p[3]) / kColor);
+        // Settings no parameter gives (an infinite fade) must not leave NaN for the scatter.
+        map[i] = std::isnan(v) ? 0.0f : v * a;
+    });
+}
+
+template <typename T>
+void Preview(T* out) {
+    const CGlintRenderState& s = g_renderState;
+    constexpr float kFull = TCSourceDepth<T>::kAlphaScale;
+    for (int32_t y = 0; y < s.height; ++y) {
+        T* row = out + static_cast<size_t>(y) * static_cast<size_t>(s.outRowStride);
+        for (int32_t x = 0; x < s.width; ++x) {
+            const float v = s.sourceMap[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
+            T* p = row + static_cast<size_t>(x) * static_cast<size_t>(s.pixelStride);
+            const T color = v > 0.0f ? static_cast<T>(kFull) : T(0);
+            // Only 16-bit alpha above full scale can score above 1; the cast needs the limit.
+            p[0] = v > 0.0f ? static_cast<T>(ClampUnit(v) * kFull) : T(0);
+            p[1] = p[2] = p[3] = color;
+        }
+    }
+}
+
+// The source pixel's colour on the 0..255 scale, truncated; black where the input does not reach.
+template <typename T>
+void SourceColor(int32_t x, int32_t y, int32_t rgb[3]) {
+    const T* p = SourcePixel<T>(x, y);
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = p != nullptr ? TruncToInt(static_cast<float>(p[c + 1]) / TCSourceDepth<T>::kColorScale) : 0;
+}
+
+int32_t ClampChannel(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+// (rand() % 2000 - offset) / 1000 as a float.
+float Spread(int offset) { return static_cast<float>(Random() % 2000 - offset) / 1000.0f; }
+
+// The fraction of a step a glint sits right of or below its cell's corner: 0.5 to just under 1.
+float CellOffset(float step) { return step * (0.5f + static_cast<float>(Random() % 1000) / 2000.0f); }
+
+// Into [0, 1) by the fractional part.
+float WrapUnit(float v) {
+    if (v >= 1.0f) return v - std::trunc(v);
+    if (v < 0.0f) return v - std::trunc(v) + 1.0f;
+    return v;
+}
+
+struct CGridCell {
+    float x, y;  // fractions of the frame
+    int32_t n;   // cells visited before this one
+};
+
+// The glint's position in fractions of the frame after the offsets and the place jitter.
+void PlaceGlint(const CGridCell& cell, float step, float& px, float& py) {
+    const CGlintParams& g = g_renderState.glint;
+    const float A = g.placeJitterAmplitude;
+    const float F = g.placeJitterFrequency;
+    const float T = g.frameTime;
+    const float n = static_cast<float>(cell.n);
+    px = cell.x;
+    py = cell.y;
+    float offX = CellOffset(step);
+    float offY = CellOffset(step);
+    if (!(g.placeJitter > 1 && A != 0.0f)) {
+        // The first pair is drawn and dropped: the sequence of draws depends on it.
+        offX = CellOffset(step);
+        offY = CellOffset(step);
+        px += offX;
+        py += offY;
+        return;
+    }
+    bool wrap = false;
+    float t = 0.0f;
+    switch (g.placeJitter) {
+        case 2: {
+            const float a = static_cast<float>(std::numbers::pi * static_cast<double>(F));
+            px += std::cos(a) * T * A;
+            py += std::sin(a) * T * A;
+            wrap = true;
+            break;
+        }
+        case 3:
+            t = std::sin(T * F + cell.x + cell.y);
+            px += std::cos(t) * A;
+            py += std::sin(t) * A;
+            break;
+        case 4:
+            t = std::sin(T * F + n);
+            px += std::cos(t) * A;
+            py += std::sin(t) * A;
+            wrap = true;
+            break;
+        case 5:
+            t = T * F + n;
+            if (cell.n % 2 != 0) t = -t;
+            px += std::cos(t) * A;
+            py += std::sin(t) * A;
+            break;
+        default: break;
+    }
+    px += offX;
+    py += offY;
+    if (wrap) {
+        px = WrapUnit(px);
+        py = WrapUnit(py);
+    }
+}
+
+struct CGlintLook {
+    float size, width, angle, value;
+    int32_t rays;
+    int32_t rgb[3];
+};
+
+// Steps 4 to 14 of a cell that draws: the glint's look from the map value m, in draw order.
+CGlintLook VaryGlint(float m, int32_t ix, int32_t iy, int32_t cellIndex) {
+    const CGlintRenderState& s = g_renderState;
+    const CGlintParams& g = s.glint;
+    const float T = g.frameTime;
+    const float n = static_cast<float>(cellIndex);
+    CGlintLook k;
+    if (g.sizeDependOnSource != 0.0f) {
+        k.size = g.size * m;
+        k.width = g.width * (m * 0.5f + 0.5f);
+    } else {
+        k.size = g.size;
+        k.width = g.width;
+    }
+    k.value = g.value * m;
+    k.angle = g.angle;
+    k.rays = g.raysCount;
+
+    k.size = k.size + g.size * Spread(500) * g.sizeDispersion;
+    if (g.sizeJitterAmplitude != 0.0f)
+        k.size = k.size * (1.0f + std::sin(T * g.sizeJitterFrequency + n) * g.sizeJitterAmplitude);
+    if (k.size < 0.0f) k.size = 0.0f;
+
+    const int64_t rays = static_cast<int64_t>(k.rays) + TruncToInt(15.0f * Spread(1000) * g.raysCountDispersion);
+    k.rays = static_cast<int32_t>(rays < INT32_MIN ? INT32_MIN : rays > INT32_MAX ? INT32_MAX : rays);
+    if (k.rays < 3) k.rays = g.raysCount >= 3 ? 3 : std::max(g.raysCount, k.rays);
+
+    k.angle = k.angle + static_cast<float>(Random() % 2000 - 1000) * 36.0f / 1000.0f * g.angleDispersion;
+    const float AA = g.angleJitterAmplitude;
+    if (AA != 0.0f) {
+        if (g.angleJitter == 2) {
+            k.angle += std::sin(T * g.angleJitterFrequency + n) * AA;
+        } else if (g.angleJitter == 3) {
+            float a = T * n * AA / 300.0f;
+            if (cellIndex % 2 != 0) a = -a;
+            k.angle += a;
+        }
+    }
+
+    const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
+    for (int c = 0; c < 3; ++c) k.rgb[c] = solid[c];
+    if (g.colorSchema == 2) {
+        if (s.deep)
+            SourceColor<uint16_t>(ix, iy, k.rgb);
+        else
+            SourceColor<uint8_t>(ix, iy, k.rgb);
+        if (g.colority != 1.0f)
+            for (int c = 0; c < 3; ++c)
+                k.rgb[c] = TruncToInt(static_cast<float>(k.rgb[c]) * g.colority +
+                                      static_cast<float>(solid[c]) * g.colorityRest);
+    }
+    for (int c = 0; c < 3; ++c) {
+        const float spread = static_cast<float>(Random() % 2000 - 1000) * 255.0f / 1000.0f;
+        k.rgb[c] = ClampChannel(TruncToInt(static_cast<float>(k.rgb[c]) + spread * g.colorDispersion));
+    }
+
+    k.value = k.value + Spread(700) * g.valueDispersion;
+    if (k.value < 0.0f) k.value = 0.0f;
+    if (g.valueJitterAmplitude != 0.0f) {
+        k.value += std::sin(T * g.valueJitterFrequency + n) * g.valueJitterAmplitude;
+        if (k.value < 0.0f) k.value = 0.0f;
+    }
+
+    const float CA = g.colorJitterAmplitude;
+    if (CA != 0.0f) {
+        const float CF = g.colorJitterFrequency;
+        const float wave[3] = {std::sin(T * CF + n), std::cos(T * 1.532f * CF + n), std::sin(n - T * 0.7532f * CF)};
+        for (int c = 0; c < 3; ++c) k.rgb[c] = ClampChannel(TruncToInt(static_cast<float>(k.rgb[c]) + wave[c] * CA));
+    }
+    return k;
+}
+
+void DrawHighlightGlint(int32_t t, float px, float py, const CGlintLook& k) {
+    CGlintRenderState& s = g_renderState;
+    const CGlintParams& g = s.glint;
+    const int32_t r = k.rgb[0], gr = k.rgb[1], b = k.rgb[2];
+    if (t >= 1 && t <= 5) {
+        s.blendMode = BlendForAddMode(DrawingSite::kHighlightLow, g.addMode);
+        DrawRayGlint(static_cast<uint8_t>(t), px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r, gr,
+                     b, k.value);
+        return;
+    }
+    if (t < 6 || t > 10) return;
+    s.blendMode = BlendForAddMode(DrawingSite::kHighlightHigh, g.addMode);
+    s.hueShift = g.colorRainbow;
+    if (t == 7) {
+        s.modType = 3;
+        s.modParam = -0.5f;
+        s.modMix = 0.75f;
+    } else {
+        s.modType = 1;
+        s.modParam = 0.0f;
+        s.modMix = 0.0f;
+    }
+    if (t <= 7) {
+        DrawFourPointStar(k.size, px, py, k.angle * kRenderPi / 180.0f, r, gr, b, k.value);
+    } else if (t <= 9) {
+        s.spectralScale = t == 8 ? 1.25f : 0.75f;
+        DrawGlowDisk(px, py, k.size, r, gr, b, k.value, 1, 4);
+    } else {
+        s.spriteContrast = 0.0f;
+        DrawHaloRing(px, py, k.size, r, gr, b, k.value, 0, 0.1f);
+    }
+}
+
+void VisitCell(const CGridCell& cell, float step) {
+    CGlintRenderState& s = g_renderState;
+    const CGlintParams& g = s.glint;
+    float px = 0.0f, py = 0.0f;
+    PlaceGlint(cell, step, px, py);
+    px = px * static_cast<float>(s.width);
+    py = py * static_cast<float>(s.height);
+    const int32_t ix = TruncToInt(px);
+    const int32_t iy = TruncToInt(py);
+    if (ix < 0 || iy < 0 || ix >= s.width || iy >= s.height) return;
+    const float m = s.sourceMap[static_cast<size_t>(iy) * static_cast<size_t>(s.width) + static_cast<size_t>(ix)];
+    if (m == 0.0f) return;
+
+    const CGlintLook k = VaryGlint(m, ix, iy, cell.n);
+    const int32_t seed = Random();
+    DrawGlintElements(px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]), static_cast<float>(k.rgb[1]),
+                      static_cast<float>(k.rgb[2]), k.value, seed);
+    s.hueShift = g.colorRainbow;
+    s.hueShiftOn = s.hueShift != 0.0f;
+    int32_t t = g.type;
+    if (g.type == 11) t = Random() % 10 + 1;
+    DrawHighlightGlint(t, px, py, k);
+}
+
+}  // namespace
+
+size_t HighlightMapBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(float);
+}
+
+void BuildHighlightMap() {
+    CGlintRenderState& s = g_renderState;
+    s.sourceMap = nullptr;
+    const size_t bytes = HighlightMapBytes(s.width, s.height);
+    // An empty frame has nothing to key; asking the allocator for 0 bytes would warn for nothing.
+    if (bytes == 0) return;
+    s.sourceMap = static_cast<float*>(platform::PageAlloc(bytes));
+    if (s.sourceMap == nullptr) {
+        platform::ShowMessageBox(nullptr, "Low memory!", "Warning");
+        return;
+    }
+    if (s.deep)
+        KeyLayer<uint16_t>(s.sourceMap);
+    else
+        KeyLayer<uint8_t>(s.sourceMap);
+    if (s.key.maskType == 5) ThinHighlightMap();
+}
+
+void ThinHighlightMap() {
+    const CGlintRenderState& s = g_renderState;
+    if (s.sourceMap == nullptr) return;
+    for (int32_t y = 1; y < s.height; ++y) {
+        float* row = s.sourceMap + static_cast<size_t>(y) * static_cast<size_t>(s.width);
+        for (int32_t x = 1; x < s.width - 1; ++x)
+            if (row[x] == 1.0f) row[x] = 0.0f;
+    }
+}
+
+void PreviewHighlightMap() {
+    const CGlintRenderState& s = g_renderState;
+    if (s.sourceMap == nullptr) return;
+    if (s.deep) {
+        if (s.outPixels16 != nullptr) Preview(s.outPixels16);
+    } else if (s.outPixels8 != nullptr) {
+        Preview(s.outPixels8);
+    }
+}
+
+void ScatterHighlightGlints() {
+    CGlintRenderState& s = g_renderState;
+    CGlintParams& g = s.glint;
+    if (s.sourceMap == nullptr) return;
+    // NaN takes the minimum too, so the grid stays bounded.
+    if (!(g.highlightsDensity > 0.005f)) g.highlightsDensity = 0.005f;
+    const float step = g.highlightsDensity;
+    s.hueShift = g.colorRainbow;
+    s.hueShiftOn = s.hueShift != 0.0f;
+    CGridCell cell{1.0f, 0.0f, 0};
+    while (cell.y < 1.0f) {
+        cell.x = (1.0f - cell.x) / 2.0f;
+        while (cell.x < 1.0f) {
+            VisitCell(cell, step);
+            cell.x = cell.x + step;
+            ++cell.n;
+        }
+        cell.y = cell.y + step;
+    }
+}

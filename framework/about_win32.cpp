@@ -70,6 +70,33 @@ T* ControlData(HWND window, const char* className) {
     return reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+// A control's record: made zero-filled at WM_CREATE (dialog-template controls get template data in
+// their create parameters, never a record), freed with its text at WM_NCDESTROY.
+template <typename T>
+LRESULT CreateControlRecord(HWND window) {
+    auto* made = static_cast<T*>(std::calloc(1, sizeof(T)));
+    if (made == nullptr) return 0;
+    RECT client;
+    GetClientRect(window, &client);
+    made->width = client.right;
+    made->height = client.bottom;
+    made->id = GetWindowLongA(window, GWL_ID);
+    made->window = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+    return 0;
+}
+
+template <typename T>
+LRESULT DestroyControlRecord(HWND window, T* data, char* text, WPARAM wParam, LPARAM lParam) {
+    if (data != nullptr) {
+        std::free(text);
+        std::free(data);
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    }
+    DefWindowProcA(window, WM_NCDESTROY, wParam, lParam);
+    return 0;
+}
+
 void Redraw(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
 // Paints through a client-sized off-screen bitmap, so the control never flickers.
@@ -93,19 +120,7 @@ void PaintOffScreen(HWND window, F draw) {
 LRESULT CALLBACK ContainerLinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* data = reinterpret_cast<CContainerLinkData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-    case WM_CREATE: {
-        // Dialog-template controls get template data in their create parameters, never a record.
-        auto* made = static_cast<CContainerLinkData*>(std::calloc(1, sizeof(CContainerLinkData)));
-        if (made == nullptr) return 0;
-        RECT client;
-        GetClientRect(window, &client);
-        made->width = client.right;
-        made->height = client.bottom;
-        made->id = GetWindowLongA(window, GWL_ID);
-        made->window = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
-        return 0;
-    }
+    case WM_CREATE: return CreateControlRecord<CContainerLinkData>(window);
     case WM_PAINT:
         // A control not set up still validates its region, or Windows would paint it forever.
         if (data == nullptr || data->setUp != kSetUpMarker || data->text == nullptr) break;
@@ -129,14 +144,7 @@ LRESULT CALLBACK ContainerLinkProc(HWND window, UINT message, WPARAM wParam, LPA
         if (data != nullptr && data->link) SendMessageA(GetParent(window), WM_COMMAND, static_cast<WPARAM>(data->id), 0);
         return 0;
     case WM_COMMAND: PostMessageA(GetParent(window), message, wParam, lParam); return 0;
-    case WM_NCDESTROY:
-        if (data != nullptr) {
-            std::free(data->text);
-            std::free(data);
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        }
-        DefWindowProcA(window, message, wParam, lParam);
-        return 0;
+    case WM_NCDESTROY: return DestroyControlRecord(window, data, data != nullptr ? data->text : nullptr, wParam, lParam);
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -177,18 +185,7 @@ void PaintMacStyleBtn(HDC dc, int x, int y, int width, int height, RECT text, bo
 LRESULT CALLBACK MacStyleBtnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* data = reinterpret_cast<CMacStyleBtnData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-    case WM_CREATE: {
-        auto* made = static_cast<CMacStyleBtnData*>(std::calloc(1, sizeof(CMacStyleBtnData)));
-        if (made == nullptr) return 0;
-        RECT client;
-        GetClientRect(window, &client);
-        made->width = client.right;
-        made->height = client.bottom;
-        made->id = GetWindowLongA(window, GWL_ID);
-        made->window = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
-        return 0;
-    }
+    case WM_CREATE: return CreateControlRecord<CMacStyleBtnData>(window);
     case WM_SIZE:
         if (data != nullptr) {
             data->width = LOWORD(lParam);
@@ -237,13 +234,7 @@ LRESULT CALLBACK MacStyleBtnProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_COMMAND: PostMessageA(GetParent(window), message, wParam, lParam); return 0;
     case WM_NCDESTROY:
-        if (data != nullptr) {
-            std::free(data->caption);
-            std::free(data);
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        }
-        DefWindowProcA(window, message, wParam, lParam);
-        return 0;
+        return DestroyControlRecord(window, data, data != nullptr ? data->caption : nullptr, wParam, lParam);
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

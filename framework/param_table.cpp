@@ -15,6 +15,7 @@ PF_Fixed FixedFromValue(double value) {
 void MakeParamDef(const CParamRow& row, PF_ParamDef* def) {
     std::memset(def, 0, sizeof *def);
     std::strncpy(def->name, row.name, sizeof def->name - 1);
+    def->flags = row.flags;
     PF_ParamDefUnion& u = def->u;
     switch (row.kind) {
     case EParamKind::kLayer: def->param_type = PF_Param_LAYER; break;

@@ -33,6 +33,7 @@ struct CParamRow {
     float pointX = 0, pointY = 0;            // point default
     float pointValueX = 0, pointValueY = 0;  // point initial value
     uint8_t red = 0, green = 0, blue = 0;
+    A_long flags = 0;  // the definition's parameter flags
 };
 
 // Row builders, so a table reads as one line per parameter.
@@ -74,6 +75,11 @@ constexpr CParamRow IntSlider(const char* name, double dephault, double validMin
 }
 constexpr CParamRow CheckboxParam(const char* name, bool on) {
     return CParamRow{EParamKind::kCheckbox, name, on ? 1.0 : 0.0};
+}
+// A row whose definition carries these parameter flags.
+constexpr CParamRow WithParamFlags(CParamRow row, A_long flags) {
+    row.flags = flags;
+    return row;
 }
 constexpr CParamRow ColorParam(const char* name, uint8_t red, uint8_t green, uint8_t blue) {
     CParamRow s{EParamKind::kColor, name};

@@ -12,7 +12,7 @@ plugins=build/linux/plugins
 sample=samples/sample_1920x1080.png
 
 # Effects whose render is built, with the frames to render.
-finished=("TervoWaterFall64:48" "TervoRays64:3" "TervoHiLight64:1")
+finished=("TervoWaterFall64:48" "TervoRays64:3" "TervoLensFlare64:1" "TervoHiLight64:1" "TervoVirur64:1")
 
 for module in "$plugins"/*.AEX; do
   "$host" info "$module" | grep -E "^module|global set-up"

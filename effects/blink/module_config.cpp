@@ -1,24 +1,28 @@
 // The module's row of the per-module table.
+#include "effects/blink/blink_params.h"
+#include "effects/blink/blink_render.h"
 #include "effects/blink/identity.h"
+#include "effects/highlights/single_strip.h"
+#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kBlinkIdentity,
+    kBlinkParamInformation,
     1,
-    1,
-    {{2, "Virur"}},
+    {{kBlinkParamPresets, "Virur"}},
     0,
     {},
     GlobalSetup,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoParamChanged,
+    BlinkParamsSetup,
+    SingleStripSequenceSetup,
+    StripSequenceSetdown,
+    BlinkRender,
+    BlinkUserChangedParam,
     ClickEvent,
-    NoEvent,
+    SingleStripDrawEvent,
     AdjustCursorEvent,
-    nullptr,
+    StripRecordStrips,
     {false, ShadeEdge::kRandom},
 };

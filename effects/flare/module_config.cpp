@@ -1,23 +1,28 @@
 // The module's row of the per-module table.
 #include "effects/flare/identity.h"
+#include "effects/flare/lens_flare_module.h"
+#include "effects/flare/lens_flare_params.h"
+#include "effects/flare/lens_flare_render.h"
+#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kFlareIdentity,
-    1,
+    kLfInformation,
     5,
-    {{9, "Galo"}, {21, "Rays"}, {61, "Spread"}, {75, "Hoop"}, {92, "Misc"}},
+    {{kLfHaloPresets, "Galo"}, {kLfRaysPresets, "Rays"}, {kLfSpreadPresets, "Spread"}, {kLfHoopPresets, "Hoop"},
+     {kLfMiscPresets, "Misc"}},
     4,
     {{&g_modulationTexture, 999, 30, 30}, {&g_smallSprite, 9991, 100, 100}, {&g_mediumSprite, 9992, 100, 100}, {&g_largeSprite, 9993, 200, 200}},
-    GlobalSetup,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoCommand,
-    NoParamChanged,
-    NoEvent,
-    NoEvent,
-    NoEvent,
-    nullptr,
+    FlareGlobalSetup,
+    FlareParamsSetup,
+    FlareSequenceSetup,
+    StripSequenceSetdown,
+    FlareRender,
+    FlareUserChangedParam,
+    FlareClickEvent,
+    FlareDrawEvent,
+    FlareAdjustCursorEvent,
+    StripRecordStrips,
     {false, ShadeEdge::kRandom},
 };

@@ -1,0 +1,73 @@
+// The built lens-flare module, loaded as the host loads it and driven through its entry point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "effects/rays/strip_sequence.h"
+#include "tests/support/frame_pixels.h"
+#include "tools/fxhost/host_sim.h"
+#include "tools/fxhost/image_io.h"
+#include "tools/fxhost/module_loader.h"
+
+namespace {
+
+class FlareModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(module.Load(std::string(FX_PLUGIN_DIR) + "/TervoLensFlare64.AEX"), "");
+        entry = module.Entry();
+        ASSERT_EQ(host.Call(entry, PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
+        ASSERT_EQ(host.Call(entry, PF_Cmd_PARAMS_SETUP), PF_Err_NONE);
+        for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, 40, 30);
+        host.in.width = 40;
+        host.in.height = 30;
+        ASSERT_EQ(host.Call(entry, PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
+    }
+    void TearDown() override {
+        if (entry == nullptr) return;
+        EXPECT_EQ(host.Call(entry, PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
+        EXPECT_EQ(host.Call(entry, PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
+        EXPECT_EQ(host.HandlesOutstanding(), 0);
+        EXPECT_EQ(host.SuitesHeld(), 0);
+    }
+
+    CLoadedModule module;
+    PF_EntryPointFunc entry = nullptr;
+    CHostSim host;
+};
+
+}  // namespace
+
+TEST_F(FlareModuleTest, AnswersGlobalSetUpAndKeepsFiveStrips) {
+    EXPECT_EQ(host.out.my_version, 0x100001);
+    EXPECT_EQ(host.out.out_flags, 0x06008454);
+    EXPECT_EQ(host.out.out_flags2, 8);
+    EXPECT_EQ(host.out.num_params, 127);
+    auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
+    EXPECT_EQ(record->stripCount, 5);
+    host.in.utils->host_unlock_handle(host.in.sequence_data);
+}
+
+TEST_F(FlareModuleTest, RendersTheDefaultFlareAtBothDepthsAndMixesByTheMixPopup) {
+    ASSERT_EQ(host.Call(entry, PF_Cmd_UPDATE_PARAMS_UI), PF_Err_NONE);
+    EXPECT_NE(host.Params()[74].flags & PF_ParamFlag_COLLAPSE_TWIRLY, 0);  // chroma hoop None folds
+    for (const bool deep : {false, true}) {
+        CFrame input, output;
+        MakeFrame(input, 40, 30, deep);
+        MakeFrame(output, 40, 30, deep);
+        const int full = deep ? 32768 : 255;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) SetFramePixel(input, x, y, full, full / 4, full / 2, full / 3);
+        host.Params()[126].u.pd.value = 1;  // Replace: the flare alone
+        ASSERT_EQ(host.Render(entry, &input.layer, &output.layer), PF_Err_NONE);
+        const std::vector<uint8_t> flare = output.storage;
+        EXPECT_NE(flare, std::vector<uint8_t>(flare.size(), 0)) << deep;
+        host.Params()[126].u.pd.value = 3;  // Add: the flare over the layer
+        ASSERT_EQ(host.Render(entry, &input.layer, &output.layer), PF_Err_NONE);
+        EXPECT_NE(output.storage, flare) << deep;
+        EXPECT_NE(output.storage, input.storage) << deep;
+        // Channels only grow when light is added.
+        for (int c = 1; c < 4; ++c) EXPECT_GE(FrameChannel(output, 12, 9, c), FrameChannel(input, 12, 9, c)) << deep;
+    }
+}

@@ -33,5 +33,19 @@ if out=$("$FXHOST" render "$PLUGINS/TervoRays64.AEX" --input "$work/sample.pam" 
   echo "FAIL: an unknown parameter was accepted"; failures=$((failures + 1))
 fi
 check "unknown parameter" "${out:-}" "the module has no parameter \"No such\""
+# Every shipped preset names only parameters its module declares (the reader skips unknown names
+# without a word, so a misspelt name would quietly do nothing).
+declare -A presets=([TervoWaterFall64]=Waterfall [TervoRays64]=Rays [TervoLensFlare64]=LensFlare
+                    [TervoHiLight64]=HighLight [TervoVirur64]=Virur)
+for name in "${!presets[@]}"; do
+  names=$("$FXHOST" params "$PLUGINS/$name.AEX" | sed -n 's/^ *[0-9]* *[a-z]* *"\(.*\)".*/\1/p')
+  for file in "$SOURCE_DIR/presets/Kelvane/${presets[$name]}"/*.txt; do
+    while IFS=$'\t' read -r param _; do
+      param=${param%$'\r'}
+      [ -z "$param" ] && continue
+      grep -qxF "$param" <<<"$names" || { echo "FAIL $file: no parameter \"$param\""; failures=$((failures + 1)); }
+    done < <(tail -n +2 "$file")
+  done
+done
 echo "end to end: $failures failures"
 [ "$failures" -eq 0 ]

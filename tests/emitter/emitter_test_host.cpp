@@ -1,7 +1,5 @@
 #include "tests/emitter/emitter_test_host.h"
 
-#include <algorithm>
-
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/emitter_render.h"
 #include "geometry/emitter_path.h"
@@ -36,41 +34,14 @@ void ResetEmitterGlobals() {
     platform::SetPageAllocFailure(-1);
 }
 
-CEmitterHost::CEmitterHost(int width, int height, bool deepFrame) : deep(deepFrame) {
-    ResetEmitterGlobals();
-    MakeFrame(input, width, height, deep);
-    MakeFrame(output, width, height, deep);
-    host.in.width = width;
-    host.in.height = height;
-    Call(PF_Cmd_PARAMS_SETUP);
-    for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
+CEmitterHost::CEmitterHost(int width, int height, bool deepFrame)
+    : CEffectTestHost(EmitterTestEntry, ResetEmitterGlobals, width, height, deepFrame) {
     Call(PF_Cmd_SEQUENCE_SETUP);
 }
 
 CEmitterHost::~CEmitterHost() {
     Call(PF_Cmd_SEQUENCE_SETDOWN);
     ResetEmitterGlobals();
-}
-
-void CEmitterHost::SetInt(int k, A_long value) {
-    PF_ParamDef& def = Param(k);
-    switch (def.param_type) {
-    case PF_Param_POPUP: def.u.pd.value = value; break;
-    case PF_Param_CHECKBOX: def.u.bd.value = value; break;
-    case PF_Param_PATH: def.u.path_d.path_id = value; break;
-    default: def.u.sd.value = value; break;
-    }
-}
-
-void CEmitterHost::SetPoint(int k, int x, int y) {
-    Param(k).u.td.x_value = x << 16;
-    Param(k).u.td.y_value = y << 16;
-}
-
-PF_Err CEmitterHost::Render(A_long time) {
-    host.in.current_time = time;
-    std::fill(output.storage.begin(), output.storage.end(), 0xCD);  // the render must clear it
-    return host.Render(EmitterTestEntry, &input.layer, &output.layer);
 }
 
 CSequenceData CEmitterHost::Record(std::vector<CStarParticle>* particles) {
@@ -84,35 +55,7 @@ CSequenceData CEmitterHost::Record(std::vector<CStarParticle>* particles) {
     return copy;
 }
 
-int32_t CEmitterHost::Channel(const CFrame& frame, int x, int y, int c) {
-    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(frame.layer.rowbytes);
-    if (frame.layer.world_flags & PF_WorldFlag_DEEP) {
-        const auto* p = reinterpret_cast<const uint16_t*>(frame.storage.data() + row);
-        return p[static_cast<size_t>(x) * 4 + static_cast<size_t>(c)];
-    }
-    return frame.storage[row + static_cast<size_t>(x) * 4 + static_cast<size_t>(c)];
-}
-
-void CEmitterHost::SetIn(int x, int y, int a, int r, int g, int b) {
-    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(input.layer.rowbytes);
-    const int v[4] = {a, r, g, b};
-    for (int c = 0; c < 4; ++c) {
-        if (deep)
-            reinterpret_cast<uint16_t*>(input.storage.data() + row)[x * 4 + c] = static_cast<uint16_t>(v[c]);
-        else
-            input.storage[row + static_cast<size_t>(x) * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(v[c]);
-    }
-}
-
 void CEmitterHost::FillIn(int x0, int y0, int x1, int y1, int a, int r, int g, int b) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) SetIn(x, y, a, r, g, b);
-}
-
-bool CEmitterHost::OutputEmpty() const {
-    for (int y = 0; y < output.layer.height; ++y)
-        for (int x = 0; x < output.layer.width; ++x)
-            for (int c = 0; c < 4; ++c)
-                if (Out(x, y, c) != 0) return false;
-    return true;
 }

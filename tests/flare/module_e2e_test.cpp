@@ -1,40 +1,18 @@
 // The built lens-flare module, loaded as the host loads it and driven through its entry point.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "effects/rays/strip_sequence.h"
 #include "tests/support/frame_pixels.h"
-#include "tools/fxhost/host_sim.h"
+#include "tests/support/module_session.h"
 #include "tools/fxhost/image_io.h"
-#include "tools/fxhost/module_loader.h"
 
 namespace {
 
-class FlareModuleTest : public ::testing::Test {
+class FlareModuleTest : public CModuleSession {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(module.Load(std::string(FX_PLUGIN_DIR) + "/TervoLensFlare64.AEX"), "");
-        entry = module.Entry();
-        ASSERT_EQ(host.Call(entry, PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
-        ASSERT_EQ(host.Call(entry, PF_Cmd_PARAMS_SETUP), PF_Err_NONE);
-        for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, 40, 30);
-        host.in.width = 40;
-        host.in.height = 30;
-        ASSERT_EQ(host.Call(entry, PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
-    }
-    void TearDown() override {
-        if (entry == nullptr) return;
-        EXPECT_EQ(host.Call(entry, PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
-        EXPECT_EQ(host.Call(entry, PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
-        EXPECT_EQ(host.HandlesOutstanding(), 0);
-        EXPECT_EQ(host.SuitesHeld(), 0);
-    }
-
-    CLoadedModule module;
-    PF_EntryPointFunc entry = nullptr;
-    CHostSim host;
+    void SetUp() override { Open("TervoLensFlare64.AEX", 40, 30); }
 };
 
 }  // namespace

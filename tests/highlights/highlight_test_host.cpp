@@ -1,14 +1,11 @@
 #include "tests/highlights/highlight_test_host.h"
 
-#include <algorithm>
-
 #include "effects/highlights/highlight_params.h"
 #include "effects/highlights/highlight_render.h"
 #include "effects/highlights/single_strip.h"
 #include "effects/rays/strip_sequence.h"
 #include "platform/platform.h"
 #include "render/render_state.h"
-#include "tests/support/frame_pixels.h"
 
 PF_Err HighlightTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                           PF_LayerDef* output, void* extra) {
@@ -27,40 +24,16 @@ PF_Err HighlightTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, 
     }
 }
 
-CHighlightHost::CHighlightHost(int width, int height, bool deepFrame) : deep(deepFrame) {
-    ResetRenderState();
-    platform::SetPageAllocFailure(-1);
-    MakeFrame(input, width, height, deep);
-    MakeFrame(output, width, height, deep);
-    host.in.width = width;
-    host.in.height = height;
-    Call(PF_Cmd_PARAMS_SETUP);
-    for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
-}
+namespace {
 
-CHighlightHost::~CHighlightHost() {
+void ResetHighlightGlobals() {
     ResetRenderState();
     platform::SetPageAllocFailure(-1);
 }
 
-void CHighlightHost::SetInt(int k, A_long value) {
-    PF_ParamDef& def = Param(k);
-    switch (def.param_type) {
-    case PF_Param_POPUP: def.u.pd.value = value; break;
-    case PF_Param_CHECKBOX: def.u.bd.value = value; break;
-    default: def.u.sd.value = value; break;
-    }
-}
+}  // namespace
 
-PF_Err CHighlightHost::Render(A_long time) {
-    host.in.current_time = time;
-    std::fill(output.storage.begin(), output.storage.end(), 0xCD);  // the render must clear it
-    return host.Render(HighlightTestEntry, &input.layer, &output.layer);
-}
+CHighlightHost::CHighlightHost(int width, int height, bool deepFrame)
+    : CEffectTestHost(HighlightTestEntry, ResetHighlightGlobals, width, height, deepFrame) {}
 
-void CHighlightHost::SetIn(int x, int y, int a, int r, int g, int b) { SetFramePixel(input, x, y, a, r, g, b); }
-
-void CHighlightHost::FillIn(int a, int r, int g, int b) {
-    for (int y = 0; y < input.layer.height; ++y)
-        for (int x = 0; x < input.layer.width; ++x) SetIn(x, y, a, r, g, b);
-}
+CHighlightHost::~CHighlightHost() { ResetHighlightGlobals(); }

@@ -1,39 +1,19 @@
 // The built highlights module, loaded as the host loads it and driven through its entry point.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "effects/rays/strip_sequence.h"
 #include "framework/preset_strip.h"
 #include "tests/support/frame_pixels.h"
-#include "tools/fxhost/host_sim.h"
+#include "tests/support/module_session.h"
 #include "tools/fxhost/image_io.h"
-#include "tools/fxhost/module_loader.h"
 
 namespace {
 
-std::string ModulePath() { return std::string(FX_PLUGIN_DIR) + "/TervoHiLight64.AEX"; }
-
-class HighlightModuleTest : public ::testing::Test {
+class HighlightModuleTest : public CModuleSession {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(module.Load(ModulePath()), "");
-        entry = module.Entry();
-        ASSERT_EQ(host.Call(entry, PF_Cmd_GLOBAL_SETUP), PF_Err_NONE);
-        ASSERT_EQ(host.Call(entry, PF_Cmd_PARAMS_SETUP), PF_Err_NONE);
-        for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, 48, 32);
-        host.in.width = 48;
-        host.in.height = 32;
-        ASSERT_EQ(host.Call(entry, PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
-    }
-    void TearDown() override {
-        if (entry == nullptr) return;
-        EXPECT_EQ(host.Call(entry, PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
-        EXPECT_EQ(host.Call(entry, PF_Cmd_GLOBAL_SETDOWN), PF_Err_NONE);
-        EXPECT_EQ(host.HandlesOutstanding(), 0);
-        EXPECT_EQ(host.SuitesHeld(), 0);
-    }
+    void SetUp() override { Open("TervoHiLight64.AEX", 48, 32); }
 
     struct CStripView {
         int32_t stripCount, entryCount, left, bottom;
@@ -58,19 +38,17 @@ protected:
         return host.Call(entry, PF_Cmd_EVENT, &event);
     }
 
-    CLoadedModule module;
-    PF_EntryPointFunc entry = nullptr;
-    CHostSim host;
     PF_WindowContext window{PF_Window_EFFECT};
 };
 
 }  // namespace
 
-TEST_F(HighlightModuleTest, HasOneEmptyStripWithoutItsPresetSection) {
+TEST_F(HighlightModuleTest, HasOneStripWithTheShippedPresets) {
     EXPECT_EQ(host.out.num_params, 68);
     const CStripView strip = Strip();
     EXPECT_EQ(strip.stripCount, 1);
-    EXPECT_EQ(strip.entryCount, 0);
+    // The "HighLight" section of the shipped highlight.prs names five presets.
+    EXPECT_EQ(strip.entryCount, 5);
 }
 
 TEST_F(HighlightModuleTest, DrawsItsStripOnParameterNineteenOnly) {

@@ -265,10 +265,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     platform::PageFree(s.sourceMap);
     s.sourceMap = nullptr;
     platform::PageFree(alphaMask);
-    platform::PageFree(g_emitterPath.contourPoints);
-    platform::PageFree(g_emitterPath.contourSegments);
-    g_emitterPath.contourPoints = nullptr;
-    g_emitterPath.contourSegments = nullptr;
+    FreeContourEmitter();
     ReleaseEmitterPath(in_data);
     return PF_Err_NONE;
 }

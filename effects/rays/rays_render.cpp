@@ -125,10 +125,7 @@ PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_Lay
     s.sourceMap = nullptr;
     platform::PageFree(rs.alphaMask);
     rs.alphaMask = nullptr;
-    platform::PageFree(g_emitterPath.contourPoints);
-    platform::PageFree(g_emitterPath.contourSegments);
-    g_emitterPath.contourPoints = nullptr;
-    g_emitterPath.contourSegments = nullptr;
+    FreeContourEmitter();
     ReleaseEmitterPath(in_data);
     return PF_Err_NONE;
 }

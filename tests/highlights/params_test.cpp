@@ -9,6 +9,7 @@
 #include "effects/highlights/highlight_params.h"
 #include "render/render_state.h"
 #include "tests/highlights/highlight_test_host.h"
+#include "tests/support/param_listing.h"
 
 namespace {
 
@@ -82,35 +83,6 @@ const char* const kExpectedList = R"(1|Information|custom|470x125
 66|Highlights add mode|popup|2|3|Mode#1|Mode#2|Mode#3
 67|Mix with original|popup|3|3|Replace|Normal|Add)";
 
-std::string Range(PF_Fixed lo, PF_Fixed hi) { return std::to_string(lo >> 16) + ".." + std::to_string(hi >> 16); }
-
-// One declared definition in the form of the expected list.
-std::string Describe(int index, const PF_ParamDef& d) {
-    std::ostringstream s;
-    s << index << '|' << d.name << '|';
-    switch (d.param_type) {
-    case PF_Param_NO_DATA: s << "custom|" << d.ui_width << 'x' << d.ui_height; break;
-    case PF_Param_GROUP_START: s << "group"; break;
-    case PF_Param_GROUP_END: s << "end"; break;
-    case PF_Param_CHECKBOX: s << "checkbox|" << d.u.bd.dephault; break;
-    case PF_Param_COLOR:
-        s << "colour|" << int{d.u.cd.dephault.red} << ',' << int{d.u.cd.dephault.green} << ','
-          << int{d.u.cd.dephault.blue};
-        break;
-    case PF_Param_ANGLE: s << "angle|" << (d.u.ad.dephault >> 16); break;
-    case PF_Param_POPUP: s << "popup|" << d.u.pd.dephault << '|' << d.u.pd.num_choices << '|' << d.u.pd.namesptr; break;
-    case PF_Param_SLIDER:
-        s << "slider|" << d.u.sd.dephault << '|' << d.u.sd.valid_min << ".." << d.u.sd.valid_max << '|'
-          << d.u.sd.slider_min << ".." << d.u.sd.slider_max;
-        break;
-    case PF_Param_FIX_SLIDER:
-        s << "fixed|" << (d.u.fd.dephault >> 16) << '|' << Range(d.u.fd.valid_min, d.u.fd.valid_max) << '|'
-          << Range(d.u.fd.slider_min, d.u.fd.slider_max);
-        break;
-    default: s << "type " << d.param_type; break;
-    }
-    return s.str();
-}
 
 }  // namespace
 
@@ -122,7 +94,7 @@ TEST(HighlightParamsSetup, DeclaresTheListAsThePanelShowsIt) {
     std::string line;
     for (int i = 1; i < kHighlightParamCount; ++i) {
         ASSERT_TRUE(std::getline(expected, line));
-        EXPECT_EQ(Describe(i, h.Param(i)), line);
+        EXPECT_EQ(DescribeParamDef(i, h.Param(i)), line);
         // Only the custom panels carry interface flags; no row carries parameter flags.
         EXPECT_EQ(h.Param(i).flags, 0) << i;
         EXPECT_EQ(h.Param(i).ui_flags, h.Param(i).param_type == PF_Param_NO_DATA ? PF_PUI_CONTROL : 0) << i;
@@ -151,15 +123,7 @@ TEST(HighlightParamsSetup, AFailedAddEndsTheDeclarationWithItsError) {
 namespace {
 
 // Interface state per row: '.' live, 'g' greyed, 'F' greyed and folded, 'f' folded only.
-std::string States(CHighlightHost& h) {
-    std::string s;
-    for (int i = 1; i < kHighlightParamCount; ++i) {
-        const bool grey = (h.Param(i).ui_flags & PF_PUI_DISABLED) != 0;
-        const bool fold = (h.Param(i).flags & PF_ParamFlag_COLLAPSE_TWIRLY) != 0;
-        s += grey ? (fold ? 'F' : 'g') : (fold ? 'f' : '.');
-    }
-    return s;
-}
+std::string States(CHighlightHost& h) { return ParamStates(h.host.Params()); }
 
 std::string WithStates(std::string s, const std::vector<int>& indices, char state) {
     for (int index : indices) s[static_cast<size_t>(index - 1)] = state;

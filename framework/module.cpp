@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/thread_pool.h"
+
 PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     const CEffectModuleConfig& config = g_moduleConfig;
     char modulePath[kModulePathCapacity] = {};
@@ -19,7 +21,10 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_
     return PF_Err_NONE;
 }
 
-PF_Err GlobalSetdown(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) { return PF_Err_NONE; }
+PF_Err GlobalSetdown(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
+    ShutdownModuleThreadPool();
+    return PF_Err_NONE;
+}
 
 PF_Err SequenceResetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output) {
     if (in_data->sequence_data == nullptr) return g_moduleConfig.sequenceSetup(in_data, out_data, params, output);

@@ -1,0 +1,149 @@
+#include "framework/thread_pool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
+
+#include "platform/platform.h"
+
+CThreadPool::CThreadPool(int32_t threads) {
+    const int32_t wanted = std::clamp(threads, 1, kMaxPoolThreads) - 1;
+    for (int32_t k = 0; k < wanted; ++k) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++workers_;
+        }
+        // Workers hold a reference on the module, so it stays loaded until they have left.
+        if (!platform::StartWorker(&CThreadPool::WorkerMain, this)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --workers_;
+            break;
+        }
+    }
+}
+
+CThreadPool::~CThreadPool() { Stop(); }
+
+void CThreadPool::WorkerMain(void* self) { static_cast<CThreadPool*>(self)->WorkerLoop(); }
+
+void CThreadPool::WorkerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    uint64_t seen = generation_;
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || (task_ != nullptr && generation_ != seen); });
+        if (stopping_) break;
+        seen = generation_;
+        TakeTasks(lock);
+    }
+    --workers_;
+    // Notified under the lock: once it is released this worker no longer touches the pool,
+    // which Stop's caller may then free.
+    finished_.notify_all();
+}
+
+void CThreadPool::TakeTasks(std::unique_lock<std::mutex>& lock) {
+    const std::function<void(int32_t)>* task = task_;
+    while (next_ < count_) {
+        const int32_t index = next_++;
+        ++running_;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            (*task)(index);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        if (failure && !failure_) failure_ = failure;
+        --running_;
+    }
+    if (running_ == 0) finished_.notify_all();
+}
+
+void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task) {
+    if (count <= 0) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (workers_ == 0 || count == 1) {
+        lock.unlock();
+        for (int32_t i = 0; i < count; ++i) task(i);
+        return;
+    }
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    running_ = 0;
+    failure_ = nullptr;
+    ++generation_;
+    wake_.notify_all();
+    TakeTasks(lock);
+    finished_.wait(lock, [&] { return next_ >= count_ && running_ == 0; });
+    task_ = nullptr;
+    count_ = 0;
+    if (failure_) {
+        std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void CThreadPool::Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    finished_.wait(lock, [&] { return workers_ == 0; });
+}
+
+int32_t ConfiguredThreadCount() {
+    if (const char* text = std::getenv("FX_THREADS")) {
+        int32_t value = 0;
+        const char* end = text + std::strlen(text);
+        const auto [rest, error] = std::from_chars(text, end, value);
+        if (error == std::errc() && rest == end && value >= 1 && value <= kMaxPoolThreads) return value;
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int32_t>(hardware == 0 ? 1 : std::min(hardware, 1024u)), 1, kMaxPoolThreads);
+}
+
+namespace {
+
+// The module's one pool; created at first use, freed at global set-down.
+CThreadPool* g_modulePool = nullptr;
+
+// At unload without a set-down. Not on Windows: there the workers keep the module loaded until
+// they leave, so this only runs at process exit, when the workers are already gone and waiting
+// for them would never end.
+#ifndef _WIN32
+struct CModulePoolUnload {
+    ~CModulePoolUnload() { ShutdownModuleThreadPool(); }
+} g_modulePoolUnload;
+#endif
+
+}  // namespace
+
+CThreadPool& ModuleThreadPool() {
+    if (g_modulePool == nullptr) g_modulePool = new CThreadPool(ConfiguredThreadCount());
+    return *g_modulePool;
+}
+
+void ShutdownModuleThreadPool() {
+    delete g_modulePool;
+    g_modulePool = nullptr;
+}
+
+void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band) {
+    if (rows <= 0) return;
+    CThreadPool& pool = ModuleThreadPool();
+    // A few bands per thread even out rows that cost more than others.
+    constexpr int32_t kBandsPerThread = 4;
+    const int32_t threads = pool.ThreadCount();
+    const int32_t bands = threads == 1 ? 1 : std::min(rows, threads * kBandsPerThread);
+    pool.Run(bands, [&](int32_t k) {
+        const int64_t first = static_cast<int64_t>(rows) * k / bands;
+        const int64_t end = static_cast<int64_t>(rows) * (k + 1) / bands;
+        band(static_cast<int32_t>(first), static_cast<int32_t>(end));
+    });
+}

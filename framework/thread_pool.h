@@ -1,0 +1,62 @@
+// The module's worker threads. The host calls a module for one command at a time; a command that
+// splits its work hands the pieces to the pool and gets control back only when every piece has run,
+// so nothing of the module runs on another thread between commands.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+constexpr int32_t kMaxPoolThreads = 64;
+
+class CThreadPool {
+public:
+    // `threads` counts the calling thread: 1 starts no worker. A worker that cannot start leaves its
+    // share to the others and to the caller.
+    explicit CThreadPool(int32_t threads);
+    ~CThreadPool();
+    CThreadPool(const CThreadPool&) = delete;
+    CThreadPool& operator=(const CThreadPool&) = delete;
+
+    // Threads that take part in Run: the workers that started and the caller.
+    int32_t ThreadCount() const { return workers_ + 1; }
+
+    // Runs task(i) once for every i in [0, count) on the workers and the calling thread, and returns
+    // when all have run. An exception from a task is passed on to the caller once all have run.
+    void Run(int32_t count, const std::function<void(int32_t)>& task);
+
+    // Tells the workers to leave and waits until each has; Run then uses the caller alone.
+    void Stop();
+
+private:
+    static void WorkerMain(void* self);
+    void WorkerLoop();
+    void TakeTasks(std::unique_lock<std::mutex>& lock);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;      // workers: a job or a stop
+    std::condition_variable finished_;  // caller: the job done, or workers gone
+    int32_t workers_ = 0;               // started and not yet gone
+    bool stopping_ = false;
+    uint64_t generation_ = 0;           // counts jobs, so a worker takes part in each once
+    const std::function<void(int32_t)>* task_ = nullptr;
+    int32_t count_ = 0;
+    int32_t next_ = 0;                  // next task index to hand out
+    int32_t running_ = 0;               // tasks handed out and not yet finished
+    std::exception_ptr failure_;
+};
+
+// Threads the module's pool uses: FX_THREADS (1 to 64) when it is set to such a number, else the
+// processor's hardware threads (at most 64).
+int32_t ConfiguredThreadCount();
+
+// The module's pool, started at first use with ConfiguredThreadCount() threads.
+CThreadPool& ModuleThreadPool();
+// Stops and frees the module's pool (global set-down, unload); the next use starts a new one.
+void ShutdownModuleThreadPool();
+
+// Splits rows [0, rows) into bands of whole rows, one or more per thread, and runs
+// band(first, end) for each on the module's pool. Rows beyond the thread count give one-row bands.
+void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band);

@@ -25,16 +25,14 @@ if(NOT _rc EQUAL 0)
 endif()
 
 # Bitmaps every module carries: the Information panel's buttons, the strip arrows, the About
-# dialog's button skins and picture.
+# dialog's button skins and picture, and the modulation texture 999 (carried by the rays and blink
+# modules too, although their rows load no texture).
 set(FX_COMMON_BITMAPS 992 993 994 995 996 997 550 551 553 560 561 563
-    123 124 125 126 127 128 129 130 131 132 133 134 9994)
+    123 124 125 126 127 128 129 130 131 132 133 134 9994 999)
 
-# Bitmaps of one module: its own panel backdrop and the textures its row loads.
+# Bitmaps of one module: its own panel backdrop and the sprites the lens-flare row loads.
 function(fx_module_bitmaps dir out)
   set(list ${FX_COMMON_BITMAPS} "998:998_${dir}")
-  if(dir STREQUAL "emitter" OR dir STREQUAL "highlights" OR dir STREQUAL "flare")
-    list(APPEND list 999)
-  endif()
   if(dir STREQUAL "flare")
     list(APPEND list 9991 9992 9993)
   endif()

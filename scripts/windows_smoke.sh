@@ -47,6 +47,9 @@ for name in "${!folders[@]}"; do
   wine "$win_host" textures "build/windows/plugins/$name.AEX" 2>/dev/null | tr -d '\r' >"$work/tex-win"
   "$linux_host" textures "build/linux/plugins/$name.AEX" >"$work/tex-linux"
   cmp -s "$work/tex-win" "$work/tex-linux" && result ok || result fail "$name textures differ between GDI and Linux"
+  # Resource 999, the modulation texture, is in every module's resource section, loaded or not.
+  [ "$(sed -n 's/^texture 999 30x30: //p' "$work/tex-win" | wc -w)" -eq 900 ] \
+    && result ok || result fail "$name carries no bitmap resource 999"
   for depth in 8 16; do
     compare_render "$name" "$depth" 3
   done

@@ -22,6 +22,11 @@ for name in "${!folders[@]}"; do
   check "$name info" "$info" "flags 0x06008454, flags2 8, match name \"Ruvudi ("
   check "$name info" "$info" "plug-in  $PLUGINS/"
   check "$name info" "$info" "effect   $PLUGINS/Kelvane\\${folders[$name]}\\"
+  # Every module carries the 30 x 30 modulation texture, bitmap resource 999, whether or not its
+  # row loads it: 900 texels, not all of one value.
+  texture=$("$FXHOST" textures "$module" | sed -n 's/^texture 999 30x30: //p')
+  [ "$(wc -w <<<"$texture")" -eq 900 ] && [ "$(tr ' ' '\n' <<<"$texture" | sort -u | wc -l)" -gt 1 ] \
+    || { echo "FAIL $name: no texture 999 of 30 x 30 texels"; failures=$((failures + 1)); }
   for depth in 8 16; do
     "$FXHOST" render "$module" --input "$SOURCE_DIR/samples/sample_1920x1080.png" --output "$work/$name-$depth.png" \
       --depth "$depth" 2>"$work/err" || { echo "FAIL $name render $depth"; cat "$work/err"; failures=$((failures + 1)); }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/address_sanitizer.h"
 #include "platform/page_alloc_fault.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
@@ -21,9 +22,6 @@ namespace {
 const char g_moduleAnchor = 0;
 ModuleHandle g_thisModule = const_cast<char*>(&g_moduleAnchor);
 std::atomic<long> g_openBitmaps{0};
-
-// The page allocator keeps each block's length in front of it for munmap.
-constexpr size_t kHeader = 64;
 
 }  // namespace
 
@@ -46,6 +44,25 @@ size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size) {
     return length;
 }
 
+#if defined(FX_ADDRESS_SANITIZER)
+// Under AddressSanitizer the blocks come from the heap, whose bounds the sanitizer guards: an
+// overrun of mapped pages would go unseen until it left the last page.
+void* PageAlloc(size_t bytes) {
+    if (bytes == 0 || bytes > (size_t{1} << 46) || PageAllocMustFail()) return nullptr;
+    void* block = std::calloc(bytes, 1);
+    if (block != nullptr) PageAllocCounted(1);
+    return block;
+}
+
+void PageFree(void* block) {
+    if (block == nullptr) return;
+    std::free(block);
+    PageAllocCounted(-1);
+}
+#else
+// The page allocator keeps each block's length in front of it for munmap.
+constexpr size_t kHeader = 64;
+
 void* PageAlloc(size_t bytes) {
     if (bytes == 0 || bytes > (size_t{1} << 46) || PageAllocMustFail()) return nullptr;
     void* block = mmap(nullptr, bytes + kHeader, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -61,6 +78,7 @@ void PageFree(void* block) {
     munmap(start, *reinterpret_cast<size_t*>(start));
     PageAllocCounted(-1);
 }
+#endif
 
 struct CResourceBitmap {
     int width;

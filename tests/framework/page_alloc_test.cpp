@@ -1,0 +1,65 @@
+// The page allocator as the modules and the tests use it: zero-filled blocks, counted while they
+// live, failing on request; in a build with AddressSanitizer its blocks are guarded like any other.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/address_sanitizer.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t kFrameBytes = size_t{1920} * 1080 * 4;
+
+// Written through a volatile pointer so that the compiler keeps the stray store.
+void WriteByte(uint8_t* block, size_t offset) { static_cast<volatile uint8_t*>(block)[offset] = 1; }
+
+}  // namespace
+
+TEST(PageAllocator, GivesZeroFilledBlocksCountedUntilFreed) {
+    const long before = platform::PageAllocOutstanding();
+    auto* block = static_cast<uint8_t*>(platform::PageAlloc(kFrameBytes));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before + 1);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[kFrameBytes / 2], 0);
+    EXPECT_EQ(block[kFrameBytes - 1], 0);
+    WriteByte(block, kFrameBytes - 1);
+    platform::PageFree(block);
+    platform::PageFree(nullptr);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+}
+
+TEST(PageAllocator, FailsTheAllocationItIsToldToAndNoOther) {
+    const long before = platform::PageAllocOutstanding();
+    platform::SetPageAllocFailure(1);  // the first allocation succeeds, the second fails
+    void* first = platform::PageAlloc(16);
+    void* second = platform::PageAlloc(16);
+    platform::SetPageAllocFailure(-1);
+    void* third = platform::PageAlloc(16);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NE(third, nullptr);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before + 2);
+    platform::PageFree(first);
+    platform::PageFree(third);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+    EXPECT_EQ(platform::PageAlloc(0), nullptr);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+}
+
+// A frame-sized block overrun by a single byte stops the program with the sanitizer's report.
+TEST(PageAllocatorDeathTest, AnOverrunOfABlockIsCaughtUnderAddressSanitizer) {
+#if defined(FX_ADDRESS_SANITIZER)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* block = static_cast<uint8_t*>(platform::PageAlloc(kFrameBytes));
+            WriteByte(block, kFrameBytes);
+            platform::PageFree(block);
+        },
+        "heap-buffer-overflow");
+#else
+    GTEST_SKIP() << "built without AddressSanitizer";
+#endif
+}

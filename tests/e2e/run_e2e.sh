@@ -52,5 +52,52 @@ for name in "${!presets[@]}"; do
     done < <(tail -n +2 "$file")
   done
 done
+# Every shipped preset file and index file ends each line with CR LF (the reader loses the line
+# after every line that ends with a lone LF), and every value of a preset is a plain decimal number
+# ('.5' would read as 5) within what its parameter accepts, as the parameter list shows it.
+for name in "${!presets[@]}"; do
+  "$FXHOST" params "$PLUGINS/$name.AEX" >"$work/params-$name"
+  python3 - "$work/params-$name" "$SOURCE_DIR/presets/Kelvane/${presets[$name]}" <<'PY' || failures=$((failures + 1))
+import glob, os, re, sys
+params = {}
+for line in open(sys.argv[1]):
+    m = re.match(r' *\d+ +(\w+) +"(.*?)" +(.*)', line)
+    if not m:
+        continue
+    kind, pname, shown = m.groups()
+    limits = re.match(r'-?[\d.]+ \[(-?[\d.]+)\.\.(-?[\d.]+)\]', shown)
+    choices = re.search(r'\) of (\d+)', shown)
+    if limits:
+        params[pname.lower()] = (float(limits[1]), float(limits[2]), 1)
+    elif choices:
+        params[pname.lower()] = (1, int(choices[1]), 1)
+    elif kind == "colour":
+        params[pname.lower()] = (0, 255, 4)
+    elif kind == "point":  # fractions of the layer, beyond its edges too
+        params[pname.lower()] = (float("-inf"), float("inf"), 2)
+    elif kind == "checkbox":
+        params[pname.lower()] = (0, 1, 1)
+    else:
+        params[pname.lower()] = (float("-inf"), float("inf"), 1)
+bad = 0
+files = glob.glob(os.path.join(sys.argv[2], "*.txt")) + glob.glob(os.path.join(sys.argv[2], "*.prs"))
+for path in sorted(files):
+    data = open(path, "rb").read()
+    if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n"):
+        print(f"FAIL {path}: a line does not end with CR LF")
+        bad += 1
+    if not path.endswith(".txt"):
+        continue
+    for line in data.decode("ascii").splitlines()[1:]:
+        pname, _, values = line.partition("\t")
+        lo, hi, count = params.get(pname.lower(), (0, 0, 0))
+        numbers = values.split()
+        ok = len(numbers) == count and all(re.fullmatch(r"-?\d+(\.\d+)?", v) and lo <= float(v) <= hi for v in numbers)
+        if not ok:
+            print(f"FAIL {path}: \"{line}\" is not {count} number(s) within {lo}..{hi}")
+            bad += 1
+sys.exit(1 if bad else 0)
+PY
+done
 echo "end to end: $failures failures"
 [ "$failures" -eq 0 ]

@@ -1,9 +1,11 @@
 // The built lens-flare module, loaded as the host loads it and driven through its entry point.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "effects/rays/strip_sequence.h"
+#include "framework/preset_strip.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/module_session.h"
 #include "tools/fxhost/image_io.h"
@@ -24,6 +26,25 @@ TEST_F(FlareModuleTest, AnswersGlobalSetUpAndKeepsFiveStrips) {
     EXPECT_EQ(host.out.num_params, 127);
     auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
     EXPECT_EQ(record->stripCount, 5);
+    host.in.utils->host_unlock_handle(host.in.sequence_data);
+}
+
+// The shipped library: every strip offers at least six presets, each with a strip-sized thumbnail
+// of its own (no two alike).
+TEST_F(FlareModuleTest, EachStripOffersAtLeastSixShippedPresetsWithThumbnailsOfTheirOwn) {
+    auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
+    for (int s = 0; s < record->stripCount; ++s) {
+        const CPresetStrip& strip = record->strips[s];
+        EXPECT_GE(strip.entryCount, 6) << s;
+        for (int i = 0; i < strip.entryCount; ++i) {
+            const CPresetEntry& e = strip.entries[i];
+            ASSERT_NE(e.pixels, nullptr) << e.path;
+            EXPECT_EQ(e.width, 88) << e.path;
+            EXPECT_EQ(e.height, 66) << e.path;
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(std::memcmp(e.pixels, strip.entries[j].pixels, 88 * 66 * 3), 0) << e.path << strip.entries[j].path;
+        }
+    }
     host.in.utils->host_unlock_handle(host.in.sequence_data);
 }
 

@@ -47,8 +47,8 @@ TEST_F(HighlightModuleTest, HasOneStripWithTheShippedPresets) {
     EXPECT_EQ(host.out.num_params, 68);
     const CStripView strip = Strip();
     EXPECT_EQ(strip.stripCount, 1);
-    // The "HighLight" section of the shipped highlight.prs names five presets.
-    EXPECT_EQ(strip.entryCount, 5);
+    // The "HighLight" section of the shipped highlight.prs names eight presets.
+    EXPECT_EQ(strip.entryCount, 8);
 }
 
 TEST_F(HighlightModuleTest, DrawsItsStripOnParameterNineteenOnly) {

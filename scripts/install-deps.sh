@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the Windows cross build need on a Debian 12 machine.
+# Installs what the project needs on a Debian 12 machine.
+#   install-deps.sh run    what the run command needs: the Linux build of the plug-ins and the reference host
+#   install-deps.sh test   that and what the tests add (the default): Python for the test scripts,
+#                          GoogleTest, Google Benchmark, clang for the fuzzers, the Windows cross compiler,
+#                          Wine and a virtual display
 set -euo pipefail
-packages=(cmake ninja-build g++ python3 libpng-dev libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-          xvfb xauth)
+run_packages=(cmake ninja-build g++ libpng-dev)
+test_packages=(python3 libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth)
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

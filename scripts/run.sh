@@ -3,7 +3,7 @@
 # onto the shipped sample frame into out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
 cmake --preset linux -DFX_BUILD_TESTS=OFF -DFX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/linux
 mkdir -p out

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, the Windows cross build under Wine, and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 jobs=$(nproc)
 start=$(date +%s)
 

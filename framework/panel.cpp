@@ -52,7 +52,9 @@ void DrawButton(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
 
 bool PanelEventCounts(PF_ParamDef* params[], const PF_EventExtra* event, int* strip) {
     const CEffectModuleConfig& config = g_moduleConfig;
-    if (event->contextH == nullptr || event->contextH->w_type != PF_Window_EFFECT) return false;
+    // The window comes as a handle; a host that sends none, or an empty one, names no window.
+    if (event->contextH == nullptr || *event->contextH == nullptr || (*event->contextH)->w_type != PF_Window_EFFECT)
+        return false;
     const A_long index = event->effect_win.index;
     *strip = -2;
     if (index == config.infoParam) *strip = -1;
@@ -173,7 +175,7 @@ PF_Err ClickEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[
 
 void RequestPanelRedraw(PF_InData* in_data, PF_ParamDef* params[], PF_EventExtra* event) {
     const auto* app = AcquireSuite<PF_AppSuite6>(in_data, kPFAppSuite, kPFAppSuiteVersion6);
-    if (app != nullptr) app->PF_InvalidateRect(reinterpret_cast<PF_ContextH>(event->contextH), &event->effect_win.current_frame);
+    if (app != nullptr) app->PF_InvalidateRect(event->contextH, &event->effect_win.current_frame);
     event->evt_out_flags |= PF_EO_HANDLED_EVENT | PF_EO_UPDATE_NOW;
     const int info = g_moduleConfig.infoParam;
     if (params != nullptr && params[info] != nullptr) params[info]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;

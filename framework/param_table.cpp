@@ -12,31 +12,48 @@ PF_Fixed FixedFromValue(double value) {
     return static_cast<PF_Fixed>(fixed);
 }
 
+PF_ParamType ParamTypeOf(EParamKind kind) {
+    switch (kind) {
+    case EParamKind::kLayer: return PF_Param_LAYER;
+    case EParamKind::kCustom: return PF_Param_NO_DATA;
+    case EParamKind::kGroupStart: return PF_Param_GROUP_START;
+    case EParamKind::kGroupEnd: return PF_Param_GROUP_END;
+    case EParamKind::kMaskPath: return PF_Param_PATH;
+    case EParamKind::kPopup: return PF_Param_POPUP;
+    case EParamKind::kPoint: return PF_Param_POINT;
+    case EParamKind::kAngle: return PF_Param_ANGLE;
+    case EParamKind::kFixedSlider: return PF_Param_FIX_SLIDER;
+    case EParamKind::kSlider: return PF_Param_SLIDER;
+    case EParamKind::kCheckbox: return PF_Param_CHECKBOX;
+    case EParamKind::kColor: return PF_Param_COLOR;
+    }
+    return PF_Param_NO_DATA;
+}
+
 void MakeParamDef(const CParamRow& row, PF_ParamDef* def) {
     std::memset(def, 0, sizeof *def);
     std::strncpy(def->name, row.name, sizeof def->name - 1);
     def->flags = row.flags;
+    def->param_type = ParamTypeOf(row.kind);
+    // Value strings, descriptions and reserved fields stay empty.
     PF_ParamDefUnion& u = def->u;
     switch (row.kind) {
-    case EParamKind::kLayer: def->param_type = PF_Param_LAYER; break;
+    case EParamKind::kLayer:
+    case EParamKind::kGroupStart:
+    case EParamKind::kGroupEnd:
+    case EParamKind::kMaskPath: break;
     case EParamKind::kCustom:
-        def->param_type = PF_Param_NO_DATA;
         def->ui_flags = PF_PUI_CONTROL;
         def->ui_width = row.uiWidth;
         def->ui_height = row.uiHeight;
         break;
-    case EParamKind::kGroupStart: def->param_type = PF_Param_GROUP_START; break;
-    case EParamKind::kGroupEnd: def->param_type = PF_Param_GROUP_END; break;
-    case EParamKind::kMaskPath: def->param_type = PF_Param_PATH; break;
     case EParamKind::kPopup:
-        def->param_type = PF_Param_POPUP;
         u.pd.value = static_cast<A_long>(row.dephault);
-        u.pd.dephault = static_cast<int16_t>(row.dephault);
+        u.pd.dephault = static_cast<A_short>(row.dephault);
         u.pd.num_choices = row.choiceCount;
         u.pd.namesptr = row.choices;
         break;
     case EParamKind::kPoint:
-        def->param_type = PF_Param_POINT;
         u.td.x_value = FixedFromValue(row.pointValueX);
         u.td.y_value = FixedFromValue(row.pointValueY);
         u.td.x_dephault = FixedFromValue(row.pointX);
@@ -44,11 +61,9 @@ void MakeParamDef(const CParamRow& row, PF_ParamDef* def) {
         u.td.restrict_bounds = 0;
         break;
     case EParamKind::kAngle:
-        def->param_type = PF_Param_ANGLE;
         u.ad.value = u.ad.dephault = FixedFromValue(row.dephault);
         break;
     case EParamKind::kFixedSlider:
-        def->param_type = PF_Param_FIX_SLIDER;
         u.fd.value = u.fd.dephault = FixedFromValue(row.dephault);
         u.fd.valid_min = FixedFromValue(row.validMin);
         u.fd.valid_max = FixedFromValue(row.validMax);
@@ -58,7 +73,6 @@ void MakeParamDef(const CParamRow& row, PF_ParamDef* def) {
         u.fd.display_flags = 0;
         break;
     case EParamKind::kSlider:
-        def->param_type = PF_Param_SLIDER;
         u.sd.value = u.sd.dephault = static_cast<A_long>(row.dephault);
         u.sd.valid_min = static_cast<A_long>(row.validMin);
         u.sd.valid_max = static_cast<A_long>(row.validMax);
@@ -66,11 +80,11 @@ void MakeParamDef(const CParamRow& row, PF_ParamDef* def) {
         u.sd.slider_max = static_cast<A_long>(row.sliderMax);
         break;
     case EParamKind::kCheckbox:
-        def->param_type = PF_Param_CHECKBOX;
-        u.bd.value = u.bd.dephault = static_cast<A_long>(row.dephault);
+        u.bd.value = static_cast<A_long>(row.dephault);
+        u.bd.dephault = static_cast<PF_Boolean>(row.dephault);
+        u.bd.u.nameptr = "";  // no text beside the box
         break;
     case EParamKind::kColor:
-        def->param_type = PF_Param_COLOR;
         u.cd.value = u.cd.dephault = PF_Pixel{0, row.red, row.green, row.blue};
         break;
     }

@@ -92,6 +92,9 @@ constexpr CParamRow ColorParam(const char* name, uint8_t red, uint8_t green, uin
 // 16.16 fixed point of a plain value.
 PF_Fixed FixedFromValue(double value);
 
+// The host's parameter type of a row.
+PF_ParamType ParamTypeOf(EParamKind kind);
+
 // The host's definition of one row, starting from a cleared record.
 void MakeParamDef(const CParamRow& row, PF_ParamDef* def);
 

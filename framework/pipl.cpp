@@ -62,8 +62,8 @@ std::vector<uint8_t> BuildPiPL(const CModuleIdentity& identity) {
         w.Int16(0);
     });
     w.Property("eSVR", 4, [&] {
-        w.Int16(13);
-        w.Int16(2);
+        w.Int16(kModuleSpecVersionMajor);
+        w.Int16(kModuleSpecVersionMinor);
     });
     w.Property("eVER", 4, [&] { w.Int32(static_cast<int32_t>(kModuleVersion)); });
     w.Property("eINF", 2, [&] { w.Int16(0); });

@@ -390,7 +390,8 @@ void ApplyPresetValue(CPresetReader& reader, PF_ParamDef& param, int type, float
         MarkChanged(param);
         break;
     case PF_Param_FLOAT_SLIDER:
-        u.fs_d.value = ClampToDeclared(static_cast<double>(v), u.fs_d.valid_min, u.fs_d.valid_max);
+        u.fs_d.value = ClampToDeclared(static_cast<double>(v), static_cast<double>(u.fs_d.valid_min),
+                                       static_cast<double>(u.fs_d.valid_max));
         MarkChanged(param);
         break;
     default:

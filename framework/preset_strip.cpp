@@ -180,7 +180,7 @@ bool BeginDrawbotDrawing(PF_InData* in_data, PF_OutData* out_data, PF_EventExtra
         return false;
     }
     DRAWBOT_DrawRef ref = nullptr;
-    if (customUI->PF_GetDrawingReference(reinterpret_cast<PF_ContextH>(event->contextH), &ref) != PF_Err_NONE)
+    if (customUI->PF_GetDrawingReference(event->contextH, &ref) != PF_Err_NONE)
         ref = nullptr;
     ReleaseHostSuite(in_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1, customUI);
     if (ref == nullptr || suites.draw->GetSupplier(ref, &target->supplier) != PF_Err_NONE ||

@@ -8,7 +8,7 @@
 namespace {
 
 int32_t AcquireSuite(const char*, int32_t, const void** suite) {
-    static const PF_ParamUtilsSuite2 kParamUtils = {nullptr};
+    static const PF_ParamUtilsSuite2 kParamUtils = {};
     *suite = &kParamUtils;
     return 0;
 }
@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         list[i] = &defs[i];
     }
     defs[1].u.sd.valid_max = 100;
-    defs[8].u.fs_d.valid_max = 1.0;
-    SPBasicSuite basic = {AcquireSuite, ReleaseSuite};
+    defs[8].u.fs_d.valid_max = 1.0f;
+    SPBasicSuite basic{};
+    basic.AcquireSuite = AcquireSuite;
+    basic.ReleaseSuite = ReleaseSuite;
     PF_InData in{};
     PF_OutData out{};
     in.pica_basicP = &basic;

@@ -1,14 +1,24 @@
-// Every identifier value of the host's effect interface that the modules use, in one place.
-// Values marked "ours" are not fixed by anything the modules rely on; they are this project's
-// own choice, kept here so a port to another host changes one file.
+// Every identifier value of the host's effect interface that the modules use, in one place, with
+// the values the host gives them (its interface version 13.20, as released with host SDK 17.1.2).
 #pragma once
 
 #include <cstdint>
 
-typedef int32_t PF_Err;
-typedef int32_t PF_Cmd;
+// The host's integer widths on 64-bit Windows (LLP64), the same on Linux x86-64.
 typedef int32_t A_long;
 typedef uint32_t A_u_long;
+typedef int16_t A_short;
+typedef uint16_t A_u_short;
+typedef char A_char;
+typedef uint8_t A_u_char;
+typedef uint8_t A_Boolean;
+typedef double A_FpLong;
+typedef float A_FpShort;
+typedef uint64_t A_u_longlong;
+typedef intptr_t A_intptr_t;
+
+typedef A_long PF_Err;
+typedef A_long PF_Cmd;
 
 enum : PF_Cmd {
     PF_Cmd_ABOUT = 0,
@@ -27,14 +37,14 @@ enum : PF_Cmd {
     PF_Cmd_USER_CHANGED_PARAM = 13,
     PF_Cmd_UPDATE_PARAMS_UI = 14,
     PF_Cmd_EVENT = 15,
-    PF_Cmd_NUM_CMDS = 16,
+    PF_Cmd_NUM_CMDS = 34,
 };
 
 enum : PF_Err {
     PF_Err_NONE = 0,
-    PF_Err_OUT_OF_MEMORY = 4,        // ours
-    PF_Err_INTERNAL_STRUCT_DAMAGED = 512,  // ours
-    PF_Err_BAD_CALLBACK_PARAM = 516, // ours
+    PF_Err_OUT_OF_MEMORY = 4,
+    PF_Err_INTERNAL_STRUCT_DAMAGED = 512,
+    PF_Err_BAD_CALLBACK_PARAM = 516,
 };
 
 // Result of a per-instance set-up whose handle could not be allocated: a plain number.
@@ -50,8 +60,8 @@ enum : A_long {
     PF_OutFlag_CUSTOM_UI = 0x8000,
     PF_OutFlag_DEEP_COLOR_AWARE = 0x2000000,
     PF_OutFlag_SEND_UPDATE_PARAMS_UI = 0x4000000,
-    PF_OutFlag_REFRESH_UI = 0x20000000,              // ours
-    PF_OutFlag_DISPLAY_ERROR_MESSAGE = 0x10000000,   // ours
+    PF_OutFlag_REFRESH_UI = 0x20000,
+    PF_OutFlag_DISPLAY_ERROR_MESSAGE = 0x100,
 };
 enum : A_long {
     PF_OutFlag2_PARAM_GROUP_START_COLLAPSED_FLAG = 0x8,
@@ -59,6 +69,10 @@ enum : A_long {
 
 // The version, flags and second flags every module answers at global set-up.
 constexpr A_u_long kModuleVersion = 0x100001;
+// The oldest interface version (the input record's `version`) the modules work with: the one
+// their property list declares. An older host's records lack fields the modules read.
+constexpr A_short kModuleSpecVersionMajor = 13;
+constexpr A_short kModuleSpecVersionMinor = 2;
 constexpr A_long kModuleOutFlags = 0x06008454;
 constexpr A_long kModuleOutFlags2 = 8;
 
@@ -72,25 +86,27 @@ enum : A_long {
     PF_Param_COLOR = 5,
     PF_Param_POINT = 6,
     PF_Param_POPUP = 7,
+    PF_Param_NO_DATA = 9,
     PF_Param_FLOAT_SLIDER = 10,
-    PF_Param_NO_DATA = 11,      // ours
-    PF_Param_PATH = 12,         // ours
-    PF_Param_GROUP_START = 13,  // ours
-    PF_Param_GROUP_END = 14,    // ours
+    PF_Param_PATH = 12,
+    PF_Param_GROUP_START = 13,
+    PF_Param_GROUP_END = 14,
 };
 
-// Parameter flags (the `flags` word) and interface flags (the `ui_flags` word).
+// Parameter flags (the `flags` word) and interface flags (the `ui_flags` word). Bit 0 of the
+// parameter flags is the host's reserved bit; some checkboxes are declared with it all the same.
 enum : A_long {
-    PF_ParamFlag_CANNOT_TIME_VARY = 0x1,   // ours: the bit some checkboxes carry
-    PF_ParamFlag_SUPERVISE = 0x4,          // ours
+    PF_ParamFlag_RESERVED1 = 0x1,
+    PF_ParamFlag_CANNOT_TIME_VARY = 0x2,
+    PF_ParamFlag_SUPERVISE = 0x40,
     PF_ParamFlag_COLLAPSE_TWIRLY = 0x20,
 };
 enum : A_long {
-    PF_PUI_CONTROL = 0x1,   // ours
+    PF_PUI_CONTROL = 0x2,
     PF_PUI_DISABLED = 0x20,
 };
 enum : A_long {
-    PF_ChangeFlag_CHANGED_VALUE = 0x1,  // ours
+    PF_ChangeFlag_CHANGED_VALUE = 0x1,
 };
 
 enum : A_long {
@@ -103,7 +119,7 @@ enum : A_long {
 };
 
 enum : A_long {
-    PF_PlatData_MAIN_WND = 0,  // ours
+    PF_PlatData_MAIN_WND = 0,
 };
 
 // Events of the custom interface.
@@ -113,16 +129,16 @@ enum : A_long {
     PF_Event_ADJUST_CURSOR = 9,
 };
 enum : A_long {
-    PF_Window_COMP = 0,    // ours
-    PF_Window_LAYER = 1,   // ours
-    PF_Window_EFFECT = 2,  // ours
+    PF_Window_COMP = 0,
+    PF_Window_LAYER = 1,
+    PF_Window_EFFECT = 2,
 };
 enum : A_long {
-    PF_EA_PARAM_TITLE = 1,  // ours
-    PF_EA_CONTROL = 2,      // ours
+    PF_EA_PARAM_TITLE = 1,
+    PF_EA_CONTROL = 2,
 };
 enum : A_long {
-    PF_EI_DONT_DRAW = 0x1,  // ours
+    PF_EI_DONT_DRAW = 0x1,
 };
 enum : A_long {
     PF_EO_HANDLED_EVENT = 0x1,
@@ -136,10 +152,10 @@ enum : A_long {
 
 // Drawbot pixel layout of a 24-bit blue-green-red buffer.
 enum : A_long {
-    kDRAWBOT_PixelLayout_24BGR = 2,  // ours
+    kDRAWBOT_PixelLayout_24BGR = 1,
 };
 enum : A_long {
-    kDRAWBOT_FillType_EvenOdd = 0,  // ours
+    kDRAWBOT_FillType_EvenOdd = 0,
     kDRAWBOT_FillType_Winding = 1,
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 // The switches are added with bit 0 of their parameter flags set.
 constexpr CParamRow Switch(const char* name, bool on) {
-    return WithParamFlags(CheckboxParam(name, on), PF_ParamFlag_CANNOT_TIME_VARY);
+    return WithParamFlags(CheckboxParam(name, on), PF_ParamFlag_RESERVED1);
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ TEST(EmitterParamsSetup, DeclaresEveryRowInOrderAndRegistersThePanel) {
     EXPECT_EQ(terminate.value.blue, 255);
     EXPECT_EQ(terminate.value.alpha, 0);
     EXPECT_EQ(params[42].u.bd.value, 0);
-    EXPECT_STREQ(params[42].u.bd.label, "");
+    ASSERT_NE(params[42].u.bd.u.nameptr, nullptr);
+    EXPECT_STREQ(params[42].u.bd.u.nameptr, "");
     EXPECT_EQ(params[4].u.path_d.path_id, 0);
 }
 
@@ -302,10 +303,15 @@ struct CSentDef {
     PF_ParamDef def;
 };
 std::vector<CSentDef> g_sent;
-PF_ParamUtilsSuite2 g_recordingSuite = {[](PF_ProgPtr, A_long index, const PF_ParamDef* def) -> PF_Err {
+PF_Err RecordSent(PF_ProgPtr, A_long index, const PF_ParamDef* def) {
     g_sent.push_back({index, *def});
     return 5;  // an error the operations do not look at
-}};
+}
+PF_ParamUtilsSuite2 g_recordingSuite = [] {
+    PF_ParamUtilsSuite2 suite{};
+    suite.PF_UpdateParamUI = RecordSent;
+    return suite;
+}();
 int32_t AcquireRecording(const char*, int32_t, const void** suite) {
     *suite = &g_recordingSuite;
     return 0;
@@ -315,7 +321,9 @@ int32_t ReleaseRecording(const char*, int32_t) { return 0; }
 }  // namespace
 
 TEST(ParamRuleOperations, ChangeOnlyTheirBitsOfACopy) {
-    SPBasicSuite basic{AcquireRecording, ReleaseRecording};
+    SPBasicSuite basic{};
+    basic.AcquireSuite = AcquireRecording;
+    basic.ReleaseSuite = ReleaseRecording;
     PF_InData in{};
     in.pica_basicP = &basic;
     struct {
@@ -331,7 +339,7 @@ TEST(ParamRuleOperations, ChangeOnlyTheirBitsOfACopy) {
     for (const auto& c : cases) {
         PF_ParamDef set{}, clear{};
         set.ui_flags = PF_PUI_DISABLED | PF_PUI_CONTROL;
-        set.flags = PF_ParamFlag_COLLAPSE_TWIRLY | PF_ParamFlag_CANNOT_TIME_VARY;
+        set.flags = PF_ParamFlag_COLLAPSE_TWIRLY | PF_ParamFlag_RESERVED1;
         set.param_type = PF_Param_FIX_SLIDER;
         set.u.fd.value = 1234567;
         std::strcpy(set.name, "Size");

@@ -51,14 +51,14 @@ TEST(FlareSequenceSetup, AHandleThatCannotBeHadLeavesNoRecord) {
 namespace {
 
 // An effect-panel event of this kind on parameter `index`, over a strip-sized control area.
-PF_EventExtra PanelEvent(PF_WindowContext* window, A_long kind, A_long index) {
+PF_EventExtra PanelEvent(PF_ContextH window, A_long kind, A_long index) {
     PF_EventExtra event{};
     event.contextH = window;
     event.e_type = kind;
     event.effect_win.index = index;
     event.effect_win.area = PF_EA_CONTROL;
     event.effect_win.current_frame = PF_Rect{10, 20, 10 + 1025, 20 + 75};
-    event.u.draw.update_rect = event.effect_win.current_frame;
+    if (kind == PF_Event_DRAW) event.u.draw.update_rect = event.effect_win.current_frame;
     return event;
 }
 
@@ -78,8 +78,7 @@ TEST(FlarePanelEvents, DrawEventsReachTheStripOfTheirParameterOnly) {
     for (const auto& c : cases) {
         CFlareHost h;
         ASSERT_EQ(h.Call(PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
-        PF_WindowContext window{PF_Window_EFFECT};
-        PF_EventExtra event = PanelEvent(&window, PF_Event_DRAW, c.index);
+        PF_EventExtra event = PanelEvent(h.host.EffectWindow(), PF_Event_DRAW, c.index);
         EXPECT_EQ(FlareDrawEvent(&h.host.in, &h.host.out, Pointers(h).data(), nullptr, &event), PF_Err_NONE);
         auto* record = static_cast<CStripSequenceData*>(h.host.in.utils->host_lock_handle(h.host.in.sequence_data));
         for (int i = 0; i < 5; ++i) EXPECT_EQ(record->strips[i].left, i == c.strip ? 10 : 0) << c.index << " strip " << i;
@@ -91,12 +90,12 @@ TEST(FlarePanelEvents, DrawEventsReachTheStripOfTheirParameterOnly) {
 TEST(FlarePanelEvents, AnInstanceWithoutARecordIgnoresEveryEvent) {
     CFlareHost h;
     ASSERT_EQ(h.host.in.sequence_data, nullptr);
-    PF_WindowContext window{PF_Window_EFFECT};
+    const PF_ContextH window = h.host.EffectWindow();
     auto params = Pointers(h);
     for (A_long index : {1, 9, 92}) {
-        PF_EventExtra draw = PanelEvent(&window, PF_Event_DRAW, index);
-        PF_EventExtra click = PanelEvent(&window, PF_Event_DO_CLICK, index);
-        PF_EventExtra cursor = PanelEvent(&window, PF_Event_ADJUST_CURSOR, index);
+        PF_EventExtra draw = PanelEvent(window, PF_Event_DRAW, index);
+        PF_EventExtra click = PanelEvent(window, PF_Event_DO_CLICK, index);
+        PF_EventExtra cursor = PanelEvent(window, PF_Event_ADJUST_CURSOR, index);
         EXPECT_EQ(FlareDrawEvent(&h.host.in, &h.host.out, params.data(), nullptr, &draw), PF_Err_NONE) << index;
         EXPECT_EQ(FlareClickEvent(&h.host.in, &h.host.out, params.data(), nullptr, &click), PF_Err_NONE) << index;
         EXPECT_EQ(FlareAdjustCursorEvent(&h.host.in, &h.host.out, params.data(), nullptr, &cursor), PF_Err_NONE)

@@ -64,21 +64,22 @@ protected:
 
     PF_EventExtra Event(A_long type, A_long index, int x, int y) {
         PF_EventExtra event{};
-        event.contextH = &window;
+        event.contextH = host.EffectWindow();
         event.e_type = type;
         event.effect_win.index = index;
         event.effect_win.area = PF_EA_CONTROL;
         event.effect_win.current_frame = PF_Rect{100, 200, 100 + 470, 200 + 125};
         event.effect_win.param_title_frame = PF_Rect{0, 180, 100, 200};
-        event.u.do_click.screen_point = PF_Point{100 + x, 200 + y};
-        event.u.adjust_cursor.screen_point = PF_Point{100 + x, 200 + y};
-        event.u.draw.update_rect = event.effect_win.current_frame;
+        // One member of the event union, the one of the event's type.
+        if (type == PF_Event_DO_CLICK) event.u.do_click.screen_point = PF_Point{100 + x, 200 + y};
+        if (type == PF_Event_ADJUST_CURSOR) event.u.adjust_cursor.screen_point = PF_Point{100 + x, 200 + y};
+        if (type == PF_Event_DRAW) event.u.draw.update_rect = event.effect_win.current_frame;
         return event;
     }
     PF_Err Send(PF_EventExtra& event) { return host.Call(EntryPointFunc, PF_Cmd_EVENT, &event); }
 
     CHostSim host;
-    PF_WindowContext window{PF_Window_EFFECT};
+    PF_Context& window = **host.EffectWindow();
     CSoftImage image{800, 400};
 };
 
@@ -137,12 +138,17 @@ TEST_F(PanelTest, HoverChangesAskForOneRedraw) {
 TEST_F(PanelTest, EventsThatDoNotCountChangeNothing) {
     struct CCase {
         const char* what;
-        void (*change)(PF_EventExtra&, CHostSim&, PF_WindowContext&);
+        void (*change)(PF_EventExtra&, CHostSim&, PF_Context&);
     } cases[] = {
-        {"another window", [](PF_EventExtra&, CHostSim&, PF_WindowContext& w) { w.w_type = PF_Window_LAYER; }},
-        {"a slider's row", [](PF_EventExtra& e, CHostSim&, PF_WindowContext&) { e.effect_win.index = 5; }},
-        {"a folded row", [](PF_EventExtra&, CHostSim& h, PF_WindowContext&) { h.Params()[1].flags = PF_ParamFlag_COLLAPSE_TWIRLY; }},
-        {"no record", [](PF_EventExtra&, CHostSim& h, PF_WindowContext&) {
+        {"another window", [](PF_EventExtra&, CHostSim&, PF_Context& w) { w.w_type = PF_Window_LAYER; }},
+        {"no window handle", [](PF_EventExtra& e, CHostSim&, PF_Context&) { e.contextH = nullptr; }},
+        {"an empty window handle", [](PF_EventExtra& e, CHostSim&, PF_Context&) {
+             static PF_Context* s_empty = nullptr;
+             e.contextH = &s_empty;
+         }},
+        {"a slider's row", [](PF_EventExtra& e, CHostSim&, PF_Context&) { e.effect_win.index = 5; }},
+        {"a folded row", [](PF_EventExtra&, CHostSim& h, PF_Context&) { h.Params()[1].flags = PF_ParamFlag_COLLAPSE_TWIRLY; }},
+        {"no record", [](PF_EventExtra&, CHostSim& h, PF_Context&) {
              h.in.utils->host_dispose_handle(h.in.sequence_data);
              h.in.sequence_data = h.in.utils->host_new_handle(8);
              std::swap(h.in.sequence_data, h.out.sequence_data);  // keep one to dispose at the end

@@ -27,7 +27,9 @@ int32_t Release(const char* name, int32_t version) {
 }
 
 TEST(HostSuiteTest, AcquireAndReleaseFollowWhatTheHostGave) {
-    SPBasicSuite basic{Acquire, Release};
+    SPBasicSuite basic{};
+    basic.AcquireSuite = Acquire;
+    basic.ReleaseSuite = Release;
     PF_InData in{};
     in.pica_basicP = &basic;
     const struct {

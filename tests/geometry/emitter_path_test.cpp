@@ -75,8 +75,20 @@ struct CFakeHost {
         calls.push_back("inverted");
         return MaskPathDataSuite()->PF_PathIsInverted(ref, id, inverted);
     }
-    static inline const PF_PathQuerySuite1 kQuery = {Checkout, Checkin};
-    static inline const PF_PathDataSuite1 kData = {IsOpen, NumSegments, VertexInfo, IsInverted};
+    static inline const PF_PathQuerySuite1 kQuery = [] {
+        PF_PathQuerySuite1 suite{};
+        suite.PF_CheckoutPath = Checkout;
+        suite.PF_CheckinPath = Checkin;
+        return suite;
+    }();
+    static inline const PF_PathDataSuite1 kData = [] {
+        PF_PathDataSuite1 suite{};
+        suite.PF_PathIsOpen = IsOpen;
+        suite.PF_PathNumSegments = NumSegments;
+        suite.PF_PathVertexInfo = VertexInfo;
+        suite.PF_PathIsInverted = IsInverted;
+        return suite;
+    }();
 };
 
 // A corner without handles: both tangents on the vertex.
@@ -89,7 +101,9 @@ protected:
         CFakeHost::withholdQuery = CFakeHost::withholdData = false;
         CFakeHost::acquired = CFakeHost::released = 0;
         CFakeHost::calls.clear();
-        basic_ = SPBasicSuite{CFakeHost::Acquire, CFakeHost::Release};
+        basic_ = SPBasicSuite{};
+        basic_.AcquireSuite = CFakeHost::Acquire;
+        basic_.ReleaseSuite = CFakeHost::Release;
         inData_.pica_basicP = &basic_;
         inData_.current_time = 7;
         inData_.time_step = 2;

@@ -29,7 +29,7 @@ protected:
 
     PF_Err Draw(A_long index) {
         PF_EventExtra event{};
-        event.contextH = &window;
+        event.contextH = host.EffectWindow();
         event.e_type = PF_Event_DRAW;
         event.effect_win.index = index;
         event.effect_win.area = PF_EA_CONTROL;
@@ -37,8 +37,6 @@ protected:
         event.u.draw.update_rect = event.effect_win.current_frame;
         return host.Call(entry, PF_Cmd_EVENT, &event);
     }
-
-    PF_WindowContext window{PF_Window_EFFECT};
 };
 
 }  // namespace

@@ -11,7 +11,11 @@ CPresetTestHost* g_host = nullptr;
 int g_acquired = 0;
 
 PF_Err UpdateParamUI(PF_ProgPtr, A_long, const PF_ParamDef*) { return PF_Err_NONE; }
-const PF_ParamUtilsSuite2 kParamUtils = {UpdateParamUI};
+const PF_ParamUtilsSuite2 kParamUtils = [] {
+    PF_ParamUtilsSuite2 suite{};
+    suite.PF_UpdateParamUI = UpdateParamUI;
+    return suite;
+}();
 
 int32_t AcquireSuite(const char* name, int32_t version, const void** suite) {
     *suite = nullptr;

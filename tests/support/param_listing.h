@@ -19,7 +19,7 @@ inline std::string DescribeParamDef(int index, const PF_ParamDef& d) {
     case PF_Param_GROUP_START: s << "group"; break;
     case PF_Param_GROUP_END: s << "end"; break;
     case PF_Param_POINT: s << "point|" << d.u.td.x_dephault / 65536 << ',' << d.u.td.y_dephault / 65536; break;
-    case PF_Param_CHECKBOX: s << "checkbox|" << d.u.bd.dephault; break;
+    case PF_Param_CHECKBOX: s << "checkbox|" << int{d.u.bd.dephault}; break;
     case PF_Param_COLOR:
         s << "colour|" << int{d.u.cd.dephault.red} << ',' << int{d.u.cd.dephault.green} << ','
           << int{d.u.cd.dephault.blue};

@@ -129,7 +129,7 @@ PF_Err NewBrush(DRAWBOT_SupplierRef, const DRAWBOT_ColorRGBA* colour, DRAWBOT_Br
     object->colour = *colour;
     return NewObject(object, brush);
 }
-PF_Err NewImageFromBuffer(DRAWBOT_SupplierRef, int width, int height, int rowBytes, A_long layout,
+PF_Err NewImageFromBuffer(DRAWBOT_SupplierRef, int width, int height, int rowBytes, DRAWBOT_PixelLayout layout,
                           const void* data, DRAWBOT_ImageRef* image) {
     if (data == nullptr || width <= 0 || height <= 0 || layout != kDRAWBOT_PixelLayout_24BGR ||
         rowBytes < width * 3)
@@ -199,12 +199,41 @@ PF_Err InvalidateRect(PF_ContextH, const PF_Rect* rect) {
     return PF_Err_NONE;
 }
 
-const DRAWBOT_DrawbotSuite1 kDrawSuite = {GetSupplier, GetSurface};
-const DRAWBOT_SupplierSuite1 kSupplierSuite = {NewPen, NewBrush, NewImageFromBuffer, NewPath, ReleaseObject};
-const DRAWBOT_SurfaceSuite1 kSurfaceSuite = {FillPath, StrokePath, DrawImage};
-const DRAWBOT_PathSuite1 kPathSuite = {AddRect};
+// The tables as the host lays them out; members the modules never call stay null, so a call
+// through a wrong slot fails at once.
+const DRAWBOT_DrawbotSuite1 kDrawSuite = [] {
+    DRAWBOT_DrawbotSuite1 suite{};
+    suite.GetSupplier = GetSupplier;
+    suite.GetSurface = GetSurface;
+    return suite;
+}();
+const DRAWBOT_SupplierSuite1 kSupplierSuite = [] {
+    DRAWBOT_SupplierSuite1 suite{};
+    suite.NewPen = NewPen;
+    suite.NewBrush = NewBrush;
+    suite.NewImageFromBuffer = NewImageFromBuffer;
+    suite.NewPath = NewPath;
+    suite.ReleaseObject = ReleaseObject;
+    return suite;
+}();
+const DRAWBOT_SurfaceSuite1 kSurfaceSuite = [] {
+    DRAWBOT_SurfaceSuite1 suite{};
+    suite.FillPath = FillPath;
+    suite.StrokePath = StrokePath;
+    suite.DrawImage = DrawImage;
+    return suite;
+}();
+const DRAWBOT_PathSuite1 kPathSuite = [] {
+    DRAWBOT_PathSuite1 suite{};
+    suite.AddRect = AddRect;
+    return suite;
+}();
 const PF_EffectCustomUISuite1 kCustomUISuite = {GetDrawingReference};
-const PF_AppSuite6 kAppSuite = {InvalidateRect};
+const PF_AppSuite6 kAppSuite = [] {
+    PF_AppSuite6 suite{};
+    suite.PF_InvalidateRect = InvalidateRect;
+    return suite;
+}();
 
 struct CSuiteRow {
     const char* name;

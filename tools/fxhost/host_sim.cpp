@@ -1,5 +1,6 @@
 #include "tools/fxhost/host_sim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,28 +20,58 @@ void* const kMainWindow = reinterpret_cast<void*>(0x6D61696E);
 PF_ProgPtr const kEffectRef = reinterpret_cast<PF_ProgPtr>(0xEFFEC7);
 }  // namespace
 
-CHostSim::CHostSim() {
+namespace {
+
+// The layer fields the host fills beside the pixels: the whole frame as extent, square pixels,
+// no origin offset.
+void CompleteWorld(PF_LayerDef& world) {
+    world.extent_hint = PF_Rect{0, 0, world.width, world.height};
+    world.pix_aspect_ratio = PF_RationalScale{1, 1};
+    world.origin_x = 0;
+    world.origin_y = 0;
+}
+
+const char* RecordName(size_t index) {
+    static const char* const kNames[] = {"input record", "output record", "utility callbacks", "basic suite",
+                                         "parameter utilities suite", "event window", "event window handle",
+                                         "output layer", "event record", "changed-parameter record"};
+    return index < sizeof kNames / sizeof kNames[0] ? kNames[index] : "record";
+}
+
+}  // namespace
+
+CHostSim::CHostSim() : in(*inRecord_), out(*outRecord_) {
     // Callbacks reach the host that was made or called last.
     s_current = this;
-    utils_.get_platform_data = GetPlatformData;
-    utils_.host_new_handle = NewHandle;
-    utils_.host_lock_handle = LockHandle;
-    utils_.host_unlock_handle = UnlockHandle;
-    utils_.host_dispose_handle = DisposeHandle;
-    basic_.AcquireSuite = AcquireSuite;
-    basic_.ReleaseSuite = ReleaseSuite;
-    paramUtils_.PF_UpdateParamUI = UpdateParamUI;
-    AddSuite(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion2, &paramUtils_);
+    utils_->get_platform_data = GetPlatformData;
+    utils_->host_new_handle = NewHandle;
+    utils_->host_lock_handle = LockHandle;
+    utils_->host_unlock_handle = UnlockHandle;
+    utils_->host_dispose_handle = DisposeHandle;
+    basic_->AcquireSuite = AcquireSuite;
+    basic_->ReleaseSuite = ReleaseSuite;
+    paramUtils_->PF_UpdateParamUI = UpdateParamUI;
+    AddSuite(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion2, paramUtils_.Get());
+    window_->w_type = PF_Window_EFFECT;
+    *windowHandle_ = window_.Get();
 
     in.inter.add_param = AddParam;
+    in.inter.abort = Abort;
+    in.inter.progress = Progress;
     in.inter.register_ui = RegisterUI;
-    in.utils = &utils_;
+    in.utils = utils_.Get();
     in.effect_ref = kEffectRef;
     in.quality = PF_Quality_HI;
+    in.version = kHostSpecVersion;
     in.time_step = 1;
+    in.total_time = 1;
     in.local_time_step = 1;
     in.time_scale = 1;
-    in.pica_basicP = &basic_;
+    in.field = 0;  // whole frames, no fields
+    in.downsample_x = PF_RationalScale{1, 1};
+    in.downsample_y = PF_RationalScale{1, 1};
+    in.pixel_aspect_ratio = PF_RationalScale{1, 1};
+    in.pica_basicP = basic_.Get();
 
     PF_ParamDef layer{};
     layer.param_type = PF_Param_LAYER;
@@ -53,11 +84,42 @@ CHostSim::~CHostSim() {
 }
 
 PF_Err CHostSim::Call(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra) {
+    if (cmd == PF_Cmd_EVENT && extra != nullptr) {
+        *eventExtra_ = *static_cast<PF_EventExtra*>(extra);
+        const PF_Err err = Send(entry, cmd, eventExtra_.Get(), nullptr);
+        *static_cast<PF_EventExtra*>(extra) = *eventExtra_;
+        return err;
+    }
+    if (cmd == PF_Cmd_USER_CHANGED_PARAM && extra != nullptr) {
+        *changedExtra_ = *static_cast<PF_UserChangedParamExtra*>(extra);
+        return Send(entry, cmd, changedExtra_.Get(), nullptr);
+    }
+    return Send(entry, cmd, extra, nullptr);
+}
+
+PF_Err CHostSim::Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef* output) {
+    params_[0].u.ld = *input;
+    CompleteWorld(params_[0].u.ld);
+    in.width = input->width;
+    in.height = input->height;
+    in.extent_hint = PF_Rect{0, 0, input->width, input->height};
+    if (in.total_time < in.current_time + in.time_step) in.total_time = in.current_time + in.time_step;
+    if (output == nullptr) return Send(entry, PF_Cmd_RENDER, nullptr, nullptr);
+    *outputLayer_ = *output;
+    CompleteWorld(*outputLayer_);
+    const PF_Err err = Send(entry, PF_Cmd_RENDER, nullptr, outputLayer_.Get());
+    *output = *outputLayer_;
+    return err;
+}
+
+PF_Err CHostSim::Send(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra, PF_LayerDef* output) {
     s_current = this;
-    paramPointers_.clear();
-    for (PF_ParamDef& p : params_) paramPointers_.push_back(&p);
+    HandParams();
     in.num_params = static_cast<A_long>(params_.size());
-    const PF_Err err = entry(cmd, &in, &out, paramPointers_.data(), nullptr, extra);
+    const PF_Err err = entry(cmd, &in, &out, paramPointers_.data(), output, extra);
+    CheckGuards(cmd);
+    TakeParamsBack();
+    ReadOutData(cmd);
     // What the module hands back as its record is what the host passes from now on.
     if (cmd == PF_Cmd_SEQUENCE_SETUP || cmd == PF_Cmd_SEQUENCE_RESETUP || cmd == PF_Cmd_SEQUENCE_SETDOWN ||
         cmd == PF_Cmd_SEQUENCE_FLATTEN)
@@ -65,15 +127,46 @@ PF_Err CHostSim::Call(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra) {
     return err;
 }
 
-PF_Err CHostSim::Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef* output) {
-    s_current = this;
-    params_[0].u.ld = *input;
-    in.width = input->width;
-    in.height = input->height;
+// Each definition goes over in a guarded copy of the host's record size; what the module writes
+// into it (values of an applied preset, change flags) comes back after the command.
+void CHostSim::HandParams() {
+    while (paramSlots_.size() < params_.size()) paramSlots_.push_back(std::make_unique<TCGuardedRecord<PF_ParamDef>>());
     paramPointers_.clear();
-    for (PF_ParamDef& p : params_) paramPointers_.push_back(&p);
-    in.num_params = static_cast<A_long>(params_.size());
-    return entry(PF_Cmd_RENDER, &in, &out, paramPointers_.data(), output, nullptr);
+    for (size_t i = 0; i < params_.size(); ++i) {
+        **paramSlots_[i] = params_[i];
+        paramPointers_.push_back(paramSlots_[i]->Get());
+    }
+}
+
+void CHostSim::TakeParamsBack() {
+    // Parameters added during the command are already the host's own.
+    const size_t handed = std::min(paramPointers_.size(), params_.size());
+    for (size_t i = 0; i < handed; ++i) params_[i] = *paramPointers_[i];
+}
+
+void CHostSim::ReadOutData(PF_Cmd cmd) {
+    if (cmd == PF_Cmd_GLOBAL_SETUP) {
+        moduleVersion = out.my_version;
+        moduleFlags = out.out_flags;
+        moduleFlags2 = out.out_flags2;
+    }
+    if (out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE)
+        message.assign(out.return_msg, strnlen(out.return_msg, sizeof out.return_msg));
+}
+
+void CHostSim::CheckGuards(PF_Cmd cmd) const {
+    const bool intact[] = {inRecord_.GuardIntact(), outRecord_.GuardIntact(), utils_.GuardIntact(),
+                           basic_.GuardIntact(), paramUtils_.GuardIntact(), window_.GuardIntact(),
+                           windowHandle_.GuardIntact(), outputLayer_.GuardIntact(), eventExtra_.GuardIntact(),
+                           changedExtra_.GuardIntact()};
+    std::string damaged;
+    for (size_t i = 0; i < sizeof intact / sizeof intact[0]; ++i)
+        if (!intact[i]) damaged += std::string(" the ") + RecordName(i);
+    for (size_t i = 0; i < paramPointers_.size(); ++i)
+        if (!paramSlots_[i]->GuardIntact()) damaged += " parameter " + std::to_string(i);
+    if (damaged.empty()) return;
+    std::fprintf(stderr, "fxhost: command %d wrote past the end of:%s\n", cmd, damaged.c_str());
+    std::abort();
 }
 
 void CHostSim::AddSuite(const std::string& name, int32_t version, const void* suite) {
@@ -133,6 +226,10 @@ PF_Err CHostSim::AddParam(PF_ProgPtr, A_long index, PF_ParamDef* def) {
     return PF_Err_NONE;
 }
 
+PF_Err CHostSim::Abort(PF_ProgPtr) { return PF_Err_NONE; }
+
+PF_Err CHostSim::Progress(PF_ProgPtr, A_long, A_long) { return PF_Err_NONE; }
+
 PF_Err CHostSim::RegisterUI(PF_ProgPtr, PF_CustomUIInfo* info) {
     s_current->registeredUI = *info;
     s_current->uiRegistered = true;
@@ -159,9 +256,14 @@ PF_Err CHostSim::UpdateParamUI(PF_ProgPtr, A_long index, const PF_ParamDef* def)
     CHostSim& host = *s_current;
     if (index <= 0 || index >= static_cast<A_long>(host.params_.size()) || def == nullptr)
         return PF_Err_BAD_CALLBACK_PARAM;
-    // The host takes the interface state from the copy; the value stays the host's own.
+    // The host takes the interface state from the copy; the value stays the host's own. The
+    // definition the module holds for this command shows the new state too.
     host.params_[index].ui_flags = def->ui_flags;
     host.params_[index].flags = def->flags;
+    if (static_cast<size_t>(index) < host.paramPointers_.size()) {
+        host.paramPointers_[index]->ui_flags = def->ui_flags;
+        host.paramPointers_[index]->flags = def->flags;
+    }
     host.log.push_back("update " + std::to_string(index));
     return PF_Err_NONE;
 }
@@ -315,7 +417,7 @@ std::string ParamValueText(const PF_ParamDef& def) {
         break;
     }
     case PF_Param_NO_DATA: std::snprintf(text, sizeof text, "panel %d x %d", def.ui_width, def.ui_height); break;
-    case PF_Param_PATH: std::snprintf(text, sizeof text, "path %d", def.u.path_d.path_id); break;
+    case PF_Param_PATH: std::snprintf(text, sizeof text, "path %u", def.u.path_d.path_id); break;
     default: break;
     }
     return text;

@@ -1,25 +1,44 @@
 // A stand-in for the host: the records, callbacks, handles, parameter list and suites a module
-// sees, driven one command at a time. Used by the reference host and by end-to-end tests.
+// sees, driven one command at a time, laid out and filled as the host does. Used by the reference
+// host and by end-to-end tests.
+//
+// Every record handed to a module (the input and output records, each parameter definition, the
+// layers, the extra record of a command, the callback tables, the event window) lies in its own
+// block followed by guard bytes; they are checked after every command, and a module that wrote
+// past the end of a record stops the host with a message that names it.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/pf_api.h"
+#include "tools/fxhost/guarded_record.h"
+
+// The interface version the reference host reports: that of host SDK release 17.1.2.
+constexpr PF_SpecVersion kHostSpecVersion = {13, 20};
 
 class CHostSim {
+    // First, so that the public references below are bound to constructed records.
+    TCGuardedRecord<PF_InData> inRecord_;
+    TCGuardedRecord<PF_OutData> outRecord_;
+
 public:
     CHostSim();
     ~CHostSim();
     CHostSim(const CHostSim&) = delete;
     CHostSim& operator=(const CHostSim&) = delete;
 
-    // Sends one command to the module's entry point with this host's records.
+    // Sends one command to the module's entry point with this host's records. The extra record
+    // of an event or a changed parameter is handed over in a guarded copy and copied back.
     PF_Err Call(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra = nullptr);
     PF_Err Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef* output);
+
+    // The effect panel's window, as the handle an event record carries.
+    PF_ContextH EffectWindow() { return windowHandle_.Get(); }
 
     // Suites, looked up by name and version; a withheld suite is refused.
     void AddSuite(const std::string& name, int32_t version, const void* suite);
@@ -36,16 +55,19 @@ public:
     // Fail the add_param call with this index (counted from 1 for the first parameter after the layer).
     void FailAddParamAt(int index, PF_Err error) { failAddParamAt_ = index, failAddParamError_ = error; }
 
-    PF_InData in{};
-    PF_OutData out{};
+    PF_InData& in;
+    PF_OutData& out;
     PF_CustomUIInfo registeredUI{};
     bool uiRegistered = false;
     std::vector<std::string> log;  // interface updates and redraw requests, for tests
+    // What the host reads of the output record: the module's answers to global set-up, and the
+    // last message the module asked to show.
+    A_u_long moduleVersion = 0;
+    PF_OutFlags moduleFlags = 0;
+    PF_OutFlags2 moduleFlags2 = 0;
+    std::string message;
 
 private:
-    struct CHandle {
-        std::vector<uint8_t>* block;
-    };
     static CHostSim* s_current;
 
     static PF_Err GetPlatformData(PF_ProgPtr, A_long which, void* data);
@@ -54,21 +76,35 @@ private:
     static void UnlockHandle(PF_Handle h);
     static void DisposeHandle(PF_Handle h);
     static PF_Err AddParam(PF_ProgPtr, A_long index, PF_ParamDef* def);
+    static PF_Err Abort(PF_ProgPtr);
+    static PF_Err Progress(PF_ProgPtr, A_long current, A_long total);
     static PF_Err RegisterUI(PF_ProgPtr, PF_CustomUIInfo* info);
     static int32_t AcquireSuite(const char* name, int32_t version, const void** suite);
     static int32_t ReleaseSuite(const char* name, int32_t version);
     static PF_Err UpdateParamUI(PF_ProgPtr, A_long index, const PF_ParamDef* def);
 
-    PF_UtilCallbacks utils_{};
-    SPBasicSuite basic_{};
-    PF_ParamUtilsSuite2 paramUtils_{};
+    PF_Err Send(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra, PF_LayerDef* output);
+    void HandParams();
+    void TakeParamsBack();
+    void ReadOutData(PF_Cmd cmd);
+    void CheckGuards(PF_Cmd cmd) const;
+
+    TCGuardedRecord<PF_UtilCallbacks> utils_;
+    TCGuardedRecord<SPBasicSuite> basic_;
+    TCGuardedRecord<PF_ParamUtilsSuite2> paramUtils_;
+    TCGuardedRecord<PF_Context> window_;
+    TCGuardedRecord<PF_Context*> windowHandle_;
+    TCGuardedRecord<PF_LayerDef> outputLayer_;
+    TCGuardedRecord<PF_EventExtra> eventExtra_;
+    TCGuardedRecord<PF_UserChangedParamExtra> changedExtra_;
+    std::vector<std::unique_ptr<TCGuardedRecord<PF_ParamDef>>> paramSlots_;
     std::map<std::pair<std::string, int32_t>, const void*> suites_;
     std::set<std::string> withheld_;
     long suitesHeld_ = 0;
     std::set<std::vector<uint8_t>*> handles_;
     bool failNextHandle_ = false;
     std::vector<PF_ParamDef> params_;
-    std::vector<PF_ParamDef*> paramPointers_;
+    std::vector<PF_ParamDef*> paramPointers_;  // the guarded copies handed to the module
     int failAddParamAt_ = -1;
     PF_Err failAddParamError_ = 0;
 };

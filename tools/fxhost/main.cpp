@@ -199,8 +199,8 @@ int Info(const CLoadedModule& module, const COptions& o) {
                 list.matchName.c_str(), list.reserved);
     CHostSim host;
     const PF_Err err = host.Call(module.Entry(), PF_Cmd_GLOBAL_SETUP);
-    std::printf("global set-up: result %d, version 0x%X, flags 0x%08X, flags2 %d\n", err, host.out.my_version,
-                host.out.out_flags, host.out.out_flags2);
+    std::printf("global set-up: result %d, version 0x%X, flags 0x%08X, flags2 %d\n", err, host.moduleVersion,
+                host.moduleFlags, host.moduleFlags2);
     if (const CModuleIdentity* identity = IdentityByMatchName(list.matchName)) {
         CPluginPaths paths;
         BuildPluginPaths(paths, module.Path().c_str(), *identity);
@@ -281,18 +281,18 @@ int Panel(const CLoadedModule& module, const COptions& o) {
     if (panels.empty()) Fail("the module shows no custom controls");
     int width = 0;
     for (const CPanel& p : panels) width = std::max(width, static_cast<int>(p.frame.right));
-    PF_WindowContext window{PF_Window_EFFECT};
     auto event = [&](const CPanel& panel, A_long type, PF_Point point) {
         PF_EventExtra e{};
-        e.contextH = &window;
+        e.contextH = host.EffectWindow();
         e.e_type = type;
         e.effect_win.index = panel.index;
         e.effect_win.area = PF_EA_CONTROL;
         e.effect_win.current_frame = panel.frame;
         e.effect_win.param_title_frame = PF_Rect{0, panel.frame.top - 20, 100, panel.frame.top};
-        e.u.draw.update_rect = panel.frame;
-        e.u.do_click.screen_point = point;
-        e.u.adjust_cursor.screen_point = point;
+        // The host fills the member of the event's type.
+        if (type == PF_Event_DRAW) e.u.draw.update_rect = panel.frame;
+        if (type == PF_Event_DO_CLICK) e.u.do_click.screen_point = point;
+        if (type == PF_Event_ADJUST_CURSOR) e.u.adjust_cursor.screen_point = point;
         host.Call(module.Entry(), PF_Cmd_EVENT, &e);
     };
     auto drawAll = [&](CSoftImage& image) {
@@ -318,7 +318,7 @@ int Panel(const CLoadedModule& module, const COptions& o) {
     picture.rgba.assign(image.rgba.begin(), image.rgba.end());
     const std::string error = WritePicture(o.output, picture);
     if (!error.empty()) Fail(error);
-    if (host.out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE) std::fprintf(stderr, "fxhost: the module says: %s\n", host.out.return_msg);
+    if (!host.message.empty()) std::fprintf(stderr, "fxhost: the module says: %s\n", host.message.c_str());
     TearDown(host, module);
     return 0;
 }

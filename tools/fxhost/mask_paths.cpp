@@ -113,8 +113,21 @@ PF_Err PathIsInverted(PF_ProgPtr, PF_PathID id, PF_Boolean* inverted) {
     return PF_Err_NONE;
 }
 
-const PF_PathQuerySuite1 kQuerySuite = {CheckoutPath, CheckinPath};
-const PF_PathDataSuite1 kDataSuite = {PathIsOpen, PathNumSegments, PathVertexInfo, PathIsInverted};
+// The tables as the host lays them out; members the modules never call stay null.
+const PF_PathQuerySuite1 kQuerySuite = [] {
+    PF_PathQuerySuite1 suite{};
+    suite.PF_CheckoutPath = CheckoutPath;
+    suite.PF_CheckinPath = CheckinPath;
+    return suite;
+}();
+const PF_PathDataSuite1 kDataSuite = [] {
+    PF_PathDataSuite1 suite{};
+    suite.PF_PathIsOpen = PathIsOpen;
+    suite.PF_PathNumSegments = PathNumSegments;
+    suite.PF_PathVertexInfo = PathVertexInfo;
+    suite.PF_PathIsInverted = PathIsInverted;
+    return suite;
+}();
 }  // namespace
 
 bool ReadMaskPaths(std::istream& in, std::vector<CMaskPath>* paths, std::string* error) {

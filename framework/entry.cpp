@@ -25,9 +25,30 @@ PF_Err HandleEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params
 
 namespace {
 
+// Whether a command reads the parameter list, and whether it reads every entry of it.
+bool ReadsParams(PF_Cmd cmd, bool* everyEntry) {
+    *everyEntry = cmd == PF_Cmd_RENDER;
+    return cmd == PF_Cmd_RENDER || cmd == PF_Cmd_USER_CHANGED_PARAM || cmd == PF_Cmd_UPDATE_PARAMS_UI ||
+           cmd == PF_Cmd_EVENT;
+}
+
+bool KnownCommand(PF_Cmd cmd) {
+    return cmd >= PF_Cmd_ABOUT && cmd <= PF_Cmd_EVENT && cmd != PF_Cmd_UNUSED_0 && cmd != PF_Cmd_DO_DIALOG &&
+           cmd != PF_Cmd_FRAME_SETUP && cmd != PF_Cmd_FRAME_SETDOWN;
+}
+
+// Records a module cannot read safely are refused at the door: an input record older than the
+// interface the module declares, a parameter list not of the declared length and types.
+bool RecordsUsable(PF_Cmd cmd, const PF_InData* in_data, PF_ParamDef* params[]) {
+    if (!HostInterfaceSupported(in_data)) return false;
+    bool everyEntry = false;
+    return !ReadsParams(cmd, &everyEntry) || ParamListMatches(in_data, params, everyEntry);
+}
+
 PF_Err Dispatch(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                 PF_LayerDef* output, void* extra) {
     const CEffectModuleConfig& config = g_moduleConfig;
+    if (KnownCommand(cmd) && !RecordsUsable(cmd, in_data, params)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     switch (static_cast<A_u_long>(cmd)) {
     case PF_Cmd_ABOUT: return About(in_data, out_data, params, output);
     case PF_Cmd_GLOBAL_SETUP:

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 struct CPresetStrip;
+struct CParamRow;
 
 typedef PF_Err (*FxCommandHandler)(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                                    PF_LayerDef* output);
@@ -75,6 +76,9 @@ struct CEffectModuleConfig {
     FxEventHandler adjustCursorEvent;
     FxRecordStrips recordStrips;
     CRendererSettings renderer;
+    // The parameter table the module declares (identity.paramCount rows); the host's parameter
+    // list is checked against it before a handler reads it. Null: not checked.
+    const CParamRow* paramTable;
 };
 
 // Defined by each module (and by test programs) with its own row.
@@ -100,6 +104,12 @@ constexpr const char* kFamilyName = "Kelvane";
 // Builds every folder from the module's full path. A path shorter than the file name, or a
 // folder that would not fit its buffer, leaves the derived folders empty (presets unreadable).
 void BuildPluginPaths(CPluginPaths& paths, const char* modulePath, const CModuleIdentity& identity);
+
+// Whether the host's records can be read: an input record of the interface version the module
+// declares or later, and a parameter list of the declared length whose definitions have the
+// declared types (null entries pass, except for a render, which reads them all).
+bool HostInterfaceSupported(const PF_InData* in_data);
+bool ParamListMatches(const PF_InData* in_data, PF_ParamDef* params[], bool everyEntry);
 
 // Asks the host for its main window and keeps it.
 void FetchHostMainWindow(PF_InData* in_data);

@@ -25,4 +25,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     AdjustCursorEvent,
     StripRecordStrips,
     {false, ShadeEdge::kRandom},
+    kBlinkParams,
 };

@@ -23,4 +23,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     AdjustCursorEvent,
     EmitterRecordStrips,
     {false, ShadeEdge::kByPhase},
+    kEmitterParams,
 };

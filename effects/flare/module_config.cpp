@@ -25,4 +25,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     FlareAdjustCursorEvent,
     StripRecordStrips,
     {false, ShadeEdge::kRandom},
+    kLensFlareParams,
 };

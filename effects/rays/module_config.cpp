@@ -24,4 +24,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     AdjustCursorEvent,
     StripRecordStrips,
     {true, ShadeEdge::kFixed},
+    kRaysParams,
 };

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The interface version hosts of these tests report (that of host SDK 17.1.2).
+constexpr PF_SpecVersion kHostVersion = {13, 20};
+
 std::vector<std::string> g_calls;
 A_long g_lastIndex = -1;
 PF_Err g_setupResult = PF_Err_NONE;
@@ -40,6 +43,7 @@ protected:
         g_testHandlers.clickEvent = [](PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return Record("click", 3); };
         g_testHandlers.drawEvent = [](PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return Record("draw", 3); };
         g_testHandlers.adjustCursorEvent = [](PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return Record("cursor", 3); };
+        in.version = kHostVersion;
     }
     void TearDown() override { ResetTestHandlers(); }
 
@@ -157,6 +161,16 @@ TEST_F(DispatchTest, EventsGoByTypeAndAlwaysAnswerSuccess) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(DispatchTest, WithoutAnInputRecordNoHandlerRuns) {
+    for (PF_Cmd cmd : {PF_Cmd_ABOUT, PF_Cmd_GLOBAL_SETUP, PF_Cmd_SEQUENCE_SETUP, PF_Cmd_RENDER, PF_Cmd_EVENT}) {
+        g_calls.clear();
+        EXPECT_EQ(EntryPointFunc(cmd, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_INTERNAL_STRUCT_DAMAGED) << cmd;
+        EXPECT_TRUE(g_calls.empty()) << cmd;
+    }
+    // Commands without a handler answer 0 as always.
+    EXPECT_EQ(EntryPointFunc(PF_Cmd_FRAME_SETUP, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_NONE);
+}
+
 TEST_F(DispatchTest, NoExceptionCrossesTheEntryPoint) {
     g_testHandlers.render = [](PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) -> PF_Err { throw std::bad_alloc(); };
     EXPECT_NE(EntryPointFunc(PF_Cmd_RENDER, &in, &out, nullptr, nullptr, nullptr), 0);
@@ -179,6 +193,7 @@ TEST(GlobalSetupTest, AnswersVersionFlagsAndKeepsTheMainWindow) {
     PF_UtilCallbacks utils{};
     utils.get_platform_data = FakePlatformData;
     PF_InData in{};
+    in.version = kHostVersion;
     in.utils = &utils;
     PF_OutData out{};
     g_mainWindowCalls = 0;

@@ -73,4 +73,5 @@ extern const CEffectModuleConfig g_moduleConfig = {
     CursorForward,
     StripsForward,
     {true, ShadeEdge::kFixed},
+    nullptr,
 };

@@ -242,8 +242,9 @@ int32_t CHostSim::AcquireSuite(const char* name, int32_t version, const void** s
     if (host.withheld_.count(name) != 0) return 1;
     auto found = host.suites_.find({name, version});
     if (found == host.suites_.end()) return 1;
+    // A suite registered as null is answered as given but not held: nothing will release it.
     *suite = found->second;
-    ++host.suitesHeld_;
+    if (*suite != nullptr) ++host.suitesHeld_;
     return 0;
 }
 

@@ -40,7 +40,8 @@ public:
     // The effect panel's window, as the handle an event record carries.
     PF_ContextH EffectWindow() { return windowHandle_.Get(); }
 
-    // Suites, looked up by name and version; a withheld suite is refused.
+    // Suites, looked up by name and version; a withheld suite is refused. A suite added as null
+    // is answered with success and a null table, as a broken host might.
     void AddSuite(const std::string& name, int32_t version, const void* suite);
     void Withhold(const std::string& name) { withheld_.insert(name); }
     long SuitesHeld() const { return suitesHeld_; }

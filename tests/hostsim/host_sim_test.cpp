@@ -95,6 +95,109 @@ TEST(HostSimTest, ParametersAppendInOrderAndAFailureIsPassedOn) {
     EXPECT_EQ(failing.Params().size(), 2u);
 }
 
+// What a module sees of the host at a render: the whole input record filled, the layers
+// completed, the callbacks of the interaction table in their slots.
+struct CSeen {
+    PF_InData in;
+    PF_LayerDef input, output;
+    PF_Err abortResult, progressResult;
+    A_long windowType;
+};
+CSeen g_seen;
+
+PF_Err Observer(PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output, void* extra) {
+    if (cmd == PF_Cmd_RENDER) {
+        g_seen.in = *in;
+        g_seen.input = params[0]->u.ld;
+        g_seen.output = *output;
+        g_seen.abortResult = in->inter.abort(in->effect_ref);
+        g_seen.progressResult = in->inter.progress(in->effect_ref, 1, 2);
+    }
+    if (cmd == PF_Cmd_EVENT) g_seen.windowType = (*static_cast<PF_EventExtra*>(extra)->contextH)->w_type;
+    return PF_Err_NONE;
+}
+
+TEST(HostSimTest, FillsTheRecordsAsTheHostDoes) {
+    CHostSim host;
+    host.in.current_time = 4;
+    PF_LayerDef input{}, output{};
+    input.width = output.width = 20;
+    input.height = output.height = 10;
+    ASSERT_EQ(host.Render(Observer, &input, &output), 0);
+    const PF_InData& in = g_seen.in;
+    EXPECT_EQ(in.version.major, 13);
+    EXPECT_EQ(in.version.minor, 20);
+    EXPECT_EQ(in.quality, PF_Quality_HI);
+    EXPECT_EQ(in.width, 20);
+    EXPECT_EQ(in.height, 10);
+    EXPECT_EQ(in.num_params, 1);
+    EXPECT_EQ(in.time_step, 1);
+    EXPECT_EQ(in.local_time_step, 1);
+    EXPECT_EQ(in.time_scale, 1u);
+    EXPECT_EQ(in.total_time, 5);
+    for (const PF_RationalScale& scale : {in.downsample_x, in.downsample_y, in.pixel_aspect_ratio}) {
+        EXPECT_EQ(scale.num, 1);
+        EXPECT_EQ(scale.den, 1u);
+    }
+    EXPECT_EQ(in.extent_hint.right, 20);
+    EXPECT_EQ(in.extent_hint.bottom, 10);
+    EXPECT_NE(in.utils->get_platform_data, nullptr);
+    EXPECT_NE(in.inter.add_param, nullptr);
+    EXPECT_NE(in.inter.register_ui, nullptr);
+    EXPECT_EQ(in.inter.checkout_param, nullptr);
+    EXPECT_EQ(g_seen.abortResult, 0);
+    EXPECT_EQ(g_seen.progressResult, 0);
+    for (const PF_LayerDef* layer : {&g_seen.input, &g_seen.output}) {
+        EXPECT_EQ(layer->extent_hint.right, 20);
+        EXPECT_EQ(layer->extent_hint.bottom, 10);
+        EXPECT_EQ(layer->pix_aspect_ratio.num, 1);
+        EXPECT_EQ(layer->pix_aspect_ratio.den, 1u);
+    }
+    PF_EventExtra event{};
+    event.contextH = host.EffectWindow();
+    g_seen.windowType = -1;
+    host.Call(Observer, PF_Cmd_EVENT, &event);
+    EXPECT_EQ(g_seen.windowType, PF_Window_EFFECT);
+}
+
+// A module that lays a record out longer than the host does writes past its end.
+PF_Err Overrunner(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef*, void* extra) {
+    switch (cmd) {
+    case PF_Cmd_ABOUT: reinterpret_cast<uint8_t*>(in)[sizeof(PF_InData)] = 0; break;
+    case PF_Cmd_GLOBAL_SETUP: reinterpret_cast<uint8_t*>(out)[sizeof(PF_OutData) + 7] = 1; break;
+    case PF_Cmd_RENDER: reinterpret_cast<uint8_t*>(params[0])[sizeof(PF_ParamDef)] = 2; break;
+    case PF_Cmd_EVENT: reinterpret_cast<uint8_t*>(extra)[sizeof(PF_EventExtra) + 63] = 3; break;
+    default: break;
+    }
+    return PF_Err_NONE;
+}
+
+TEST(HostSimDeathTest, AWriteBeyondARecordStopsTheHostAndNamesTheRecord) {
+    const struct {
+        PF_Cmd cmd;
+        const char* named;
+    } cases[] = {{PF_Cmd_ABOUT, "the input record"},
+                 {PF_Cmd_GLOBAL_SETUP, "the output record"},
+                 {PF_Cmd_RENDER, "parameter 0"},
+                 {PF_Cmd_EVENT, "the event record"}};
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                CHostSim host;
+                PF_LayerDef layer{};
+                PF_EventExtra event{};
+                if (c.cmd == PF_Cmd_RENDER)
+                    host.Render(Overrunner, &layer, &layer);
+                else
+                    host.Call(Overrunner, c.cmd, &event);
+            },
+            std::string("command ") + std::to_string(c.cmd) + " wrote past the end of: " + c.named);
+    }
+    // Writes inside the records are the module's to make.
+    CHostSim host;
+    EXPECT_EQ(host.Call(MiniModule, PF_Cmd_PARAMS_SETUP), 0);
+}
+
 TEST(HostSimTest, ValuesAreTakenInTheUnitsOfTheEffectPanel) {
     PF_ParamDef popup{};
     popup.param_type = PF_Param_POPUP;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: the Windows reference host loads each module, global set-up answers
 # its version, flags and the folders of the module's Windows path, the textures read through GDI
-# equal the Linux ones, and a render equals the Linux render within one step per channel.
+# equal the Linux ones, a render equals the Linux render within one step per channel, and every
+# command in turn leaves the guard bytes after the host's records untouched.
 # Needs build/linux (fxhost) and build/windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,6 +54,13 @@ for name in "${!folders[@]}"; do
   for depth in 8 16; do
     compare_render "$name" "$depth" 3
   done
+  # Every command in turn with guard bytes after every record the host hands over (the host stops
+  # at the first one damaged), each definition read back field by field: the Windows module gives
+  # what the Linux one gives.
+  wine "$win_host" walk "build/windows/plugins/$name.AEX" 2>"$work/walk-err" | tr -d '\r' >"$work/walk-win" \
+    && "$linux_host" walk "build/linux/plugins/$name.AEX" >"$work/walk-linux" \
+    && cmp -s "$work/walk-win" "$work/walk-linux" \
+    && result ok || result fail "$name walk under Wine: $(grep -E 'FAULT|fxhost' "$work/walk-win" "$work/walk-err" | head -3)"
 done
 # The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
 # pixels and the hue shift.

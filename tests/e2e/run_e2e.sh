@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end on Linux: every module loads in the reference host, describes itself, answers global
-# set-up and renders a frame at 8 and 16 bits.
+# set-up, goes through every command with guarded records and renders a frame at 8 and 16 bits.
 set -euo pipefail
 : "${FXHOST:?}" "${PLUGINS:?}" "${SOURCE_DIR:?}"
 work=$(mktemp -d)
@@ -27,6 +27,8 @@ for name in "${!folders[@]}"; do
   texture=$("$FXHOST" textures "$module" | sed -n 's/^texture 999 30x30: //p')
   [ "$(wc -w <<<"$texture")" -eq 900 ] && [ "$(tr ' ' '\n' <<<"$texture" | sort -u | wc -l)" -gt 1 ] \
     || { echo "FAIL $name: no texture 999 of 30 x 30 texels"; failures=$((failures + 1)); }
+  # Every command in turn through guarded records, every definition read back.
+  "$FXHOST" walk "$module" >"$work/walk" 2>&1 || { echo "FAIL $name walk"; grep -E "FAULT|fxhost" "$work/walk"; failures=$((failures + 1)); }
   for depth in 8 16; do
     "$FXHOST" render "$module" --input "$SOURCE_DIR/samples/sample_1920x1080.png" --output "$work/$name-$depth.png" \
       --depth "$depth" 2>"$work/err" || { echo "FAIL $name render $depth"; cat "$work/err"; failures=$((failures + 1)); }

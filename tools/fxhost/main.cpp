@@ -18,6 +18,7 @@
 #include "framework/preset_library.h"
 #include "framework/texture.h"
 #include "platform/resources.h"
+#include "tools/fxhost/abi_walk.h"
 #include "tools/fxhost/drawbot_soft.h"
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
@@ -38,6 +39,7 @@ const char kUsage[] =
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost about MODULE --output DIALOG.pam   (Windows: shows the About dialog, pictures it, closes it)\n"
     "  fxhost textures MODULE\n"
+    "  fxhost walk MODULE         (every command in turn with guarded records; definitions read back)\n"
     "  fxhost convert IN OUT      (a picture from one file type to another)\n"
     "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
 
@@ -444,6 +446,7 @@ int main(int argc, char** argv) {
     if (o.command == "render") return Render(module, o);
     if (o.command == "textures") return Textures(module);
     if (o.command == "panel") return Panel(module, o);
+    if (o.command == "walk") return WalkModule(module) == 0 ? 0 : 1;
 #if defined(_WIN32)
     if (o.command == "about") return AboutDialog(module, o);
 #endif

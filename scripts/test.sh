@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build and its tests, the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows cross build under Wine, and a short run of each fuzzer.
+# Builds and runs every test: the host interface's layout check, the Linux build and its tests, the
+# same under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows cross build under Wine,
+# and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
 start=$(date +%s)
+
+echo "== Host interface layout"
+# The declarations of host/ compared with the host's own layouts, offsets and identifier values,
+# for 64-bit Windows and for Linux; any difference fails the run.
+abi_check=${HOST_ABI_CHECK:-}
+for candidate in ../shared/host-abi/check ../../shared/host-abi/check; do
+  if [ -z "$abi_check" ] && [ -x "$candidate" ]; then abi_check=$candidate; fi
+done
+if [ -z "$abi_check" ]; then
+  echo "the host layout check (shared/host-abi/check) is not found; set HOST_ABI_CHECK to it" >&2
+  exit 1
+fi
+"$abi_check" .
 
 echo "== Linux build and tests"
 cmake --preset linux -DFX_BUILD_TESTS=ON >/dev/null

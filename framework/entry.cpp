@@ -32,9 +32,11 @@ bool ReadsParams(PF_Cmd cmd, bool* everyEntry) {
            cmd == PF_Cmd_EVENT;
 }
 
-bool KnownCommand(PF_Cmd cmd) {
-    return cmd >= PF_Cmd_ABOUT && cmd <= PF_Cmd_EVENT && cmd != PF_Cmd_UNUSED_0 && cmd != PF_Cmd_DO_DIALOG &&
-           cmd != PF_Cmd_FRAME_SETUP && cmd != PF_Cmd_FRAME_SETDOWN;
+// The commands whose handlers read the host's records. Global set-down reads none, so it always
+// runs and the module's own resources are released whatever the host.
+bool ReadsRecords(PF_Cmd cmd) {
+    return cmd >= PF_Cmd_ABOUT && cmd <= PF_Cmd_EVENT && cmd != PF_Cmd_UNUSED_0 && cmd != PF_Cmd_GLOBAL_SETDOWN &&
+           cmd != PF_Cmd_DO_DIALOG && cmd != PF_Cmd_FRAME_SETUP && cmd != PF_Cmd_FRAME_SETDOWN;
 }
 
 // Records a module cannot read safely are refused at the door: an input record older than the
@@ -48,7 +50,7 @@ bool RecordsUsable(PF_Cmd cmd, const PF_InData* in_data, PF_ParamDef* params[]) 
 PF_Err Dispatch(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                 PF_LayerDef* output, void* extra) {
     const CEffectModuleConfig& config = g_moduleConfig;
-    if (KnownCommand(cmd) && !RecordsUsable(cmd, in_data, params)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    if (ReadsRecords(cmd) && !RecordsUsable(cmd, in_data, params)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
     switch (static_cast<A_u_long>(cmd)) {
     case PF_Cmd_ABOUT: return About(in_data, out_data, params, output);
     case PF_Cmd_GLOBAL_SETUP:

@@ -167,8 +167,9 @@ TEST_F(DispatchTest, WithoutAnInputRecordNoHandlerRuns) {
         EXPECT_EQ(EntryPointFunc(cmd, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_INTERNAL_STRUCT_DAMAGED) << cmd;
         EXPECT_TRUE(g_calls.empty()) << cmd;
     }
-    // Commands without a handler answer 0 as always.
+    // Commands without a handler answer 0 as always; global set-down reads no record and runs.
     EXPECT_EQ(EntryPointFunc(PF_Cmd_FRAME_SETUP, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_NONE);
+    EXPECT_EQ(EntryPointFunc(PF_Cmd_GLOBAL_SETDOWN, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_NONE);
 }
 
 TEST_F(DispatchTest, NoExceptionCrossesTheEntryPoint) {

@@ -105,6 +105,8 @@ TEST(HostInterfaceVersion, HostsOlderThanTheDeclaredInterfaceAreRefusedBeforeAny
             EXPECT_EQ(s.host.log.empty(), !c.accepted) << what;
             // Commands the modules do not handle answer 0 whatever the version.
             EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_FRAME_SETUP), PF_Err_NONE) << what;
+            EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_ABOUT), c.accepted ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED)
+                << what;
         }
     }
 }

@@ -5,7 +5,8 @@
 bool HostInterfaceSupported(const PF_InData* in_data) {
     if (in_data == nullptr) return false;
     const PF_SpecVersion& v = in_data->version;
-    return v.major > kModuleSpecVersionMajor || (v.major == kModuleSpecVersionMajor && v.minor >= kModuleSpecVersionMinor);
+    return v.major > kModuleSpecVersionMajor ||
+           (v.major == kModuleSpecVersionMajor && v.minor >= kModuleSpecVersionMinor);
 }
 
 bool ParamListMatches(const PF_InData* in_data, PF_ParamDef* params[], bool everyEntry) {

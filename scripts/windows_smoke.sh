@@ -60,7 +60,8 @@ for name in "${!folders[@]}"; do
   wine "$win_host" walk "build/windows/plugins/$name.AEX" 2>"$work/walk-err" | tr -d '\r' >"$work/walk-win" \
     && "$linux_host" walk "build/linux/plugins/$name.AEX" >"$work/walk-linux" \
     && cmp -s "$work/walk-win" "$work/walk-linux" \
-    && result ok || result fail "$name walk under Wine: $(grep -E 'FAULT|fxhost' "$work/walk-win" "$work/walk-err" | head -3)"
+    && result ok \
+    || result fail "$name walk under Wine: $(grep -E 'FAULT|fxhost' "$work/walk-win" "$work/walk-err" | head -3)"
 done
 # The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
 # pixels and the hue shift.

@@ -28,7 +28,8 @@ for name in "${!folders[@]}"; do
   [ "$(wc -w <<<"$texture")" -eq 900 ] && [ "$(tr ' ' '\n' <<<"$texture" | sort -u | wc -l)" -gt 1 ] \
     || { echo "FAIL $name: no texture 999 of 30 x 30 texels"; failures=$((failures + 1)); }
   # Every command in turn through guarded records, every definition read back.
-  "$FXHOST" walk "$module" >"$work/walk" 2>&1 || { echo "FAIL $name walk"; grep -E "FAULT|fxhost" "$work/walk"; failures=$((failures + 1)); }
+  "$FXHOST" walk "$module" >"$work/walk" 2>&1 \
+    || { echo "FAIL $name walk"; grep -E "FAULT|fxhost" "$work/walk"; failures=$((failures + 1)); }
   for depth in 8 16; do
     "$FXHOST" render "$module" --input "$SOURCE_DIR/samples/sample_1920x1080.png" --output "$work/$name-$depth.png" \
       --depth "$depth" 2>"$work/err" || { echo "FAIL $name render $depth"; cat "$work/err"; failures=$((failures + 1)); }

@@ -89,7 +89,8 @@ TEST(HostInterfaceVersion, HostsOlderThanTheDeclaredInterfaceAreRefusedBeforeAny
     const struct {
         PF_SpecVersion version;
         bool accepted;
-    } cases[] = {{{13, 20}, true}, {{13, 2}, true}, {{14, 0}, true}, {{13, 1}, false}, {{12, 30}, false}, {{0, 0}, false}};
+    } cases[] = {{{13, 20}, true},  {{13, 2}, true},   {{14, 0}, true},
+                 {{13, 1}, false},  {{12, 30}, false}, {{0, 0}, false}};
     for (const char* file : kModules) {
         CSession s(file);
         for (const auto& c : cases) {
@@ -99,14 +100,13 @@ TEST(HostInterfaceVersion, HostsOlderThanTheDeclaredInterfaceAreRefusedBeforeAny
             bool untouched = false;
             EXPECT_EQ(s.Render(&untouched), c.accepted ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED) << what;
             EXPECT_EQ(untouched, !c.accepted) << what;
+            const PF_Err refused = c.accepted ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED;
             s.host.log.clear();
-            EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_UPDATE_PARAMS_UI), c.accepted ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED)
-                << what;
+            EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_UPDATE_PARAMS_UI), refused) << what;
             EXPECT_EQ(s.host.log.empty(), !c.accepted) << what;
             // Commands the modules do not handle answer 0 whatever the version.
             EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_FRAME_SETUP), PF_Err_NONE) << what;
-            EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_ABOUT), c.accepted ? PF_Err_NONE : PF_Err_INTERNAL_STRUCT_DAMAGED)
-                << what;
+            EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_ABOUT), refused) << what;
         }
     }
 }
@@ -119,11 +119,14 @@ TEST(HostParamList, ADefinitionOfAnotherTypeOrAShortListIsRefused) {
     } cases[] = {
         {"TervoWaterFall64.AEX", "a slider where the layer is",
          [](CHostSim& h) { h.Params()[0].param_type = PF_Param_SLIDER; }},
-        {"TervoRays64.AEX", "a slider where a popup is", [](CHostSim& h) { h.Params()[6].param_type = PF_Param_SLIDER; }},
-        {"TervoLensFlare64.AEX", "a popup where a point is", [](CHostSim& h) { h.Params()[2].param_type = PF_Param_POPUP; }},
+        {"TervoRays64.AEX", "a slider where a popup is",
+         [](CHostSim& h) { h.Params()[6].param_type = PF_Param_SLIDER; }},
+        {"TervoLensFlare64.AEX", "a popup where a point is",
+         [](CHostSim& h) { h.Params()[2].param_type = PF_Param_POPUP; }},
         {"TervoHiLight64.AEX", "a colour where a checkbox is",
          [](CHostSim& h) { h.Params()[4].param_type = PF_Param_COLOR; }},
-        {"TervoVirur64.AEX", "a layer where a colour is", [](CHostSim& h) { h.Params().back().param_type = PF_Param_LAYER; }},
+        {"TervoVirur64.AEX", "a layer where a colour is",
+         [](CHostSim& h) { h.Params().back().param_type = PF_Param_LAYER; }},
         {"TervoVirur64.AEX", "a list one parameter short", [](CHostSim& h) { h.Params().pop_back(); }},
         {"TervoRays64.AEX", "a list of the layer alone", [](CHostSim& h) { h.Params().resize(1); }},
     };

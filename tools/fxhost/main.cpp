@@ -15,14 +15,13 @@
 #include "effects/highlights/identity.h"
 #include "effects/rays/identity.h"
 #include "framework/module.h"
-#include "framework/preset_library.h"
 #include "framework/texture.h"
 #include "platform/resources.h"
 #include "tools/fxhost/abi_walk.h"
 #include "tools/fxhost/drawbot_soft.h"
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
-#include "tools/fxhost/mask_paths.h"
+#include "tools/fxhost/instance_setup.h"
 #include "tools/fxhost/module_loader.h"
 
 namespace {
@@ -125,52 +124,18 @@ std::string Numbered(const std::string& pattern, int frame) {
 
 // Global set-up, parameter set-up and the defaults and values the user gave.
 void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int width, int height) {
-    // The layer's mask paths, from a file, served by the two path suites.
-    host.AddSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1, MaskPathQuerySuite());
-    host.AddSuite(kPFPathDataSuite, kPFPathDataSuiteVersion1, MaskPathDataSuite());
-    if (!o.mask.empty()) {
-        std::vector<CMaskPath> paths;
-        std::string error;
-        if (!ReadMaskPathFile(o.mask, &paths, &error)) Fail(o.mask + ": " + error);
-        SetMaskPaths(std::move(paths));
-    }
-    for (const std::string& suite : o.withheld) host.Withhold(suite);
-    PF_Err err = host.Call(module.Entry(), PF_Cmd_GLOBAL_SETUP);
-    if (err != PF_Err_NONE) Fail("global set-up failed with " + std::to_string(err));
-    err = host.Call(module.Entry(), PF_Cmd_PARAMS_SETUP);
-    if (err != PF_Err_NONE) Fail("parameter set-up failed with " + std::to_string(err));
-    for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
-    host.in.width = width;
-    host.in.height = height;
-    if (!o.preset.empty()) {
-        // The same reader the modules apply a clicked preset with; its points are fractions of
-        // the layer.
-        std::vector<PF_ParamDef*> params;
-        for (PF_ParamDef& def : host.Params()) params.push_back(&def);
-        CPresetFileBytes file(o.preset.c_str());
-        if (file.Data() == nullptr) Fail("cannot read the preset file " + o.preset);
-        CPresetReader reader(file.Data(), file.Size());
-        ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data());
-    }
-    for (const auto& [name, value] : o.sets) {
-        const int index = host.FindParam(name);
-        if (index < 0) Fail("the module has no parameter \"" + name + "\"");
-        const std::string expected = SetParamFromText(host.Params()[index], value);
-        if (!expected.empty()) Fail("\"" + name + "\" takes " + expected + ", not \"" + value + "\"");
-    }
-    err = host.Call(module.Entry(), PF_Cmd_SEQUENCE_SETUP);
-    if (err != PF_Err_NONE) Fail("sequence set-up failed with " + std::to_string(err));
-    host.Call(module.Entry(), PF_Cmd_UPDATE_PARAMS_UI);
+    const CInstanceSettings settings{o.preset, o.mask, o.sets, o.withheld};
+    const std::string error = SetUpInstance(host, module.Entry(), settings, width, height);
+    if (!error.empty()) Fail(error);
 }
 
 void TearDown(CHostSim& host, const CLoadedModule& module) {
-    host.Call(module.Entry(), PF_Cmd_SEQUENCE_SETDOWN);
-    host.Call(module.Entry(), PF_Cmd_GLOBAL_SETDOWN);
-    if (host.HandlesOutstanding() != 0)
-        std::fprintf(stderr, "fxhost: warning: %ld handle(s) left undisposed\n", host.HandlesOutstanding());
-    if (host.SuitesHeld() != 0) std::fprintf(stderr, "fxhost: warning: %ld suite(s) left unreleased\n", host.SuitesHeld());
-    if (MaskPathsCheckedOut() != 0)
-        std::fprintf(stderr, "fxhost: warning: %ld mask path(s) left checked out\n", MaskPathsCheckedOut());
+    const std::string leaks = TearDownInstance(host, module.Entry());
+    for (size_t at = 0; at < leaks.size();) {
+        const size_t end = leaks.find('\n', at);
+        std::fprintf(stderr, "fxhost: warning: %s\n", leaks.substr(at, end - at).c_str());
+        at = end + 1;
+    }
 }
 
 void PrintParams(CHostSim& host, bool withState) {

@@ -46,8 +46,11 @@ struct CBenchEffect {
 };
 
 constexpr CBenchEffect kEffects[] = {
-    {&kEmitterIdentity, "emitter", true},     {&kRaysIdentity, "rays", true}, {&kFlareIdentity, "flare", false},
-    {&kHighlightsIdentity, "highlights", false}, {&kBlinkIdentity, "blink", false},
+    {&kEmitterIdentity, "emitter", true},
+    {&kRaysIdentity, "rays", true},
+    {&kFlareIdentity, "flare", false},
+    {&kHighlightsIdentity, "highlights", false},
+    {&kBlinkIdentity, "blink", false},
 };
 
 // One row of the table: an effect's defaults or one preset, at one depth, at 1 and at all threads.
@@ -61,7 +64,7 @@ struct CCase {
     const CBenchEffect* effect;
     PF_EntryPointFunc entry;
     std::string presetPath;  // empty: the defaults
-    CFrame* input;  // the host hands the layer over as non-const
+    CFrame* input;  // non-const: the host's render call takes the layer so
     int threads;
 };
 
@@ -118,7 +121,8 @@ std::string PresetLabel(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The pool size is read when the module's pool starts, which global set-up follows a set-down of.
+// The module's pool reads FX_THREADS when it starts, at its first use after global set-up; the
+// previous case's global set-down stopped the pool it had.
 void SetModuleThreads(int threads) { setenv("FX_THREADS", std::to_string(threads).c_str(), 1); }
 
 // One instance set up as fxhost sets it up; each iteration renders one frame into a cleared output.
@@ -132,6 +136,7 @@ void RenderCase(benchmark::State& state, const CCase& c) {
     const std::string error = SetUpInstance(host, c.entry, settings, width, height);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
+        host.Call(c.entry, PF_Cmd_GLOBAL_SETDOWN);  // so the next case starts from a set-down module
         return;
     }
     CFrame output;

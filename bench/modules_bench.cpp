@@ -5,7 +5,8 @@
 //   FX_BENCH_FRAMES=N     frames the emitter and rays average over (times 0 to N-1; default 101)
 //   FX_BENCH_PLUGINS=DIR  the plug-in folder to load the modules from (default: this build's)
 //
-// Google Benchmark's own options apply too, e.g. --benchmark_filter=/default/ for the defaults.
+// Google Benchmark's own options apply too: --benchmark_filter='memcpy|/default/' for the defaults,
+// --benchmark_repetitions=3 for the median of three runs of each case in the table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -181,8 +182,10 @@ public:
     }
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median, which comes after the repetitions, is kept.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
             const std::string& name = run.run_name.function_name;
             const auto cell = cells_.find(name);
             if (cell != cells_.end()) rows_[cell->second.first].ms[cell->second.second] = run.GetAdjustedRealTime();

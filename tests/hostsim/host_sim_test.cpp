@@ -236,4 +236,30 @@ TEST(HostSimTest, ValuesAreTakenInTheUnitsOfTheEffectPanel) {
     EXPECT_EQ(start.u.td.y_value, 540 << 16);
 }
 
+TEST(HostSimTest, APathTakesTheIdOfAMaskOrZero) {
+    // A refused value leaves the ID the parameter had (7 here).
+    struct Row {
+        const char* text;
+        bool taken;
+        PF_PathID id;
+    };
+    const Row rows[] = {
+        {"0", true, 0},           {"1", true, 1},         {"4294967295", true, 4294967295u},
+        {"4294967296", false, 7}, {"-1", false, 7},       {"+1", false, 7},
+        {"1.5", false, 7},        {"", false, 7},         {"mask", false, 7},
+        {"99999999999999999999999", false, 7},
+    };
+    for (const Row& row : rows) {
+        PF_ParamDef path{};
+        path.param_type = PF_Param_PATH;
+        path.u.path_d.path_id = 7;
+        const std::string expected = SetParamFromText(path, row.text);
+        EXPECT_EQ(expected.empty(), row.taken) << row.text;
+        if (!row.taken) {
+            EXPECT_EQ(expected, "a mask ID: 0 (no mask) or a whole number up to 4294967295") << row.text;
+        }
+        EXPECT_EQ(path.u.path_d.path_id, row.id) << row.text;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "tools/fxhost/host_sim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -386,6 +388,15 @@ std::string SetParamFromText(PF_ParamDef& def, const std::string& text) {
         std::string expected = "a choice number from 1 to " + std::to_string(def.u.pd.num_choices) + " or one of:";
         for (const std::string& name : names) expected += " \"" + name + "\"";
         return expected;
+    }
+    case PF_Param_PATH: {
+        // The ID of one of the layer's masks, as the mask file names it; 0 chooses none.
+        char* end = nullptr;
+        const unsigned long long id = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || *end != '\0' || id > UINT32_MAX)
+            return "a mask ID: 0 (no mask) or a whole number up to 4294967295";
+        def.u.path_d.path_id = static_cast<PF_PathID>(id);
+        return "";
     }
     default: return "nothing: this parameter has no value";
     }

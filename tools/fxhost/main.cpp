@@ -22,6 +22,7 @@
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
 #include "tools/fxhost/instance_setup.h"
+#include "tools/fxhost/mask_paths.h"
 #include "tools/fxhost/module_loader.h"
 
 namespace {
@@ -127,6 +128,11 @@ void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int w
     const CInstanceSettings settings{o.preset, o.mask, o.sets, o.withheld};
     const std::string error = SetUpInstance(host, module.Entry(), settings, width, height);
     if (!error.empty()) Fail(error);
+    // The host hands out no path for a mask the layer lacks; the effect then falls back on its own.
+    for (const PF_ParamDef& def : host.Params())
+        if (def.param_type == PF_Param_PATH && def.u.path_d.path_id != 0 && !HasMaskPath(def.u.path_d.path_id))
+            std::fprintf(stderr, "fxhost: note: the layer has no mask with ID %u%s; \"%s\" gets no mask path\n",
+                         def.u.path_d.path_id, o.mask.empty() ? " (no --mask file)" : "", def.name);
 }
 
 void TearDown(CHostSim& host, const CLoadedModule& module) {

@@ -182,3 +182,4 @@ void SetMaskPaths(std::vector<CMaskPath> paths) {
 const PF_PathQuerySuite1* MaskPathQuerySuite() { return &kQuerySuite; }
 const PF_PathDataSuite1* MaskPathDataSuite() { return &kDataSuite; }
 long MaskPathsCheckedOut() { return g_checkedOut; }
+bool HasMaskPath(PF_PathID id) { return FindById(id) != nullptr; }

@@ -52,6 +52,9 @@ bool ReadMaskPathFile(const std::string& fileName, std::vector<CMaskPath>* paths
 // The paths the suites serve; replacing them is only allowed while none is checked out.
 void SetMaskPaths(std::vector<CMaskPath> paths);
 
+// Whether one of the served paths has this ID.
+bool HasMaskPath(PF_PathID id);
+
 const PF_PathQuerySuite1* MaskPathQuerySuite();
 const PF_PathDataSuite1* MaskPathDataSuite();
 

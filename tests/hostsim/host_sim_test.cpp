@@ -262,4 +262,56 @@ TEST(HostSimTest, APathTakesTheIdOfAMaskOrZero) {
     }
 }
 
+// What a render at reduced resolution hands the module, seen from inside the render.
+struct CSeenReduced {
+    A_long width = 0, height = 0, layerWidth = 0;
+    PF_RationalScale downsampleX{}, downsampleY{};
+    PF_Fixed pointX = 0, pointY = 0;
+};
+CSeenReduced g_reduced;
+
+PF_Err ReducedObserver(PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*, void*) {
+    if (cmd == PF_Cmd_RENDER)
+        g_reduced = {in->width, in->height, params[0]->u.ld.width, in->downsample_x, in->downsample_y,
+                     params[1]->u.td.x_value, params[1]->u.td.y_value};
+    return PF_Err_NONE;
+}
+
+TEST(HostSimTest, AReducedRenderKeepsTheLayerSizeAndHandsPointsInReducedPixels) {
+    // A 320 x 180 layer with a point at (301, -41): at 1/N the point is (301 / N, -41 / N) in
+    // 16.16, cut toward zero; 1/2 gives (150.5, -20.5).
+    struct Row {
+        int factor, frameWidth, frameHeight;
+        PF_Fixed x, y;
+    };
+    const Row rows[] = {{1, 320, 180, 301 << 16, -(41 << 16)},
+                        {2, 160, 90, 150 * 65536 + 32768, -(20 * 65536 + 32768)},
+                        {8, 40, 23, 37 * 65536 + 40960, -(5 * 65536 + 8192)}};
+    for (const Row& row : rows) {
+        CHostSim host;
+        PF_ParamDef point{};
+        point.param_type = PF_Param_POINT;
+        point.u.td.x_value = 301 << 16;
+        point.u.td.y_value = -(41 << 16);
+        host.Params().push_back(point);
+        host.SetDownsample(row.factor, 320, 180);
+        PF_LayerDef layer{};
+        layer.width = row.frameWidth;
+        layer.height = row.frameHeight;
+        ASSERT_EQ(host.Render(ReducedObserver, &layer, &layer), 0);
+        EXPECT_EQ(g_reduced.width, 320) << row.factor;
+        EXPECT_EQ(g_reduced.height, 180) << row.factor;
+        EXPECT_EQ(g_reduced.layerWidth, row.frameWidth);
+        EXPECT_EQ(g_reduced.downsampleX.num, 1);
+        EXPECT_EQ(g_reduced.downsampleX.den, static_cast<A_u_long>(row.factor));
+        EXPECT_EQ(g_reduced.downsampleY.num, 1);
+        EXPECT_EQ(g_reduced.downsampleY.den, static_cast<A_u_long>(row.factor));
+        EXPECT_EQ(g_reduced.pointX, row.x) << row.factor;
+        EXPECT_EQ(g_reduced.pointY, row.y) << row.factor;
+        // The value the user set stays in pixels of the full layer.
+        EXPECT_EQ(host.Params()[1].u.td.x_value, 301 << 16);
+        EXPECT_EQ(host.Params()[1].u.td.y_value, -(41 << 16));
+    }
+}
+
 }  // namespace

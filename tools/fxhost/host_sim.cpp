@@ -99,18 +99,42 @@ PF_Err CHostSim::Call(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra) {
     return Send(entry, cmd, extra, nullptr);
 }
 
+void CHostSim::SetDownsample(int factor, int layerWidth, int layerHeight) {
+    downsample_ = std::clamp(factor, 1, 8);
+    layerWidth_ = layerWidth;
+    layerHeight_ = layerHeight;
+    const PF_RationalScale scale{1, static_cast<A_u_long>(downsample_)};
+    in.downsample_x = scale;
+    in.downsample_y = scale;
+}
+
 PF_Err CHostSim::Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef* output) {
     params_[0].u.ld = *input;
     CompleteWorld(params_[0].u.ld);
-    in.width = input->width;
-    in.height = input->height;
+    const bool reduced = downsample_ > 1;
+    in.width = reduced ? layerWidth_ : input->width;
+    in.height = reduced ? layerHeight_ : input->height;
     in.extent_hint = PF_Rect{0, 0, input->width, input->height};
     if (in.total_time < in.current_time + in.time_step) in.total_time = in.current_time + in.time_step;
-    if (output == nullptr) return Send(entry, PF_Cmd_RENDER, nullptr, nullptr);
-    *outputLayer_ = *output;
-    CompleteWorld(*outputLayer_);
-    const PF_Err err = Send(entry, PF_Cmd_RENDER, nullptr, outputLayer_.Get());
-    *output = *outputLayer_;
+    // Point values in pixels of the reduced layer for this command only.
+    std::vector<std::pair<size_t, PF_PointDef>> held;
+    for (size_t i = 0; reduced && i < params_.size(); ++i) {
+        PF_PointDef& point = params_[i].u.td;
+        if (params_[i].param_type != PF_Param_POINT) continue;
+        held.emplace_back(i, point);
+        point.x_value /= downsample_;
+        point.y_value /= downsample_;
+    }
+    PF_Err err = PF_Err_NONE;
+    if (output == nullptr) {
+        err = Send(entry, PF_Cmd_RENDER, nullptr, nullptr);
+    } else {
+        *outputLayer_ = *output;
+        CompleteWorld(*outputLayer_);
+        err = Send(entry, PF_Cmd_RENDER, nullptr, outputLayer_.Get());
+        *output = *outputLayer_;
+    }
+    for (const auto& [i, point] : held) params_[i].u.td = point;
     return err;
 }
 

@@ -36,6 +36,11 @@ public:
     // of an event or a changed parameter is handed over in a guarded copy and copied back.
     PF_Err Call(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra = nullptr);
     PF_Err Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef* output);
+    // Renders from now on as the host renders a preview at 1/factor resolution (1 to 8): the
+    // layers handed over are that much smaller, the input record keeps the layer's full size and
+    // says 1/factor in its downsample factors, and point values arrive in pixels of the smaller
+    // layer. The stored values stay in pixels of the full layer.
+    void SetDownsample(int factor, int layerWidth, int layerHeight);
 
     // The effect panel's window, as the handle an event record carries.
     PF_ContextH EffectWindow() { return windowHandle_.Get(); }
@@ -107,6 +112,8 @@ private:
     std::vector<PF_ParamDef> params_;
     std::vector<PF_ParamDef*> paramPointers_;  // the guarded copies handed to the module
     int failAddParamAt_ = -1;
+    int downsample_ = 1;
+    int layerWidth_ = 0, layerHeight_ = 0;
     PF_Err failAddParamError_ = 0;
 };
 

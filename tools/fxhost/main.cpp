@@ -18,6 +18,7 @@
 #include "framework/texture.h"
 #include "platform/resources.h"
 #include "tools/fxhost/abi_walk.h"
+#include "tools/fxhost/downsample.h"
 #include "tools/fxhost/drawbot_soft.h"
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
@@ -34,7 +35,7 @@ const char kUsage[] =
     "  fxhost render MODULE --input IN --output OUT [--preset FILE] [--set NAME=VALUE]... [--time T]\n"
     "                [--time-step S]"
     " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--mask FILE]\n"
-    "                [--withhold SUITE]...\n"
+    "                [--withhold SUITE]... [--downsample N]   (N = 1 to 8: at 1/N resolution)\n"
     "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost about MODULE --output DIALOG.pam   (Windows: shows the About dialog, pictures it, closes it)\n"
@@ -49,7 +50,7 @@ struct COptions {
     std::vector<std::pair<std::string, std::string>> pointer;  // ("click" or "hover", "X,Y") in order
     std::vector<std::string> withheld;
     long time = 0, timeStep = 1;
-    int frames = 1, depth = 8, width = 1920, height = 1080;
+    int frames = 1, depth = 8, width = 1920, height = 1080, downsample = 1;
     bool quality = true;
 };
 
@@ -86,6 +87,7 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--time-step") o.timeStep = ParseLong(value, "--time-step");
         else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
         else if (option == "--depth") o.depth = static_cast<int>(ParseLong(value, "--depth"));
+        else if (option == "--downsample") o.downsample = static_cast<int>(ParseLong(value, "--downsample"));
         else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
         else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
         else if (option == "--withhold") o.withheld.push_back(value);
@@ -104,6 +106,7 @@ COptions ParseOptions(int argc, char** argv) {
     }
     if (o.depth != 8 && o.depth != 16) Fail("--depth takes 8 or 16");
     if (o.frames < 1 || o.frames > 100000) Fail("--frames takes 1 to 100000");
+    if (o.downsample < 1 || o.downsample > 8) Fail("--downsample takes 1 to 8");
     if (o.width < 1 || o.height < 1 || o.width > 32768 || o.height > 32768) Fail("the layer size is 1 to 32768");
     return o;
 }
@@ -202,13 +205,17 @@ int Render(const CLoadedModule& module, const COptions& o) {
     std::string error = ReadPicture(o.input, picture);
     if (!error.empty()) Fail(error);
     const bool deep = o.depth == 16;
+    // The layer's full size stays in the input record; the frames are the reduced ones.
+    const int layerWidth = picture.width, layerHeight = picture.height;
+    if (o.downsample > 1) picture = DownsamplePicture(picture, o.downsample);
     CFrame input;
     PictureToFrame(picture, input, deep);
     CHostSim host;
     host.in.quality = o.quality ? PF_Quality_HI : PF_Quality_LO;
     host.in.time_step = static_cast<A_long>(o.timeStep);
     host.in.local_time_step = static_cast<A_long>(o.timeStep);
-    SetUp(host, module, o, picture.width, picture.height);
+    SetUp(host, module, o, layerWidth, layerHeight);
+    host.SetDownsample(o.downsample, layerWidth, layerHeight);
     for (int frame = 0; frame < o.frames; ++frame) {
         host.in.current_time = static_cast<A_long>(o.time + frame * o.timeStep);
         CFrame output;

@@ -121,9 +121,9 @@ struct CMaskCase {
     const char* note;  // what fxhost says about the ID, if anything
 };
 
-class MaskPathRender : public CFxhostRun {};
+class MaskPaths : public CFxhostRun {};
 
-TEST_F(MaskPathRender, EmissionFollowsTheChosenMask) {
+TEST_F(MaskPaths, EmissionFollowsTheChosenMask) {
     // Both modules keep their standard path "Circle" around Start, so that only the fallback
     // to the Bezier curve (the kind a chosen mask forces) puts the emission on y = 70.
     const std::vector<std::string> controls = {"Standard path=Circle", "Start=30,70", "Control start=90,70",
@@ -191,6 +191,36 @@ TEST_F(MaskPathRender, EmissionFollowsTheChosenMask) {
             }
         }
     }
+}
+
+TEST_F(MaskPaths, AChosenMaskGreysTheStandardPathAndNoPresetChoosesOne) {
+    // A preset names "Path" like any parameter, but the preset reader stores no path value; only
+    // the user (here --set, after the preset) chooses a mask.
+    const std::string masks = WriteText("masks.txt", kMasks);
+    const std::string preset = WriteText("preset.txt", "Vantorel parameters\r\nPath\t3\r\nDensity\t7\r\n");
+    struct Row {
+        std::vector<std::string> choice;
+        const char* path;
+        bool greyed;
+    };
+    const Row rows[] = {{{}, "path 0", false}, {{"--set", "Path=3"}, "path 3", true}, {{"--set", "Path=0"}, "path 0", false}};
+    for (const Row& row : rows) {
+        std::vector<std::string> arguments = {"params", Module("TervoRays64"), "--mask", masks, "--preset", preset};
+        arguments.insert(arguments.end(), row.choice.begin(), row.choice.end());
+        ASSERT_EQ(Run(arguments), 0) << errors;
+        EXPECT_NE(output.find("\"Density\"                          7 "), std::string::npos) << output;
+        const size_t path = output.find("\"Path\"");
+        ASSERT_NE(path, std::string::npos);
+        const std::string pathLine = output.substr(path, output.find('\n', path) - path);
+        EXPECT_NE(pathLine.find(row.path), std::string::npos) << pathLine;
+        const size_t standard = output.find("\"Standard path\"");
+        const std::string standardLine = output.substr(standard, output.find('\n', standard) - standard);
+        EXPECT_EQ(standardLine.find("[greyed]") != std::string::npos, row.greyed) << standardLine;
+    }
+    EXPECT_NE(Run({"params", Module("TervoRays64"), "--set", "Path=-3"}), 0);
+    EXPECT_NE(errors.find("\"Path\" takes a mask ID: 0 (no mask) or a whole number up to 4294967295, not \"-3\""),
+              std::string::npos)
+        << errors;
 }
 
 }  // namespace

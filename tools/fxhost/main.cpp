@@ -31,7 +31,7 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  fxhost info MODULE\n"
-    "  fxhost params MODULE [--preset FILE] [--set NAME=VALUE]... [--width W --height H]\n"
+    "  fxhost params MODULE [--preset FILE] [--set NAME=VALUE]... [--mask FILE] [--width W --height H]\n"
     "  fxhost render MODULE --input IN --output OUT [--preset FILE] [--set NAME=VALUE]... [--time T]\n"
     "                [--time-step S]"
     " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--mask FILE]\n"

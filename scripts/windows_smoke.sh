@@ -70,6 +70,12 @@ for preset in contour_sparks rainbow_mix glitter_source; do
     compare_render TervoWaterFall64 "$depth" 10 --preset "presets/Kelvane/Waterfall/$preset.txt"
   done
 done
+# A mask handed through the path suites, inverted, and a render at reduced resolution: the Windows
+# modules read the host's path and input records as the Linux ones do.
+printf 'path 1 inverted\n660 390 660 390 660 390\n1260 390 1260 390 1260 390\n1260 690 1260 690 1260 690\n' >"$work/masks.txt"
+compare_render TervoRays64 8 1 --mask "$work/masks.txt" --set Path=1 --set Orientation=Perpendicularly --downsample 1
+compare_render TervoWaterFall64 8 10 --mask "$work/masks.txt" --set Path=1
+compare_render TervoLensFlare64 16 1 --downsample 2
 # The effect panel: presets read from the Windows plug-in folder, bitmaps through GDI, a click.
 wine "$win_host" panel build/windows/plugins/TervoWaterFall64.AEX --output "$work/panel-win.pam" --click 30,160 >/dev/null 2>&1
 "$linux_host" panel build/linux/plugins/TervoWaterFall64.AEX --output "$work/panel-linux.pam" --click 30,160

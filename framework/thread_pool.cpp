@@ -18,11 +18,13 @@ CThreadPool::CThreadPool(int32_t threads) {
             ++workers_;
         }
         // Workers hold a reference on the module, so it stays loaded until they have left.
-        if (!platform::StartWorker(&CThreadPool::WorkerMain, this)) {
+        platform::CWorkerThread* thread = platform::StartJoinableWorker(&CThreadPool::WorkerMain, this);
+        if (thread == nullptr) {
             std::lock_guard<std::mutex> lock(mutex_);
             --workers_;
             break;
         }
+        threads_[threadCount_++] = thread;
     }
 }
 
@@ -91,10 +93,17 @@ void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task) {
 }
 
 void CThreadPool::Stop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    stopping_ = true;
-    wake_.notify_all();
-    finished_.wait(lock, [&] { return workers_ == 0; });
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        stopping_ = true;
+        wake_.notify_all();
+        finished_.wait(lock, [&] { return workers_ == 0; });
+    }
+    // A worker that has left the pool still runs to the end of its thread, in the module's code
+    // (and drops its reference on the module there): the module may go only once every thread has
+    // ended.
+    for (int32_t k = 0; k < threadCount_; ++k) platform::JoinWorker(threads_[k]);
+    threadCount_ = 0;
 }
 
 int32_t ConfiguredThreadCount() {

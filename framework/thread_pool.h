@@ -9,6 +9,8 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/platform.h"
+
 constexpr int32_t kMaxPoolThreads = 64;
 
 class CThreadPool {
@@ -27,7 +29,8 @@ public:
     // when all have run. An exception from a task is passed on to the caller once all have run.
     void Run(int32_t count, const std::function<void(int32_t)>& task);
 
-    // Tells the workers to leave and waits until each has; Run then uses the caller alone.
+    // Tells the workers to leave and waits until each thread has ended; Run then uses the caller
+    // alone.
     void Stop();
 
 private:
@@ -46,6 +49,9 @@ private:
     int32_t next_ = 0;                  // next task index to hand out
     int32_t running_ = 0;               // tasks handed out and not yet finished
     std::exception_ptr failure_;
+    // The started threads, joined by Stop (on the caller's thread only).
+    platform::CWorkerThread* threads_[kMaxPoolThreads] = {};
+    int32_t threadCount_ = 0;
 };
 
 // Threads the module's pool uses: FX_THREADS (1 to 64) when it is set to such a number, else the

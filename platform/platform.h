@@ -59,4 +59,13 @@ const char* LastShellOpenTarget();
 // Starts a detached worker thread; false when it cannot be started.
 bool StartWorker(void (*function)(void*), void* argument);
 
+// A worker thread that its starter waits for. Like a detached worker it holds a reference on the
+// module while it runs; JoinWorker returns once the thread has ended, so no code of the module
+// runs on it any more and the module may then be unloaded.
+struct CWorkerThread;
+// Null when the thread cannot be started.
+CWorkerThread* StartJoinableWorker(void (*function)(void*), void* argument);
+// Waits for the thread to end and frees the handle.
+void JoinWorker(CWorkerThread* worker);
+
 }  // namespace platform

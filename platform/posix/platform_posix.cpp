@@ -199,18 +199,46 @@ void* PinThisModule() {
 }
 }  // namespace
 
-bool StartWorker(void (*function)(void*), void* argument) {
+namespace {
+// A pinned worker thread; false when it cannot be started.
+bool StartPinnedThread(void (*function)(void*), void* argument, pthread_t* thread) {
     auto* worker = new (std::nothrow) CWorker{function, argument, nullptr};
     if (worker == nullptr) return false;
     worker->pinned = PinThisModule();
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, RunWorker, worker) != 0) {
+    if (pthread_create(thread, nullptr, RunWorker, worker) != 0) {
         if (worker->pinned != nullptr) dlclose(worker->pinned);
         delete worker;
         return false;
     }
+    return true;
+}
+}  // namespace
+
+bool StartWorker(void (*function)(void*), void* argument) {
+    pthread_t thread;
+    if (!StartPinnedThread(function, argument, &thread)) return false;
     pthread_detach(thread);
     return true;
+}
+
+struct CWorkerThread {
+    pthread_t thread;
+};
+
+CWorkerThread* StartJoinableWorker(void (*function)(void*), void* argument) {
+    auto* worker = new (std::nothrow) CWorkerThread{};
+    if (worker == nullptr) return nullptr;
+    if (!StartPinnedThread(function, argument, &worker->thread)) {
+        delete worker;
+        return nullptr;
+    }
+    return worker;
+}
+
+void JoinWorker(CWorkerThread* worker) {
+    if (worker == nullptr) return;
+    pthread_join(worker->thread, nullptr);
+    delete worker;
 }
 
 }  // namespace platform

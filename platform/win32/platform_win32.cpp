@@ -150,18 +150,48 @@ DWORD WINAPI RunWorker(LPVOID data) {
 }
 }  // namespace
 
-bool StartWorker(void (*function)(void*), void* argument) {
+namespace {
+// A pinned worker thread; null when it cannot be started.
+HANDLE StartPinnedThread(void (*function)(void*), void* argument) {
     auto* worker = new (std::nothrow) CWorker{function, argument, nullptr};
-    if (worker == nullptr) return false;
+    if (worker == nullptr) return nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RunWorker), &worker->pinned);
     HANDLE thread = CreateThread(nullptr, 0, RunWorker, worker, 0, nullptr);
     if (thread == nullptr) {
         if (worker->pinned != nullptr) FreeLibrary(worker->pinned);
         delete worker;
-        return false;
     }
+    return thread;
+}
+}  // namespace
+
+bool StartWorker(void (*function)(void*), void* argument) {
+    HANDLE thread = StartPinnedThread(function, argument);
+    if (thread == nullptr) return false;
     CloseHandle(thread);
     return true;
+}
+
+struct CWorkerThread {
+    HANDLE thread;
+};
+
+CWorkerThread* StartJoinableWorker(void (*function)(void*), void* argument) {
+    auto* worker = new (std::nothrow) CWorkerThread{nullptr};
+    if (worker == nullptr) return nullptr;
+    worker->thread = StartPinnedThread(function, argument);
+    if (worker->thread == nullptr) {
+        delete worker;
+        return nullptr;
+    }
+    return worker;
+}
+
+void JoinWorker(CWorkerThread* worker) {
+    if (worker == nullptr) return;
+    WaitForSingleObject(worker->thread, INFINITE);
+    CloseHandle(worker->thread);
+    delete worker;
 }
 
 }  // namespace platform

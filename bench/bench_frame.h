@@ -1,4 +1,5 @@
-// The 1920 x 1080 frame the renderer's benchmarks draw into, set in the render state, and the
+// The 1920 x 1080 frame the renderer's benchmarks draw into, set in the state of their own
+// renderer, and the
 // memcpy of it that each benchmark program reports beside its own figures so the ratio holds
 // on a noisy machine.
 #pragma once
@@ -8,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
@@ -16,10 +17,11 @@ constexpr int32_t kHeight = 1080;
 template <typename T>
 struct CBenchFrame {
     std::vector<T> out, in, copy;
+    CGlintRenderer renderer;
     explicit CBenchFrame(bool deep) : out(size_t{kWidth} * kHeight * 4), in(out.size()), copy(out.size()) {
         for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<T>((k * 37) % 200);
         for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<T>(k % 8 < 4 ? 0 : (k * 13) % 200);
-        CGlintRenderState& s = g_renderState;
+        CGlintRenderState& s = renderer.state;
         s.width = s.inWidth = kWidth;
         s.height = s.inHeight = kHeight;
         s.outRowStride = s.inRowStride = kWidth * 4;
@@ -33,6 +35,7 @@ struct CBenchFrame {
         }
     }
     size_t Bytes() const { return out.size() * sizeof(T); }
+    CRenderTarget Target() const { return FrameTarget(renderer.state); }
 };
 
 template <typename T>

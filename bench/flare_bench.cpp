@@ -10,22 +10,21 @@
 #include "framework/texture.h"
 #include "platform/platform.h"
 #include "render/flare_compositor.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
 // A flare of moderate settings, its size 0.3 of the frame width, with every element on.
-void SetUpFullFlare() {
+void SetUpFullFlare(CGlintRenderState& s) {
     if (g_largeSprite.pixels == nullptr) {
         LoadTextureFromBitmap(g_smallSprite, platform::ThisModule(), 9991, 100, 100, 1.0f);
         LoadTextureFromBitmap(g_mediumSprite, platform::ThisModule(), 9992, 100, 100, 1.0f);
         LoadTextureFromBitmap(g_largeSprite, platform::ThisModule(), 9993, 200, 200, 1.0f);
     }
-    CGlintRenderState& s = g_renderState;
     s.renderer = {false, ShadeEdge::kRandom};
     s.antiAlias = 1;
     s.spectralScale = 1.0f;
-    s.modType = 1;
+    s.modType = EModulation::kNone;
     s.spriteContrast = 0.0f;
     CLensFlareParams& f = s.flare;
     const float size = 0.3f * kWidth;
@@ -129,19 +128,19 @@ void SetUpFullFlare() {
 template <typename T>
 void BM_FullFlare(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
-    SetUpFullFlare();
+    SetUpFullFlare(frame.renderer.state);
     for (auto _ : state) {
         std::fill(frame.out.begin(), frame.out.end(), T{0});
         SeedRandom(0);
-        DrawLensFlare();
+        DrawLensFlare(frame.renderer);
+        frame.renderer.Flush();
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
 }
 
 // One element of the full flare alone, by its place in the drawing order (0 halo .. 9 hoop).
-void KeepOnlyElement(int64_t element) {
-    CLensFlareParams& f = g_renderState.flare;
+void KeepOnlyElement(CLensFlareParams& f, int64_t element) {
     if (element != 0) f.typeOfHalo = 1;
     if (element != 1) f.typeOfFascia = 1;
     if (element != 2) f.typeOfSunshade = 1;
@@ -156,12 +155,13 @@ void KeepOnlyElement(int64_t element) {
 
 void BM_FlareElement(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
-    SetUpFullFlare();
-    KeepOnlyElement(state.range(0));
+    SetUpFullFlare(frame.renderer.state);
+    KeepOnlyElement(frame.renderer.state.flare, state.range(0));
     for (auto _ : state) {
         std::fill(frame.out.begin(), frame.out.end(), uint8_t{0});
         SeedRandom(0);
-        DrawLensFlare();
+        DrawLensFlare(frame.renderer);
+        frame.renderer.Flush();
         benchmark::DoNotOptimize(frame.out.data());
     }
 }

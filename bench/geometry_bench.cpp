@@ -9,7 +9,6 @@
 #include "geometry/emitter_path.h"
 #include "geometry/mesh_builder.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
 
 namespace {
 constexpr int kWidth = 1920;
@@ -49,8 +48,6 @@ void Trace(benchmark::State& state, const std::vector<unsigned char>& mask) {
 
 void Sample(benchmark::State& state, const std::vector<unsigned char>& mask) {
     ResetEmitterPath();
-    g_renderState.width = kWidth;
-    g_renderState.height = kHeight;
     g_emitterPath.emitterKind = kEmitterContour;
     SetupContourEmitter(kWidth, kHeight, mask.data(), 1);
     SeedRandom(2);

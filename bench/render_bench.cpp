@@ -10,7 +10,6 @@
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
-#include "render/render_state.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ template <typename T>
 void BM_MixNormal(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
     for (auto _ : state) {
-        MixWithOriginal(2);
+        MixWithOriginal(frame.Target(), 2);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -30,42 +29,57 @@ template <typename T>
 void BM_MixNormalDrawnFrame(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
     std::fill(frame.out.begin(), frame.out.end(), T{0});
-    g_renderState.blendMode = 1;
-    g_renderState.hueShiftOn = 0;
-    g_renderState.antiAlias = 1;
-    DrawGlowDisk(960.5f, 540.5f, 400, 200, 150, 100, 0.01f, 1, 2);
-    DrawRayGlint(2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+    CGlintRenderer& r = frame.renderer;
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShiftOn = 0;
+    r.state.antiAlias = 1;
+    DrawGlowDisk(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, EModulation::kNone, EGlowProfile::kSimple);
+    DrawRayGlint(r, 2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+    r.Flush();
     const std::vector<T> drawn = frame.out;
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(drawn.begin(), drawn.end(), frame.out.begin());
         state.ResumeTiming();
-        MixWithOriginal(2);
+        MixWithOriginal(frame.Target(), 2);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
 }
 
+// Each primitive recorded and rasterised, as a render does.
 void BM_GlowDisk200(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
-    g_renderState.blendMode = 1;
-    g_renderState.hueShift = 0.0f;
-    for (auto _ : state) DrawGlowDisk(960.5f, 540.5f, 400, 200, 150, 100, 0.01f, 1, 2);
+    CGlintRenderer& r = frame.renderer;
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShift = 0.0f;
+    for (auto _ : state) {
+        DrawGlowDisk(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, EModulation::kNone, EGlowProfile::kSimple);
+        r.Flush();
+    }
 }
 
 void BM_HaloRing200(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
-    g_renderState.blendMode = 1;
-    g_renderState.hueShiftOn = 0;
-    for (auto _ : state) DrawHaloRing(960.5f, 540.5f, 400, 200, 150, 100, 0.01f, 0, 0);
+    CGlintRenderer& r = frame.renderer;
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShiftOn = 0;
+    for (auto _ : state) {
+        DrawHaloRing(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, ERingType::kBlink, 0);
+        r.Flush();
+    }
 }
 
 void BM_RayStar12x500(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
-    g_renderState.blendMode = 1;
-    g_renderState.hueShiftOn = 0;
-    g_renderState.antiAlias = 1;
-    for (auto _ : state) DrawRayGlint(2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+    CGlintRenderer& r = frame.renderer;
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShiftOn = 0;
+    r.state.antiAlias = 1;
+    for (auto _ : state) {
+        DrawRayGlint(r, 2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+        r.Flush();
+    }
 }
 
 BENCHMARK_TEMPLATE(BM_FrameMemcpy, uint8_t)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,6 @@
 #include "geometry/emitter_path.h"
 #include "geometry/mesh_builder.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 6) return 0;
@@ -52,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CMyPoint::LiveCount() != livePoints) std::abort();
 
     // The same mask as the contour emitter sees it, sampled at both ends and inside.
-    g_renderState.width = columns;
-    g_renderState.height = rows;
     SetupContourEmitter(columns, rows, mask.data(), static_cast<float>(data[3]) / 32.0f);
     for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
         float x, y, dx, dy, angle;

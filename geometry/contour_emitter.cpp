@@ -7,7 +7,6 @@
 #include "framework/numeric.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
 
 namespace {
 // Both arrays or neither: a half-built contour is no contour.
@@ -36,10 +35,9 @@ void AddPointNormal(CContourPoint& p, float n, float m) {
 }
 
 // The rectangle of the frame, for a mask without inner borders.
-void BuildFrameContour(int* pointCount, int* segmentCount, CContourPoint** points, CContourSegment** segments) {
+void BuildFrameContour(int32_t w, int32_t h, int* pointCount, int* segmentCount, CContourPoint** points,
+                       CContourSegment** segments) {
     CEmitterPath& path = g_emitterPath;
-    const int32_t w = g_renderState.width;
-    const int32_t h = g_renderState.height;
     *pointCount = *segmentCount = 4;
     path.contourPointCount = path.contourSegmentCount = 4;
     path.totalLength = static_cast<float>(2 * (static_cast<int64_t>(w) + h));
@@ -78,14 +76,15 @@ void SetupContourEmitter(int width, int height, const unsigned char* mask, float
     if (!builder.LoadMask(width, height, width, mask, 1.0f, step, &vertexCount, &edgeCount, &vertices, &edges)) return;
     path.contourPointCount = vertexCount;
     path.contourSegmentCount = edgeCount;
-    BuildContourEmitter(&path.contourPointCount, &path.contourSegmentCount, vertices, edges, &path.contourPoints,
-                        &path.contourSegments, 0, 0);
+    BuildContourEmitter(width, height, &path.contourPointCount, &path.contourSegmentCount, vertices, edges,
+                        &path.contourPoints, &path.contourSegments, 0, 0);
 }
 
-void BuildContourEmitter(int* pointCount, int* segmentCount, const CMaskVertex* vertices, const CMaskEdge* edges,
-                         CContourPoint** points, CContourSegment** segments, float offsetX, float offsetY) {
+void BuildContourEmitter(int width, int height, int* pointCount, int* segmentCount, const CMaskVertex* vertices,
+                         const CMaskEdge* edges, CContourPoint** points, CContourSegment** segments, float offsetX,
+                         float offsetY) {
     if (*pointCount == 0) {
-        BuildFrameContour(pointCount, segmentCount, points, segments);
+        BuildFrameContour(width, height, pointCount, segmentCount, points, segments);
         return;
     }
     CEmitterPath& path = g_emitterPath;

@@ -23,8 +23,10 @@ struct CContourSegment {
 
 // Builds the contour arrays of g_emitterPath from the mask (height rows of width bytes).
 void SetupContourEmitter(int width, int height, const unsigned char* mask, float resolutionScale);
-void BuildContourEmitter(int* pointCount, int* segmentCount, const CMaskVertex* vertices, const CMaskEdge* edges,
-                         CContourPoint** points, CContourSegment** segments, float offsetX, float offsetY);
+// A mask without borders (no points) emits from the rectangle of the width x height frame.
+void BuildContourEmitter(int width, int height, int* pointCount, int* segmentCount, const CMaskVertex* vertices,
+                         const CMaskEdge* edges, CContourPoint** points, CContourSegment** segments, float offsetX,
+                         float offsetY);
 void ContourSegmentNormal(float x0, float y0, float x1, float y1, float* nx, float* ny);
 void SampleContourEmitter(float t, float* x, float* y, float* dirX, float* dirY, float* angle);
 // Frees the contour arrays at the end of the frame; the counts keep their values.

@@ -2,9 +2,11 @@
 // output frame, element by element in a fixed order, each under its own blend code.
 #pragma once
 
-void DrawLensFlare();
+struct CGlintRenderer;
+
+void DrawLensFlare(CGlintRenderer& renderer);
 
 // The two simple elements drawn by their own functions; the halo, sunshade and aperture gleam
 // are drawn inside DrawLensFlare.
-void DrawFascia();
-void DrawRing();
+void DrawFascia(CGlintRenderer& renderer);
+void DrawRing(CGlintRenderer& renderer);

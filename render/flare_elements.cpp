@@ -9,7 +9,7 @@
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -22,10 +22,9 @@ void Reseed(int32_t seed) { SeedRandom(static_cast<uint32_t>(seed)); }
 
 // The set-up the two ray circles share: paint, shading centre on the light, and the angle
 // between neighbouring pieces.
-float StartRayCircle(uint8_t blendMode, int32_t count, float rainbow) {
-    CGlintRenderState& s = g_renderState;
+float StartRayCircle(CGlintRenderState& s, EBlend blendMode, int32_t count, float rainbow) {
     s.blendMode = blendMode;
-    SetHueShift(rainbow);
+    SetHueShift(s, rainbow);
     s.shadeCenterX = s.flare.flareX;
     s.shadeCenterY = s.flare.flareY;
     return 360.0f / static_cast<float>(count);
@@ -38,15 +37,15 @@ int32_t DispersedChannel(int32_t base, float spread) {
 
 }  // namespace
 
-CLensSpreadWalk::CLensSpreadWalk() {
-    const CLensFlareParams& f = g_renderState.flare;
+CLensSpreadWalk::CLensSpreadWalk(const CLensFlareParams& flare) : flare_(flare) {
+    const CLensFlareParams& f = flare_;
     count_ = f.countOfLensSpread;
     step_ = f.scaleOfLensSpread / static_cast<float>(count_);
     t_ = step_;
 }
 
 CSpreadReflection CLensSpreadWalk::Next(int32_t i) {
-    const CLensFlareParams& f = g_renderState.flare;
+    const CLensFlareParams& f = flare_;
     CSpreadReflection p{};
     const CAxisPoint main = AlongAxis(f.flareX, f.flareY, f.centerX, f.centerY, t_);
     p.x0 = main.x;
@@ -74,73 +73,75 @@ CSpreadReflection CLensSpreadWalk::Next(int32_t i) {
 
 namespace {
 
-void DrawSprite(SpriteVariant variant, const CSpreadReflection& p) {
-    DrawSpriteElement(variant, p.x1, p.y1, p.size, p.r, p.g, p.b, p.value);
+void DrawSprite(CGlintRenderer& renderer, ESpriteVariant variant, const CSpreadReflection& p) {
+    DrawSpriteElement(renderer, variant, p.x1, p.y1, p.size, p.r, p.g, p.b, p.value);
 }
 
-uint8_t ParityRingType(int32_t i) { return i % 2 != 0 ? 2 : 1; }
+ERingType ParityRingType(int32_t i) { return i % 2 != 0 ? ERingType::kSoft : ERingType::kLinear; }
 
 // The small ring at P1 in the base colour and the main ring at P0 in the dispersed colour.
-void DrawFlareRings(const CSpreadReflection& p, int32_t i, bool smallRing, float smallGain, uint8_t mainType) {
-    const CLensFlareParams& f = g_renderState.flare;
+void DrawFlareRings(CGlintRenderer& renderer, const CSpreadReflection& p, int32_t i, bool smallRing, float smallGain,
+                    ERingType mainType) {
+    const CLensFlareParams& f = renderer.state.flare;
     if (smallRing)
-        DrawHaloRing(p.x1, p.y1, p.size * 0.45f, f.colorOfLensSpreadR, f.colorOfLensSpreadG, f.colorOfLensSpreadB,
-                     p.value * smallGain, ParityRingType(i), 0.1f);
-    DrawHaloRing(p.x0, p.y0, p.size, p.r, p.g, p.b, p.value, mainType, 0.1f);
+        DrawHaloRing(renderer, p.x1, p.y1, p.size * 0.45f, f.colorOfLensSpreadR, f.colorOfLensSpreadG,
+                     f.colorOfLensSpreadB, p.value * smallGain, ParityRingType(i), 0.1f);
+    DrawHaloRing(renderer, p.x0, p.y0, p.size, p.r, p.g, p.b, p.value, mainType, 0.1f);
 }
 
-void DrawRingPair(const CSpreadReflection& p, int32_t i) {
-    const CLensFlareParams& f = g_renderState.flare;
-    DrawHaloRing(p.x1, p.y1, p.size, f.colorOfLensSpreadR, f.colorOfLensSpreadG, f.colorOfLensSpreadB,
+void DrawRingPair(CGlintRenderer& renderer, const CSpreadReflection& p, int32_t i) {
+    const CLensFlareParams& f = renderer.state.flare;
+    DrawHaloRing(renderer, p.x1, p.y1, p.size, f.colorOfLensSpreadR, f.colorOfLensSpreadG, f.colorOfLensSpreadB,
                  p.value * 1.65f, ParityRingType(i), 0.1f);
-    DrawHaloRing(p.x0, p.y0, p.size * 1.3f, p.r, p.g, p.b, p.value * 0.75f, 0, 0.1f);
+    DrawHaloRing(renderer, p.x0, p.y0, p.size * 1.3f, p.r, p.g, p.b, p.value * 0.75f, ERingType::kBlink, 0.1f);
 }
 
-void DrawReflection(uint8_t type, const CSpreadReflection& p, int32_t i) {
+void DrawReflection(CGlintRenderer& renderer, uint8_t type, const CSpreadReflection& p, int32_t i) {
     const bool odd = i % 2 != 0;
     const bool third = i % 3 == 0;
     switch (type) {
         case 2:
         case 4:
-            DrawFlareRings(p, i, true, 1.65f, 0);
+            DrawFlareRings(renderer, p, i, true, 1.65f, ERingType::kBlink);
             break;
         case 3:
         case 5:
-            DrawFlareRings(p, i, third, 1.25f, static_cast<uint8_t>(i % 3));
+            DrawFlareRings(renderer, p, i, third, 1.25f, static_cast<ERingType>(i % 3));
             break;
         case 6:
-            DrawSprite(SpriteVariant::kSmall, p);
+            DrawSprite(renderer, ESpriteVariant::kSmall, p);
             break;
         case 7:
-            DrawSprite(SpriteVariant::kMedium, p);
+            DrawSprite(renderer, ESpriteVariant::kMedium, p);
             break;
         case 8:
-            DrawSprite(SpriteVariant::kLarge, p);
+            DrawSprite(renderer, ESpriteVariant::kLarge, p);
             break;
         case 9:
-            DrawSprite(odd ? SpriteVariant::kMedium : SpriteVariant::kSmall, p);
+            DrawSprite(renderer, odd ? ESpriteVariant::kMedium : ESpriteVariant::kSmall, p);
             break;
         case 10:
-            DrawSprite(odd ? SpriteVariant::kLarge : SpriteVariant::kSmall, p);
+            DrawSprite(renderer, odd ? ESpriteVariant::kLarge : ESpriteVariant::kSmall, p);
             break;
         case 11:
-            DrawSprite(third ? SpriteVariant::kLarge : odd ? SpriteVariant::kMedium : SpriteVariant::kSmall, p);
+            DrawSprite(renderer,
+                       third ? ESpriteVariant::kLarge : odd ? ESpriteVariant::kMedium : ESpriteVariant::kSmall, p);
             break;
         case 12:
             if (third)
-                DrawSprite(SpriteVariant::kLarge, p);
+                DrawSprite(renderer, ESpriteVariant::kLarge, p);
             else if (odd)
-                DrawRingPair(p, i);
+                DrawRingPair(renderer, p, i);
             else
-                DrawSprite(SpriteVariant::kSmall, p);
+                DrawSprite(renderer, ESpriteVariant::kSmall, p);
             break;
         case 13:
             if (!third)
-                DrawSprite(odd ? SpriteVariant::kLarge : SpriteVariant::kSmall, p);
+                DrawSprite(renderer, odd ? ESpriteVariant::kLarge : ESpriteVariant::kSmall, p);
             else if (odd)
-                DrawSprite(SpriteVariant::kMedium, p);
+                DrawSprite(renderer, ESpriteVariant::kMedium, p);
             else
-                DrawRingPair(p, i);
+                DrawRingPair(renderer, p, i);
             break;
         default:
             break;
@@ -149,8 +150,8 @@ void DrawReflection(uint8_t type, const CSpreadReflection& p, int32_t i) {
 
 }  // namespace
 
-void DrawLensSpread() {
-    CGlintRenderState& s = g_renderState;
+void DrawLensSpread(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     const CLensFlareParams& f = s.flare;
     if (f.countOfLensSpread < 1) return;
     if (f.countOfLensSpread > kMaxFlarePieces ||
@@ -158,17 +159,17 @@ void DrawLensSpread() {
                       f.sizeOfLensSpread, f.dispersionOfLensSpread, f.colorDispersionOfLensSpread,
                       f.rainbowOfLensSpread}))
         return;
-    SetHueShift(f.rainbowOfLensSpread);
+    SetHueShift(s, f.rainbowOfLensSpread);
     s.modMix = 0.0f;
     if (f.typeOfLensSpread < 2) return;
-    s.blendMode = 1;
+    s.blendMode = EBlend::kAdd;
     Reseed(f.seedOfLensSpread);
-    CLensSpreadWalk walk;
-    for (int32_t i = 0; i < f.countOfLensSpread; ++i) DrawReflection(f.typeOfLensSpread, walk.Next(i), i);
+    CLensSpreadWalk walk(f);
+    for (int32_t i = 0; i < f.countOfLensSpread; ++i) DrawReflection(renderer, f.typeOfLensSpread, walk.Next(i), i);
 }
 
-void DrawCrown() {
-    CGlintRenderState& s = g_renderState;
+void DrawCrown(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     const CLensFlareParams& f = s.flare;
     if (f.crownUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.flareAngle, f.densityOfCrown, f.valueOfCrown, f.sizeOfCrown,
@@ -177,18 +178,18 @@ void DrawCrown() {
         return;
     const int32_t n = std::max(TruncToInt(f.densityOfCrown * 10.0f), 5);
     if (n > kMaxFlarePieces) return;
-    SetHueShift(f.rainbowOfCrown);
+    SetHueShift(s, f.rainbowOfCrown);
     Reseed(f.seedOfCrown);
-    s.shadeType = 2;
-    s.blendMode = 1;
+    s.shadeType = EShadeRule::kAxis;
+    s.blendMode = EBlend::kAdd;
     const float step = 360.0f / static_cast<float>(n);
     float a = 0.0f;
     CRayPolygon polygon;
     for (int32_t i = 0; i < n; ++i) {
         float factor = 0.25f;
-        s.shadeType = 2;
+        s.shadeType = EShadeRule::kAxis;
         if (Random() % 3 != 0) {
-            s.shadeType = 3;
+            s.shadeType = EShadeRule::kSideEdge;
             factor = 3.0f;
         }
         const float v = static_cast<float>(Random() % 2000 - 1000) / 5000.0f;
@@ -199,22 +200,22 @@ void DrawCrown() {
         float w1 = factor * f.widthOfCrown + e;
         if (w1 <= 0.0f) w1 = f.widthOfCrown;
         const float w2 = w1 * (1.3f + e / 10.0f);
-        polygon.SetQuad(length, w1, w2, a + f.flareAngle, f.flareX, f.flareY);
+        polygon.SetQuad(s, length, w1, w2, a + f.flareAngle, f.flareX, f.flareY);
         s.opacity = value;
-        polygon.Fill(f.colorOfCrownR, f.colorOfCrownG, f.colorOfCrownB);
+        polygon.Fill(renderer, f.colorOfCrownR, f.colorOfCrownG, f.colorOfCrownB);
         a = a + step;
     }
 }
 
-void DrawChromaRays() {
-    CGlintRenderState& s = g_renderState;
+void DrawChromaRays(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     const CLensFlareParams& f = s.flare;
     if (f.typeOfChromaRays < 2 || f.countOfChromaRays <= 0) return;
     if (f.countOfChromaRays > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.valueOfChromaRays, f.sizeOfChromaRays, f.radiusOfChromaRays,
                       f.widthOfChromaRays, f.rotateOfChromaRays, f.rainbowOfChromaRays}))
         return;
-    const float step = StartRayCircle(2, f.countOfChromaRays, f.rainbowOfChromaRays);
+    const float step = StartRayCircle(s, EBlend::kLighten, f.countOfChromaRays, f.rainbowOfChromaRays);
     float a = f.rotateOfChromaRays;
     const float half = f.sizeOfChromaRays / 2.0f;
     s.opacity = f.valueOfChromaRays;
@@ -226,22 +227,22 @@ void DrawChromaRays() {
         // Two pieces back to back across the circle through Q.
         for (const float side : {a + 90.0f, a - 90.0f}) {
             if (f.typeOfChromaRays == 2) {
-                s.shadeType = 1;
-                polygon.SetTriangle(half, f.widthOfChromaRays, side, qx, qy);
+                s.shadeType = EShadeRule::kBar;
+                polygon.SetTriangle(s, half, f.widthOfChromaRays, side, qx, qy);
             } else if (f.typeOfChromaRays == 3) {
-                s.shadeType = 4;
-                polygon.SetQuad(half, f.widthOfChromaRays / 2.0f, f.widthOfChromaRays / 2.0f, side, qx, qy);
+                s.shadeType = EShadeRule::kAxisFromCenter;
+                polygon.SetQuad(s, half, f.widthOfChromaRays / 2.0f, f.widthOfChromaRays / 2.0f, side, qx, qy);
             } else {
                 break;
             }
-            polygon.Fill(f.colorOfChromaRaysR, f.colorOfChromaRaysG, f.colorOfChromaRaysB);
+            polygon.Fill(renderer, f.colorOfChromaRaysR, f.colorOfChromaRaysG, f.colorOfChromaRaysB);
         }
         a = a + step;
     }
 }
 
-void DrawRegularRays() {
-    CGlintRenderState& s = g_renderState;
+void DrawRegularRays(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     const CLensFlareParams& f = s.flare;
     if (f.typeOfRegularRays < 2 || f.countOfRegularRays <= 0) return;
     if (f.countOfRegularRays > kMaxFlarePieces ||
@@ -249,7 +250,7 @@ void DrawRegularRays() {
                       f.width2OfRegularRays, f.rotateOfRegularRays, f.rainbowOfRegularRays,
                       f.sizeDispersionOfRegularRays, f.valueDispersionOfRegularRays}))
         return;
-    const float step = StartRayCircle(1, f.countOfRegularRays, f.rainbowOfRegularRays);
+    const float step = StartRayCircle(s, EBlend::kAdd, f.countOfRegularRays, f.rainbowOfRegularRays);
     float a = f.rotateOfRegularRays;
     Reseed(f.seedOfRegularRays);
     const float size = f.sizeOfRegularRays;
@@ -268,18 +269,18 @@ void DrawRegularRays() {
         if (kind == 5) kind = Random() % 3 + 2;
         switch (kind) {
             case 2:
-                s.shadeType = 0;
-                polygon.SetTriangle(length, w1, a, f.flareX, f.flareY);
-                polygon.Fill(f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
+                s.shadeType = EShadeRule::kSpike;
+                polygon.SetTriangle(s, length, w1, a, f.flareX, f.flareY);
+                polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 break;
             case 3:
             case 4:
-                s.shadeType = kind == 3 ? 2 : 3;
-                polygon.SetQuad(length, w1, w2, a, f.flareX, f.flareY);
-                polygon.Fill(f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
+                s.shadeType = kind == 3 ? EShadeRule::kAxis : EShadeRule::kSideEdge;
+                polygon.SetQuad(s, length, w1, w2, a, f.flareX, f.flareY);
+                polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 break;
             case 6:
-                s.shadeType = 0;
+                s.shadeType = EShadeRule::kSpike;
                 for (int k = 0; k < 3; ++k) {
                     const float m = SignedDraw();
                     const float thinLength = length + length * m * SD;
@@ -287,8 +288,8 @@ void DrawRegularRays() {
                     const float baseX = f.flareX + SignedDraw() * w1 / 3.0f;
                     const float baseY = f.flareY + SignedDraw() * w1 / 3.0f;
                     s.opacity = value + value * SignedDraw() * VD;
-                    polygon.SetTriangle(thinLength, halfWidth, a, baseX, baseY);
-                    polygon.Fill(f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
+                    polygon.SetTriangle(s, thinLength, halfWidth, a, baseX, baseY);
+                    polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 }
                 break;
             default:
@@ -298,8 +299,8 @@ void DrawRegularRays() {
     }
 }
 
-void DrawChromaHoop() {
-    CGlintRenderState& s = g_renderState;
+void DrawChromaHoop(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     const CLensFlareParams& f = s.flare;
     if (f.hoopType < 2) return;
     if (!AllDrawable({f.flareX, f.flareY, f.densityOfHoop, f.valueOfHoop, f.radiusOfHoop, f.completenessOfHoop,
@@ -308,10 +309,10 @@ void DrawChromaHoop() {
         return;
     const int32_t n = std::max(TruncToInt(f.densityOfHoop * 3.0f), 50);
     if (n > kMaxFlarePieces) return;
-    SetHueShift(f.rainbowOfHoop);
+    SetHueShift(s, f.rainbowOfHoop);
     Reseed(f.seedOfHoop);
-    DrawStreakFan(f.hoopType, n, f.flareX, f.flareY, f.lengthOfHoop, f.radiusOfHoop, f.widthOfHoop, f.rotateOfHoop,
-                  f.colorOfHoopR, f.colorOfHoopG, f.colorOfHoopB, f.valueOfHoop);
+    DrawStreakFan(renderer, f.hoopType, n, f.flareX, f.flareY, f.lengthOfHoop, f.radiusOfHoop, f.widthOfHoop,
+                  f.rotateOfHoop, f.colorOfHoopR, f.colorOfHoopG, f.colorOfHoopB, f.valueOfHoop);
 }
 
 namespace {
@@ -322,8 +323,7 @@ struct CBarShape {
 
 // A streak's length, width and radius spread together and its value spreads on its own; each
 // spread takes one draw, and only when it is not 0.
-CBarShape DisperseStreak(float length, float width, float radius, float value, float fade) {
-    const CLensFlareParams& f = g_renderState.flare;
+CBarShape DisperseStreak(const CLensFlareParams& f, float length, float width, float radius, float value, float fade) {
     CBarShape bar{length, width, radius, value};
     if (f.radiusDispersionOfHoop != 0.0f) {
         const float k = 1.0f + SignedDraw() * f.radiusDispersionOfHoop;
@@ -347,9 +347,10 @@ struct CStreakColor {
     int32_t r, g, b;
 };
 
-void DrawFan(int32_t count, float cx, float cy, float length, float radius, float width, float rotateDeg,
-             CStreakColor color, float value, float yScale) {
-    const float completeness = g_renderState.flare.completenessOfHoop;
+void DrawFan(CGlintRenderer& renderer, int32_t count, float cx, float cy, float length, float radius, float width,
+             float rotateDeg, CStreakColor color, float value, float yScale) {
+    const CLensFlareParams& f = renderer.state.flare;
+    const float completeness = f.completenessOfHoop;
     count = TruncToInt(static_cast<float>(count) * completeness);
     if (completeness <= 0.0f || count < 2 || count > kMaxFlarePieces) return;
     const int32_t q = count / 4;
@@ -362,16 +363,18 @@ void DrawFan(int32_t count, float cx, float cy, float length, float radius, floa
         float fade = 1.0f;
         if (i < q) fade = std::min(1.0f, 1.0f - static_cast<float>(q - i) / qf);
         if (i > tail) fade = std::min(1.0f, 1.0f - static_cast<float>(i - tail) / qf);
-        const CBarShape bar = DisperseStreak(length, width, radius, value, fade);
+        const CBarShape bar = DisperseStreak(f, length, width, radius, value, fade);
         for (const float d : {angle, angle + 180.0f})
-            DrawBar(cx, cy, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value, yScale);
+            DrawBar(renderer, cx, cy, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value,
+                    yScale);
         angle = angle + step;
     }
 }
 
-void DrawHooks(uint8_t type, int32_t count, float cx, float cy, float length, float radius, float width,
-               float rotateDeg, CStreakColor color, float value, float yScale) {
-    const float completeness = g_renderState.flare.completenessOfHoop;
+void DrawHooks(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, float cy, float length, float radius,
+               float width, float rotateDeg, CStreakColor color, float value, float yScale) {
+    const CLensFlareParams& f = renderer.state.flare;
+    const float completeness = f.completenessOfHoop;
     const float step = 360.0f / static_cast<float>(count);
     const float inc = 1.0f / static_cast<float>(count / 2);
     if (inc <= 0.0f) return;
@@ -420,13 +423,13 @@ void DrawHooks(uint8_t type, int32_t count, float cx, float cy, float length, fl
                 L = (std::sqrt(a) + 0.1f) * length;
                 break;
         }
-        const CBarShape bar = DisperseStreak(L, width, rad, value, fade);
-        DrawBar(x, y, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value, yScale);
+        const CBarShape bar = DisperseStreak(f, L, width, rad, value, fade);
+        DrawBar(renderer, x, y, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value, yScale);
         if (type == 6 || type == 7) {
             const float x2 = cx + bar.radius * std::cos(rotateDeg + 180.0f);
             const float y2 = cy + bar.radius * std::sin(rotateDeg + 180.0f);
-            DrawBar(x2, y2, bar.length, bar.width, d + 180.0f, bar.radius, color.r, color.g, color.b, bar.value,
-                    yScale);
+            DrawBar(renderer, x2, y2, bar.length, bar.width, d + 180.0f, bar.radius, color.r, color.g, color.b,
+                    bar.value, yScale);
         }
         angle = angle + step;
     }
@@ -434,22 +437,22 @@ void DrawHooks(uint8_t type, int32_t count, float cx, float cy, float length, fl
 
 }  // namespace
 
-void DrawStreakFan(uint8_t type, int32_t count, float cx, float cy, float length, float radius, float width,
-                   float rotateDeg, int32_t r, int32_t g, int32_t b, float value) {
+void DrawStreakFan(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, float cy, float length,
+                   float radius, float width, float rotateDeg, int32_t r, int32_t g, int32_t b, float value) {
     if (count < 2 || count > kMaxFlarePieces) return;
-    CGlintRenderState& s = g_renderState;
-    s.blendMode = 21;
+    CGlintRenderState& s = renderer.state;
+    s.blendMode = EBlend::kLightenRaise;
     const float yScale = HoopYScale(s.flare.proportionOfHoop);
     const CStreakColor color{r, g, b};
     if (type == 8)
-        DrawFan(count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
+        DrawFan(renderer, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
     else
-        DrawHooks(type, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
+        DrawHooks(renderer, type, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
 }
 
-void DrawBar(float cx, float cy, float length, float halfWidth, float angleDeg, float radius, int32_t r, int32_t g,
-             int32_t b, float value, float yScale) {
-    CGlintRenderState& s = g_renderState;
+void DrawBar(CGlintRenderer& renderer, float cx, float cy, float length, float halfWidth, float angleDeg, float radius,
+             int32_t r, int32_t g, int32_t b, float value, float yScale) {
+    CGlintRenderState& s = renderer.state;
     const float theta = angleDeg * kRenderPi / 180.0f;
     const float c = std::cos(theta);
     const float sn = std::sin(theta);
@@ -462,11 +465,11 @@ void DrawBar(float cx, float cy, float length, float halfWidth, float angleDeg, 
         s.shadeCenterX = bx - c * length / 2.0f;
         s.shadeCenterY = by - sn * length / 2.0f;
     }
-    s.shadeType = 1;
+    s.shadeType = EShadeRule::kBar;
     s.opacity = value;
     CRayPolygon polygon;
     for (const float side : {angleDeg + 90.0f, angleDeg - 90.0f}) {
-        polygon.SetTriangle(length / 2.0f, halfWidth, side, bx, by);
-        polygon.Fill(r, g, b);
+        polygon.SetTriangle(s, length / 2.0f, halfWidth, side, bx, by);
+        polygon.Fill(renderer, r, g, b);
     }
 }

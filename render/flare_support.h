@@ -28,8 +28,7 @@ inline CAxisPoint AlongAxis(float x0, float y0, float x1, float y1, float share)
 }
 
 // An element's rainbow: the hue shift, switched on when it is not 0.
-inline void SetHueShift(float shift) {
-    CGlintRenderState& s = g_renderState;
+inline void SetHueShift(CGlintRenderState& s, float shift) {
     s.hueShift = shift;
     s.hueShiftOn = shift != 0.0f ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/render_math.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ float SeedOffset(int32_t seed, uint32_t factor) {
 
 }  // namespace
 
-CElementVariation ElementVariation(int32_t seed, float r, float g, float b, float opacity, float size) {
-    const CGlintParams& glint = g_renderState.glint;
+CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, float r, float g, float b, float opacity,
+                                   float size) {
     const float colorSpread = glint.colorDispersionOfElements;
     CElementVariation v{};
     v.r = std::clamp(r + SeedOffset(seed, 1234) * 0.255f * colorSpread, 0.0f, 255.0f);
@@ -36,11 +36,11 @@ CElementVariation ElementVariation(int32_t seed, float r, float g, float b, floa
     return v;
 }
 
-void DrawGlintElements(float centerX, float centerY, float size, float /*width*/, float angleDeg, float r, float g,
-                       float b, float opacity, int32_t seed) {
-    CGlintRenderState& s = g_renderState;
+void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float /*width*/,
+                       float angleDeg, float r, float g, float b, float opacity, int32_t seed) {
+    CGlintRenderState& s = renderer.state;
     const CGlintParams& glint = s.glint;
-    const CElementVariation v = ElementVariation(seed, r, g, b, opacity, size);
+    const CElementVariation v = ElementVariation(glint, seed, r, g, b, opacity, size);
     // NaN colours become 0 here rather than reaching an integer conversion undefined.
     const int32_t red = std::max(0, TruncToInt(v.r));
     const int32_t green = std::max(0, TruncToInt(v.g));
@@ -54,18 +54,20 @@ void DrawGlintElements(float centerX, float centerY, float size, float /*width*/
         const float haloVolume = v.volume * glint.volumeOfHalo;
         switch (type) {
             case 2:
-                s.blendMode = BlendForAddMode(DrawingSite::kHaloSimple, glint.addMode);
-                DrawGlowDisk(centerX, centerY, haloSize, red, green, blue, haloVolume, 1, 2);
+                s.blendMode = BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode);
+                DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
+                             EGlowProfile::kSimple);
                 break;
             case 3:
-                s.blendMode = BlendForAddMode(DrawingSite::kHaloNormalOrStar, glint.addMode);
+                s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
                 s.spectralScale = 1.25f;
-                DrawGlowDisk(centerX, centerY, haloSize, red, green, blue, haloVolume, 1, 4);
+                DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
+                             EGlowProfile::kSpectral);
                 break;
             case 4:
-                s.blendMode = BlendForAddMode(DrawingSite::kHaloNormalOrStar, glint.addMode);
-                DrawFourPointStar(haloSize, centerX, centerY, -angleDeg * kRenderPi / 180.0f, red, green, blue,
-                                  haloVolume);
+                s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
+                DrawFourPointStar(renderer, haloSize, centerX, centerY, -angleDeg * kRenderPi / 180.0f, red, green,
+                                  blue, haloVolume);
                 break;
             default:
                 break;
@@ -76,15 +78,15 @@ void DrawGlintElements(float centerX, float centerY, float size, float /*width*/
         const int32_t type = glint.typeOfBlink == 5 ? v.randomBlinkType : glint.typeOfBlink;
         struct CBlinkLook {
             int32_t type;
-            DrawingSite site;
+            EDrawingSite site;
             float hueShift;
             bool flatContrast;
-            uint8_t ringType;
+            ERingType ringType;
         };
         static constexpr CBlinkLook kLooks[] = {
-            {2, DrawingSite::kBlinkRingOrRainbow, -250.0f, false, 4},  // "Ring"
-            {3, DrawingSite::kBlinkBlink, -50.0f, true, 0},            // "Blink"
-            {4, DrawingSite::kBlinkRingOrRainbow, -250.0f, true, 0},   // "Rainbow"
+            {2, EDrawingSite::kBlinkRingOrRainbow, -250.0f, false, ERingType::kBandRainbow},  // "Ring"
+            {3, EDrawingSite::kBlinkBlink, -50.0f, true, ERingType::kBlink},                  // "Blink"
+            {4, EDrawingSite::kBlinkRingOrRainbow, -250.0f, true, ERingType::kBlink},         // "Rainbow"
         };
         for (const CBlinkLook& look : kLooks) {
             if (look.type != type) continue;
@@ -93,8 +95,8 @@ void DrawGlintElements(float centerX, float centerY, float size, float /*width*/
             s.blendMode = BlendForAddMode(look.site, glint.addMode);
             s.hueShift = look.hueShift;
             if (look.flatContrast) s.spriteContrast = 0.0f;
-            DrawHaloRing(centerX, centerY, glint.sizeOfBlink * v.size, red, green, blue, v.volume * glint.volumeOfBlink,
-                         look.ringType, 0.1f);
+            DrawHaloRing(renderer, centerX, centerY, glint.sizeOfBlink * v.size, red, green, blue,
+                         v.volume * glint.volumeOfBlink, look.ringType, 0.1f);
         }
     }
 }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+struct CGlintParams;
+struct CGlintRenderer;
+
 // The per-glint variation the seed gives: colour, volume and size, and the element types that
 // "Random" resolves to (0 and 1 draw nothing).
 struct CElementVariation {
@@ -12,8 +15,9 @@ struct CElementVariation {
     int32_t randomHaloType;
     int32_t randomBlinkType;
 };
-CElementVariation ElementVariation(int32_t seed, float r, float g, float b, float opacity, float size);
+CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, float r, float g, float b, float opacity,
+                                   float size);
 
 // width is not used.
-void DrawGlintElements(float centerX, float centerY, float size, float width, float angleDeg, float r, float g,
-                       float b, float opacity, int32_t seed);
+void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float width, float angleDeg,
+                       float r, float g, float b, float opacity, int32_t seed);

@@ -7,13 +7,14 @@
 
 #include "framework/numeric.h"
 #include "framework/random.h"
+#include "framework/thread_pool.h"
 #include "platform/platform.h"
 #include "render/glint_elements.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "render/source_pixels.h"
 
 namespace {
@@ -31,7 +32,7 @@ float Normalised(float d, float tension) { return tension != 0.0f ? d / tension 
 // The score of one pixel (colour on the 0..255 scale) under the mask type.
 class CKeyScorer {
 public:
-    CKeyScorer() : key_(g_renderState.key) {
+    explicit CKeyScorer(const CHighlightKeyParams& key) : key_(key) {
         ColorToHls(key_.maskColorR, key_.maskColorG, key_.maskColorB, ref_.h, ref_.l, ref_.s);
         nH_ = RangeNormaliser(key_.hueMin, key_.hueMax);
         nL_ = RangeNormaliser(key_.lightingMin, key_.lightingMax);
@@ -95,16 +96,17 @@ private:
     float nH_ = 1.0f, nL_ = 1.0f, nS_ = 1.0f;
 };
 
+// Keys rows [first, end) of the layer into the map.
 template <typename T>
-void KeyLayer(float* map) {
-    constexpr float kColor = TCSourceDepth<T>::kColorScale;
-    constexpr float kAlpha = TCSourceDepth<T>::kAlphaScale;
-    if (g_renderState.key.maskType == 5) {
-        ForEachSourcePixel<T>([map](size_t i, const T* p) { map[i] = static_cast<float>(p[0]) / kAlpha; });
+void KeyLayer(const CGlintRenderState& s, const CKeyScorer& scorer, int32_t first, int32_t end, float* map) {
+    constexpr float kColor = TCDepth<T>::kColorScale;
+    constexpr float kAlpha = TCDepth<T>::kMax;
+    if (s.key.maskType == 5) {
+        ForEachSourcePixel<T>(s, first, end,
+                              [map](size_t i, const T* p) { map[i] = static_cast<float>(p[0]) / kAlpha; });
         return;
     }
-    const CKeyScorer scorer;
-    ForEachSourcePixel<T>([map, &scorer](size_t i, const T* p) {
+    ForEachSourcePixel<T>(s, first, end, [map, &scorer](size_t i, const T* p) {
         if (p[0] == 0) return;
         const float a = static_cast<float>(p[0]) / kAlpha;
         const float v = scorer.Score(static_cast<float>(p[1]) / kColor, static_cast<float>(p[2]) / kColor,
@@ -114,11 +116,21 @@ void KeyLayer(float* map) {
     });
 }
 
+// The Contour clean-up of rows [first, end): opaque values inside the frame (not row 0, not the
+// side columns) become 0.
+void ThinRows(const CGlintRenderState& s, int32_t first, int32_t end) {
+    if (s.sourceMap == nullptr) return;
+    for (int32_t y = first < 1 ? 1 : first; y < end; ++y) {
+        float* row = s.sourceMap + static_cast<size_t>(y) * static_cast<size_t>(s.width);
+        for (int32_t x = 1; x < s.width - 1; ++x)
+            if (row[x] == 1.0f) row[x] = 0.0f;
+    }
+}
+
 template <typename T>
-void Preview(T* out) {
-    const CGlintRenderState& s = g_renderState;
-    constexpr float kFull = TCSourceDepth<T>::kAlphaScale;
-    for (int32_t y = 0; y < s.height; ++y) {
+void Preview(const CGlintRenderState& s, T* out, int32_t first, int32_t end) {
+    constexpr float kFull = TCDepth<T>::kMax;
+    for (int32_t y = first; y < end; ++y) {
         T* row = out + static_cast<size_t>(y) * static_cast<size_t>(s.outRowStride);
         for (int32_t x = 0; x < s.width; ++x) {
             const float v = s.sourceMap[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
@@ -133,10 +145,10 @@ void Preview(T* out) {
 
 // The source pixel's colour on the 0..255 scale, truncated; black where the input does not reach.
 template <typename T>
-void SourceColor(int32_t x, int32_t y, int32_t rgb[3]) {
-    const T* p = SourcePixel<T>(x, y);
+void SourceColor(const CGlintRenderState& s, int32_t x, int32_t y, int32_t rgb[3]) {
+    const T* p = SourcePixel<T>(s, x, y);
     for (int c = 0; c < 3; ++c)
-        rgb[c] = p != nullptr ? TruncToInt(static_cast<float>(p[c + 1]) / TCSourceDepth<T>::kColorScale) : 0;
+        rgb[c] = p != nullptr ? TruncToInt(static_cast<float>(p[c + 1]) / TCDepth<T>::kColorScale) : 0;
 }
 
 int32_t ClampChannel(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
@@ -160,8 +172,7 @@ struct CGridCell {
 };
 
 // The glint's position in fractions of the frame after the offsets and the place jitter.
-void PlaceGlint(const CGridCell& cell, float step, float& px, float& py) {
-    const CGlintParams& g = g_renderState.glint;
+void PlaceGlint(const CGlintParams& g, const CGridCell& cell, float step, float& px, float& py) {
     const float A = g.placeJitterAmplitude;
     const float F = g.placeJitterFrequency;
     const float T = g.frameTime;
@@ -222,8 +233,7 @@ struct CGlintLook {
 };
 
 // Steps 4 to 14 of a cell that draws: the glint's look from the map value m, in draw order.
-CGlintLook VaryGlint(float m, int32_t ix, int32_t iy, int32_t cellIndex) {
-    const CGlintRenderState& s = g_renderState;
+CGlintLook VaryGlint(const CGlintRenderState& s, float m, int32_t ix, int32_t iy, int32_t cellIndex) {
     const CGlintParams& g = s.glint;
     const float T = g.frameTime;
     const float n = static_cast<float>(cellIndex);
@@ -264,9 +274,9 @@ CGlintLook VaryGlint(float m, int32_t ix, int32_t iy, int32_t cellIndex) {
     for (int c = 0; c < 3; ++c) k.rgb[c] = solid[c];
     if (g.colorSchema == 2) {
         if (s.deep)
-            SourceColor<uint16_t>(ix, iy, k.rgb);
+            SourceColor<uint16_t>(s, ix, iy, k.rgb);
         else
-            SourceColor<uint8_t>(ix, iy, k.rgb);
+            SourceColor<uint8_t>(s, ix, iy, k.rgb);
         if (g.colority != 1.0f)
             for (int c = 0; c < 3; ++c)
                 k.rgb[c] = TruncToInt(static_cast<float>(k.rgb[c]) * g.colority +
@@ -293,44 +303,44 @@ CGlintLook VaryGlint(float m, int32_t ix, int32_t iy, int32_t cellIndex) {
     return k;
 }
 
-void DrawHighlightGlint(int32_t t, float px, float py, const CGlintLook& k) {
-    CGlintRenderState& s = g_renderState;
+void DrawHighlightGlint(CGlintRenderer& renderer, int32_t t, float px, float py, const CGlintLook& k) {
+    CGlintRenderState& s = renderer.state;
     const CGlintParams& g = s.glint;
     const int32_t r = k.rgb[0], gr = k.rgb[1], b = k.rgb[2];
     if (t >= 1 && t <= 5) {
-        s.blendMode = BlendForAddMode(DrawingSite::kHighlightLow, g.addMode);
-        DrawRayGlint(static_cast<uint8_t>(t), px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r, gr,
-                     b, k.value);
+        s.blendMode = BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode);
+        DrawRayGlint(renderer, static_cast<uint8_t>(t), px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
+                     gr, b, k.value);
         return;
     }
     if (t < 6 || t > 10) return;
-    s.blendMode = BlendForAddMode(DrawingSite::kHighlightHigh, g.addMode);
+    s.blendMode = BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode);
     s.hueShift = g.colorRainbow;
     if (t == 7) {
-        s.modType = 3;
+        s.modType = EModulation::kTwistedRays;
         s.modParam = -0.5f;
         s.modMix = 0.75f;
     } else {
-        s.modType = 1;
+        s.modType = EModulation::kNone;
         s.modParam = 0.0f;
         s.modMix = 0.0f;
     }
     if (t <= 7) {
-        DrawFourPointStar(k.size, px, py, k.angle * kRenderPi / 180.0f, r, gr, b, k.value);
+        DrawFourPointStar(renderer, k.size, px, py, k.angle * kRenderPi / 180.0f, r, gr, b, k.value);
     } else if (t <= 9) {
         s.spectralScale = t == 8 ? 1.25f : 0.75f;
-        DrawGlowDisk(px, py, k.size, r, gr, b, k.value, 1, 4);
+        DrawGlowDisk(renderer, px, py, k.size, r, gr, b, k.value, EModulation::kNone, EGlowProfile::kSpectral);
     } else {
         s.spriteContrast = 0.0f;
-        DrawHaloRing(px, py, k.size, r, gr, b, k.value, 0, 0.1f);
+        DrawHaloRing(renderer, px, py, k.size, r, gr, b, k.value, ERingType::kBlink, 0.1f);
     }
 }
 
-void VisitCell(const CGridCell& cell, float step) {
-    CGlintRenderState& s = g_renderState;
+void VisitCell(CGlintRenderer& renderer, const CGridCell& cell, float step) {
+    CGlintRenderState& s = renderer.state;
     const CGlintParams& g = s.glint;
     float px = 0.0f, py = 0.0f;
-    PlaceGlint(cell, step, px, py);
+    PlaceGlint(g, cell, step, px, py);
     px = px * static_cast<float>(s.width);
     py = py * static_cast<float>(s.height);
     const int32_t ix = TruncToInt(px);
@@ -339,15 +349,15 @@ void VisitCell(const CGridCell& cell, float step) {
     const float m = s.sourceMap[static_cast<size_t>(iy) * static_cast<size_t>(s.width) + static_cast<size_t>(ix)];
     if (m == 0.0f) return;
 
-    const CGlintLook k = VaryGlint(m, ix, iy, cell.n);
+    const CGlintLook k = VaryGlint(s, m, ix, iy, cell.n);
     const int32_t seed = Random();
-    DrawGlintElements(px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]), static_cast<float>(k.rgb[1]),
-                      static_cast<float>(k.rgb[2]), k.value, seed);
+    DrawGlintElements(renderer, px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]),
+                      static_cast<float>(k.rgb[1]), static_cast<float>(k.rgb[2]), k.value, seed);
     s.hueShift = g.colorRainbow;
     s.hueShiftOn = s.hueShift != 0.0f;
     int32_t t = g.type;
     if (g.type == 11) t = Random() % 10 + 1;
-    DrawHighlightGlint(t, px, py, k);
+    DrawHighlightGlint(renderer, t, px, py, k);
 }
 
 }  // namespace
@@ -357,8 +367,7 @@ size_t HighlightMapBytes(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(float);
 }
 
-void BuildHighlightMap() {
-    CGlintRenderState& s = g_renderState;
+void BuildHighlightMap(CGlintRenderState& s) {
     s.sourceMap = nullptr;
     const size_t bytes = HighlightMapBytes(s.width, s.height);
     // An empty frame has nothing to key; asking the allocator for 0 bytes would warn for nothing.
@@ -368,35 +377,36 @@ void BuildHighlightMap() {
         platform::ShowMessageBox(nullptr, "Low memory!", "Warning");
         return;
     }
-    if (s.deep)
-        KeyLayer<uint16_t>(s.sourceMap);
-    else
-        KeyLayer<uint8_t>(s.sourceMap);
-    if (s.key.maskType == 5) ThinHighlightMap();
+    const CKeyScorer scorer(s.key);
+    float* map = s.sourceMap;
+    // The clean-up only looks at each value itself, so each band cleans its own rows.
+    const bool contour = s.key.maskType == 5;
+    ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
+        if (s.deep)
+            KeyLayer<uint16_t>(s, scorer, first, end, map);
+        else
+            KeyLayer<uint8_t>(s, scorer, first, end, map);
+        if (contour) ThinRows(s, first, end);
+    });
 }
 
-void ThinHighlightMap() {
-    const CGlintRenderState& s = g_renderState;
+void ThinHighlightMap(const CGlintRenderState& s) {
+    ForEachRowBand(s.height, [&](int32_t first, int32_t end) { ThinRows(s, first, end); });
+}
+
+void PreviewHighlightMap(const CGlintRenderState& s) {
     if (s.sourceMap == nullptr) return;
-    for (int32_t y = 1; y < s.height; ++y) {
-        float* row = s.sourceMap + static_cast<size_t>(y) * static_cast<size_t>(s.width);
-        for (int32_t x = 1; x < s.width - 1; ++x)
-            if (row[x] == 1.0f) row[x] = 0.0f;
-    }
+    ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
+        if (s.deep) {
+            if (s.outPixels16 != nullptr) Preview(s, s.outPixels16, first, end);
+        } else if (s.outPixels8 != nullptr) {
+            Preview(s, s.outPixels8, first, end);
+        }
+    });
 }
 
-void PreviewHighlightMap() {
-    const CGlintRenderState& s = g_renderState;
-    if (s.sourceMap == nullptr) return;
-    if (s.deep) {
-        if (s.outPixels16 != nullptr) Preview(s.outPixels16);
-    } else if (s.outPixels8 != nullptr) {
-        Preview(s.outPixels8);
-    }
-}
-
-void ScatterHighlightGlints() {
-    CGlintRenderState& s = g_renderState;
+void ScatterHighlightGlints(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     CGlintParams& g = s.glint;
     if (s.sourceMap == nullptr) return;
     // NaN takes the minimum too, so the grid stays bounded.
@@ -408,7 +418,7 @@ void ScatterHighlightGlints() {
     while (cell.y < 1.0f) {
         cell.x = (1.0f - cell.x) / 2.0f;
         while (cell.x < 1.0f) {
-            VisitCell(cell, step);
+            VisitCell(renderer, cell, step);
             cell.x = cell.x + step;
             ++cell.n;
         }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "render/render_target.h"
+
 int32_t MixRowFast(uint8_t* out, const uint8_t* in, int32_t count, uint8_t mode);
 int32_t MixRowFast(uint16_t* out, const uint16_t* in, int32_t count, uint8_t mode);
 
 // The mix by the plain per-pixel code alone: the reference the fast path is tested against.
-void MixWithOriginalPlain(uint8_t mode);
+void MixWithOriginalPlain(const CRenderTarget& frame, uint8_t mode);

@@ -4,27 +4,38 @@
 
 #include <cstdint>
 
-// Combines the current colour with output pixel (x, y) under the current blend code.
-void PlotGlintPixel(int32_t x, int32_t y, float intensity);
+#include "framework/numeric.h"
+#include "render/render_codes.h"
+#include "render/render_target.h"
 
-// Combines the drawn light with the input layer; mode is "Mix with original" (2 "Normal", 3 "Add").
-void MixWithOriginal(uint8_t mode);
+struct CGlintRenderer;
+
+// Records one pixel of the current paint at (x, y); the draw list's raster pass combines it with
+// the output pixel under the paint's blend code.
+void PlotGlintPixel(CGlintRenderer& renderer, int32_t x, int32_t y, float intensity);
+
+// Combines the drawn light with the input layer, row band by row band; mode is "Mix with
+// original" (2 "Normal", 3 "Add").
+void MixWithOriginal(const CRenderTarget& frame, uint8_t mode);
 
 // Integer hue-lightness-saturation on the scale 240, red-green-blue on the scale 255.
 void ColorToHls(int32_t r, int32_t g, int32_t b, int32_t& h, int32_t& l, int32_t& s);
 void HlsToColor(int32_t h, int32_t l, int32_t s, int32_t& r, int32_t& g, int32_t& b);
 int32_t HueToValue(int32_t lo, int32_t hi, int32_t hue);
 
-// Full scale M of the current frame: 255, or 32768 at 16 bits per channel.
-float FullScale();
-
-// Hue-shift helpers of the primitives: the current colour into the base HLS, and a shifted
-// colour (each argument truncated toward zero) into the current colour.
-void TakeBaseHls();
-void SetShiftedColor(float hue, float lightness, float saturation);
+// Hue-shift helpers for a paint or the render state: the colour into the base HLS, and a shifted
+// colour (each argument truncated toward zero) into the colour.
+template <typename P>
+void TakeBaseHls(P& p) {
+    ColorToHls(p.colorR, p.colorG, p.colorB, p.baseHue, p.baseLightness, p.baseSaturation);
+}
+template <typename P>
+void SetShiftedColor(P& p, float hue, float lightness, float saturation) {
+    HlsToColor(TruncToInt(hue), TruncToInt(lightness), TruncToInt(saturation), p.colorR, p.colorG, p.colorB);
+}
 
 // Where an element is drawn decides which blend code each "Add mode" value selects.
-enum class DrawingSite : uint8_t {
+enum class EDrawingSite : uint8_t {
     kParticle,         // every particle type but the two glows
     kParticleGlow,     // "Type glow1" and "Type glow2"
     kRay,              // rays effect
@@ -38,4 +49,4 @@ enum class DrawingSite : uint8_t {
 };
 
 // Value 1 takes the first blend code of the site, 2 the second, any other value the third.
-uint8_t BlendForAddMode(DrawingSite site, uint8_t addMode);
+EBlend BlendForAddMode(EDrawingSite site, uint8_t addMode);

@@ -5,41 +5,40 @@
 
 #include "framework/numeric.h"
 #include "framework/texture.h"
+#include "render/pixel_plot.h"
 #include "render/pixel_writer.h"
 #include "render/render_math.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
 constexpr float kDeepColorScale = 128.50197f;
 
 // Hue shift of the disk and the star at relative distance q with modulation value h.
-void ShiftRadialColor(float q, float h, float mix) {
-    const CGlintRenderState& s = g_renderState;
+void ShiftRadialColor(CPaint& p, float q, float h, float mix) {
     const float quarter = q / 4.0f;
     const float spread = quarter * quarter;
-    const float magnitude = std::fabs(s.hueShift);
-    SetShiftedColor(static_cast<float>(s.baseHue) + (spread + q * h * mix / 1000.0f) * s.hueShift,
-                    std::clamp(static_cast<float>(s.baseLightness) - spread * magnitude, 120.0f, 240.0f),
-                    std::min(static_cast<float>(s.baseSaturation) + 2.0f * q * magnitude, 240.0f));
+    const float magnitude = std::fabs(p.hueShift);
+    SetShiftedColor(p, static_cast<float>(p.baseHue) + (spread + q * h * mix / 1000.0f) * p.hueShift,
+                    std::clamp(static_cast<float>(p.baseLightness) - spread * magnitude, 120.0f, 240.0f),
+                    std::min(static_cast<float>(p.baseSaturation) + 2.0f * q * magnitude, 240.0f));
 }
 
 // Hue shift of the rings and the sprites at weight w.
-void ShiftRingColor(float w) {
-    const CGlintRenderState& s = g_renderState;
+void ShiftRingColor(CPaint& p, float w) {
     const float quarter = w / 4.0f;
     const float spread = quarter * quarter;
-    const float magnitude = std::fabs(s.hueShift);
-    SetShiftedColor(static_cast<float>(s.baseHue) + spread * s.hueShift,
-                    std::max(static_cast<float>(s.baseLightness) - spread * magnitude, 120.0f),
-                    std::clamp(static_cast<float>(s.baseSaturation) + 2.0f * w * magnitude, 100.0f, 240.0f));
+    const float magnitude = std::fabs(p.hueShift);
+    SetShiftedColor(p, static_cast<float>(p.baseHue) + spread * p.hueShift,
+                    std::max(static_cast<float>(p.baseLightness) - spread * magnitude, 120.0f),
+                    std::clamp(static_cast<float>(p.baseSaturation) + 2.0f * w * magnitude, 100.0f, 240.0f));
 }
 
-void SetColor(int32_t r, int32_t g, int32_t b) {
-    CGlintRenderState& s = g_renderState;
-    s.colorR = r;
-    s.colorG = g;
-    s.colorB = b;
+template <typename P>
+void SetColor(P& p, int32_t r, int32_t g, int32_t b) {
+    p.colorR = r;
+    p.colorG = g;
+    p.colorB = b;
 }
 
 // Radius of a disk or ring; 0 (nothing drawn) for a centre or size no frame could show.
@@ -52,11 +51,34 @@ int32_t DrawableRadius(float centerX, float centerY, float diameter) {
 struct CSquareSpan {
     int32_t firstColumn, lastColumn, firstRow, lastRow;
 };
-CSquareSpan ClipSquare(float centerX, float centerY, int32_t radius) {
+CSquareSpan ClipSquare(float centerX, float centerY, int32_t radius, int32_t width, int32_t height) {
     CSquareSpan span{-radius, radius - 1, -radius, radius - 1};
-    ClipOffsets(centerX, g_renderState.width, span.firstColumn, span.lastColumn);
-    ClipOffsets(centerY, g_renderState.height, span.firstRow, span.lastRow);
+    ClipOffsets(centerX, width, span.firstColumn, span.lastColumn);
+    ClipOffsets(centerY, height, span.firstRow, span.lastRow);
     return span;
+}
+
+int32_t SquareRow(int32_t i, float centerY) { return TruncToInt(static_cast<float>(i) + centerY); }
+
+// The frame rows a square of offsets reaches.
+CRowSpan SquareRows(const CSquareSpan& span, float centerY, int32_t height) {
+    if (span.firstRow > span.lastRow || span.firstColumn > span.lastColumn) return {0, 0};
+    return FrameRows(SquareRow(span.firstRow, centerY), SquareRow(span.lastRow, centerY), height);
+}
+
+// The square clipped to the frame and to the target's rows.
+CSquareSpan BandSquare(const CRenderTarget& t, float centerX, float centerY, int32_t radius) {
+    CSquareSpan span = ClipSquare(centerX, centerY, radius, t.width, t.height);
+    NarrowToRows(span.firstRow, span.lastRow, t.rowBegin, t.rowEnd,
+                 [centerY](int32_t i) { return SquareRow(i, centerY); });
+    return span;
+}
+
+// Offset of a pixel of the square from the centre, and its distance.
+float SquareOffset(int32_t i, int32_t j, float fx, float fy, float& dx, float& dy) {
+    dx = static_cast<float>(j) - fx;
+    dy = static_cast<float>(i) - fy;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 }  // namespace
@@ -70,14 +92,13 @@ float PixelDirection(float dx, float dy, float d) {
     return theta;
 }
 
-float RayAngleDistance(float a, float b) {
-    const CGlintRenderState& s = g_renderState;
-    const int32_t n = std::max(TruncToInt(200.0f * s.modParam), 50);
+float RayAngleDistance(const CPaint& paint, float a, float b) {
+    const int32_t n = std::max(TruncToInt(200.0f * paint.modParam), 50);
     // With more than 360 rays the period is 0; the truncation helper then leaves both values
     // unreduced, as the original arithmetic did.
     const float period = static_cast<float>(360 / n);
     float bd = b * 180.0f / kRenderPi;
-    if (s.modType == 3) a = a * s.modParam;
+    if (paint.modType == EModulation::kTwistedRays) a = a * paint.modParam;
     bd = bd - period * static_cast<float>(TruncToInt(bd / period));
     if (a < 0.0f) a += 360.0f;
     a = a - period * static_cast<float>(TruncToInt(a / period));
@@ -85,74 +106,87 @@ float RayAngleDistance(float a, float b) {
     return std::min(e, period - e) * 0.1f;
 }
 
-float TwinRayDistance(float d, float angle) {
-    const float r = std::min(RayAngleDistance(d * 0.5f, angle), RayAngleDistance(-(d * 0.5f), angle));
+float TwinRayDistance(const CPaint& paint, float d, float angle) {
+    const float r =
+        std::min(RayAngleDistance(paint, d * 0.5f, angle), RayAngleDistance(paint, -(d * 0.5f), angle));
     return d > 0.0f ? r * d : r;
 }
 
-float SamplePolarTexture(float a, float b) {
-    const float twist = g_renderState.modParam;
+float SamplePolarTexture(const CPaint& paint, float a, float b) {
+    const float twist = paint.modParam;
     const float angle = b * kRenderPi / 500.0f + twist;
     const float radius = std::fabs(a) * 8.0f * twist - 850.0f;
     return SampleTexture(g_modulationTexture, radius * std::cos(angle), radius * std::sin(angle), 2.0f);
 }
 
-float ModulationValue(int32_t m, float d, float theta, float polarA, float polarB) {
+float ModulationValue(const CPaint& paint, EModulation m, float d, float theta, float polarA, float polarB) {
     switch (m) {
-        case 2:
-        case 3: {
-            const float t = TwinRayDistance(d, theta);
+        case EModulation::kRays:
+        case EModulation::kTwistedRays: {
+            const float t = TwinRayDistance(paint, d, theta);
             return 25.5f * (5.0f + std::max(0.0f, 10.0f - t));
         }
-        case 4:
-            return SamplePolarTexture(polarA, polarB);
-        case 5: {
-            const float x = d * 100000.0f * g_renderState.modParam;
+        case EModulation::kTexture:
+            return SamplePolarTexture(paint, polarA, polarB);
+        case EModulation::kRings: {
+            const float x = d * 100000.0f * paint.modParam;
             return x - 255.0f * static_cast<float>(TruncToInt(x / 255.0f));
         }
-        default:  // 1, and selectors no caller should pass: unmodulated
+        default:  // none, and selectors no caller should pass: unmodulated
             return 255.0f;
     }
 }
 
-void DrawGlowDisk(float centerX, float centerY, float diameter, int32_t r, int32_t g, int32_t b, float opacity,
-                  int32_t modulation, uint8_t profile) {
-    CGlintRenderState& s = g_renderState;
+// ---- glow disk ---------------------------------------------------------------------------------
+
+void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float diameter, int32_t r, int32_t g,
+                  int32_t b, float opacity, EModulation modulation, EGlowProfile profile) {
+    CGlintRenderState& s = renderer.state;
     const int32_t R = DrawableRadius(centerX, centerY, diameter);
     if (R < 1) return;
-    const float mix = s.modMix;
-    const float rest = 1.0f - mix;
-    SetColor(r, g, b);
+    SetColor(s, r, g, b);
     s.opacity = opacity;
-    const float M = FullScale();
+    s.hueShiftOn = s.hueShift != 0.0f ? 1 : 0;
+    if (s.modParam == 0.0f) modulation = EModulation::kNone;
+    if (s.hueShiftOn && profile != EGlowProfile::kSpectral) TakeBaseHls(s);
+    const CRowSpan rows = SquareRows(ClipSquare(centerX, centerY, R, s.width, s.height), centerY, s.height);
+    renderer.list.Add(PaintOf(s), CGlowDiskShape{centerX, centerY, R, modulation, profile}, rows.begin, rows.end);
+}
 
-    const float k = s.spectralScale > 1.0f ? s.spectralScale - 1.0f : 0.0f;
+namespace {
+
+template <typename T>
+void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk) {
+    const float centerX = disk.centerX, centerY = disk.centerY;
+    const EModulation modulation = disk.modulation;
+    const EGlowProfile profile = disk.profile;
+    const int32_t r = p.colorR, g = p.colorG, b = p.colorB;
+    const float mix = p.modMix;
+    const float rest = 1.0f - mix;
+    constexpr float M = TCDepth<T>::kMax;
+
+    const float k = p.spectralScale > 1.0f ? p.spectralScale - 1.0f : 0.0f;
     auto divisor = [](float v) { return v > 0.0f ? v : 1.0f; };
     const float divRed = divisor(1.0f - 2.0f * k);
     const float divBlue = divisor(1.0f - 1.1f * k);
     const float divGreen = divisor(1.0f - k);
 
-    s.hueShiftOn = s.hueShift != 0.0f ? 1 : 0;
-    if (s.modParam == 0.0f) modulation = 1;
-    if (s.hueShiftOn && profile != 4) TakeBaseHls();
-
-    const float radius = static_cast<float>(R);
+    const float radius = static_cast<float>(disk.radius);
     const float fx = centerX - static_cast<float>(TruncToInt(centerX));
     const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    const CSquareSpan span = ClipSquare(centerX, centerY, R);
+    const CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
+        const int32_t py = SquareRow(i, centerY);
         for (int32_t j = span.firstColumn; j <= span.lastColumn; ++j) {
-            const float dx = static_cast<float>(j) - fx;
-            const float dy = static_cast<float>(i) - fy;
-            const float d = std::sqrt(dx * dx + dy * dy);
+            float dx = 0.0f, dy = 0.0f;
+            const float d = SquareOffset(i, j, fx, fy, dx, dy);
             if (d > radius) continue;
             const int32_t px = TruncToInt(static_cast<float>(j) + centerX);
-            const int32_t py = TruncToInt(static_cast<float>(i) + centerY);
-            const float theta = modulation != 1 ? PixelDirection(dx, dy, d) : 0.0f;
+            const float theta = modulation != EModulation::kNone ? PixelDirection(dx, dy, d) : 0.0f;
 
             float q = d / radius;
             int32_t red = r, green = g, blue = b;
-            if (profile == 4) {
+            if (profile == EGlowProfile::kSpectral) {
                 const float qRed = (q - 2.0f * k) / divRed;
                 const float qBlue = (q - 1.1f * k) / divBlue;
                 const float qGreen = (q - k) / divGreen;
@@ -165,63 +199,108 @@ void DrawGlowDisk(float centerX, float centerY, float diameter, int32_t r, int32
                 green = fade(green, qGreen);
                 q = (q - k) / divGreen;
             } else {
-                if (profile == 3) q = 2.0f * std::fabs(0.5f - q);
+                if (profile == EGlowProfile::kHalfRing) q = 2.0f * std::fabs(0.5f - q);
                 q = q * q;
             }
             const float falloff = 1.0f - q;
 
-            const float h = ModulationValue(modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
+            const float h = ModulationValue(p, modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
             float level = M;
-            if (modulation != 1) level = s.deep ? h * kDeepColorScale * mix + rest * 32768.0f : h * mix + rest * 255.0f;
+            if (modulation != EModulation::kNone)
+                level = t.deep ? h * kDeepColorScale * mix + rest * 32768.0f : h * mix + rest * 255.0f;
 
-            if (profile == 4) {
+            if (profile == EGlowProfile::kSpectral) {
                 if (q < 0.0f) {
-                    SetColor(255, 255, 255);
+                    SetColor(p, 255, 255, 255);
                 } else {
-                    SetColor(red, green, blue);
-                    if (s.hueShift != 0.0f) {
-                        TakeBaseHls();
+                    SetColor(p, red, green, blue);
+                    if (p.hueShift != 0.0f) {
+                        TakeBaseHls(p);
                         const float quarter = q / 4.0f;
-                        SetShiftedColor(static_cast<float>(s.baseHue) +
-                                            (quarter * quarter + q * h * mix / 1000.0f) * s.hueShift,
-                                        std::min(static_cast<float>(s.baseLightness), 240.0f),
-                                        std::min(static_cast<float>(s.baseSaturation) + 2.0f * q * std::fabs(s.hueShift),
+                        SetShiftedColor(p,
+                                        static_cast<float>(p.baseHue) +
+                                            (quarter * quarter + q * h * mix / 1000.0f) * p.hueShift,
+                                        std::min(static_cast<float>(p.baseLightness), 240.0f),
+                                        std::min(static_cast<float>(p.baseSaturation) +
+                                                     2.0f * q * std::fabs(p.hueShift),
                                                  240.0f));
                     }
                 }
-            } else if (s.hueShiftOn) {
-                ShiftRadialColor(q, h, mix);
+            } else if (p.hueShiftOn) {
+                ShiftRadialColor(p, q, h, mix);
             }
-            PlotGlintPixel(px, py, level * ClampUnit(falloff * s.opacity));
+            PlotPixel<T>(t, p, px, py, level * ClampUnit(falloff * p.opacity));
         }
     }
 }
 
-void DrawFourPointStar(float size, float centerX, float centerY, float angleRad, int32_t r, int32_t g, int32_t b,
-                       float opacity) {
-    CGlintRenderState& s = g_renderState;
+}  // namespace
+
+void RasterGlowDisk(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk) {
+    AtTargetDepth(target, [&]<typename T>() { GlowDiskLoop<T>(target, paint, disk); });
+}
+
+// ---- four-pointed star -------------------------------------------------------------------------
+
+namespace {
+
+// Columns or rows n = 0, 1, ... while n < 2 size that may reach the frame, from the star's
+// corner `start`.
+void StarOffsets(float size, float start, int32_t limit, int32_t& first, int32_t& last) {
+    const float extent = 2.0f * size;
+    first = 0;
+    last = static_cast<int32_t>(std::ceil(extent)) - 1;
+    ClipOffsets(start, limit, first, last);
+}
+
+int32_t StarRow(int32_t k, float centerY, float size) {
+    return TruncToInt(static_cast<float>(k) + centerY - size);
+}
+
+}  // namespace
+
+void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, float centerY, float angleRad, int32_t r,
+                       int32_t g, int32_t b, float opacity) {
+    CGlintRenderState& s = renderer.state;
     if (!(size > 0.0f) || !(size <= kMaxDrawExtent) || !IsDrawable(centerX) || !IsDrawable(centerY)) return;
-    const float M = FullScale();
     const float c = std::cos(angleRad);
     const float sn = std::sin(angleRad);
     s.opacity = std::max(opacity, 0.0f);
-    const float mix = s.modMix;
-    const int32_t m = s.modType;
-    SetColor(r, g, b);
+    SetColor(s, r, g, b);
     s.hueShiftOn = s.hueShift != 0.0f ? 1 : 0;
-    if (s.hueShiftOn) TakeBaseHls();
+    if (s.hueShiftOn) TakeBaseHls(s);
 
-    // Columns n = 0, 1, ... while n < 2 size; only those that may reach the frame are visited.
-    const float extent = 2.0f * size;
-    const int32_t lastOffset = static_cast<int32_t>(std::ceil(extent)) - 1;
+    int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    StarOffsets(size, centerY - size, s.height, firstRow, lastRow);
+    StarOffsets(size, centerX - size, s.width, firstColumn, lastColumn);
+    const CRowSpan rows = firstRow <= lastRow && firstColumn <= lastColumn
+                              ? FrameRows(StarRow(firstRow, centerY, size), StarRow(lastRow, centerY, size), s.height)
+                              : CRowSpan{0, 0};
+    renderer.list.Add(PaintOf(s), CStarShape{size, centerX, centerY, c, sn}, rows.begin, rows.end);
+}
+
+namespace {
+
+template <typename T>
+void StarLoop(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
+    const float size = star.size, centerX = star.centerX, centerY = star.centerY;
+    const float c = star.cosAngle, sn = star.sinAngle;
+    constexpr float M = TCDepth<T>::kMax;
+    const float mix = p.modMix;
+    const EModulation m = p.modType;
+
+    // Columns n = 0, 1, ... while n < 2 size; only those that may reach the frame (and rows
+    // that reach the target's) are visited.
     const float left = centerX - size;
     const float top = centerY - size;
-    int32_t firstColumn = 0, lastColumn = lastOffset, firstRow = 0, lastRow = lastOffset;
-    ClipOffsets(left, s.width, firstColumn, lastColumn);
-    ClipOffsets(top, s.height, firstRow, lastRow);
+    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    StarOffsets(size, left, t.width, firstColumn, lastColumn);
+    StarOffsets(size, top, t.height, firstRow, lastRow);
+    NarrowToRows(firstRow, lastRow, t.rowBegin, t.rowEnd,
+                 [centerY, size](int32_t k) { return StarRow(k, centerY, size); });
 
-    // The offsets in units of size accumulate column by column, so the clipped start is reached
-    // by the same additions.
+    // The offsets in units of size accumulate column by column and row by row, so the clipped
+    // start is reached by the same additions.
     const float step = 1.0f / size;
     float uFirst = -1.0f - (left - static_cast<float>(TruncToInt(left))) / size;
     for (int32_t n = 0; n < firstColumn; ++n) uFirst += step;
@@ -229,30 +308,39 @@ void DrawFourPointStar(float size, float centerX, float centerY, float angleRad,
     for (int32_t k = 0; k < firstRow; ++k) v += step;
 
     for (int32_t k = firstRow; k <= lastRow; ++k, v += step) {
+        const int32_t py = StarRow(k, centerY, size);
         float u = uFirst;
         for (int32_t n = firstColumn; n <= lastColumn; ++n, u += step) {
             const int32_t px = TruncToInt(static_cast<float>(n) + centerX - size);
-            const int32_t py = TruncToInt(static_cast<float>(k) + centerY - size);
             const float rx = u * c - v * sn;
             const float ry = u * sn + v * c;
             const float ax = 1.0f - std::fabs(rx);
             const float ay = 1.0f - std::fabs(ry);
-            float p = ax * ax + ay * ay - 1.0f;
-            if (rx * rx + ry * ry > 1.0f) p = 0.0f;
-            p = ClampUnit(p);
+            float q = ax * ax + ay * ay - 1.0f;
+            if (rx * rx + ry * ry > 1.0f) q = 0.0f;
+            q = ClampUnit(q);
 
             const float xr = 2.0f * size * u;
             const float yr = 2.0f * size * v;
             const float d = std::sqrt(xr * xr + yr * yr);
-            const float theta = (m == 2 || m == 3) ? PixelDirection(xr, yr, d) : 0.0f;
-            const float h = ModulationValue(m, d, theta, xr, yr);
+            const bool rays = m == EModulation::kRays || m == EModulation::kTwistedRays;
+            const float theta = rays ? PixelDirection(xr, yr, d) : 0.0f;
+            const float h = ModulationValue(p, m, d, theta, xr, yr);
             float level = M;
-            if (m != 1) level = (h * mix + (1.0f - mix) * 255.0f) * (s.deep ? kDeepColorScale : 1.0f);
-            if (s.hueShiftOn) ShiftRadialColor(d / size, h, mix);
-            PlotGlintPixel(px, py, level * ClampUnit(p * s.opacity));
+            if (m != EModulation::kNone) level = (h * mix + (1.0f - mix) * 255.0f) * (t.deep ? kDeepColorScale : 1.0f);
+            if (p.hueShiftOn) ShiftRadialColor(p, d / size, h, mix);
+            PlotPixel<T>(t, p, px, py, level * ClampUnit(q * p.opacity));
         }
     }
 }
+
+}  // namespace
+
+void RasterFourPointStar(const CRenderTarget& target, CPaint paint, const CStarShape& star) {
+    AtTargetDepth(target, [&]<typename T>() { StarLoop<T>(target, paint, star); });
+}
+
+// ---- halo ring ---------------------------------------------------------------------------------
 
 float ArcFactor(float t, float a0, float a1, float b0, float b1, float f) {
     const bool inOrder = a1 >= a0 && a0 <= t && t <= a1;
@@ -273,32 +361,28 @@ float ArcFactor(float t, float a0, float a1, float b0, float b1, float f) {
 
 namespace {
 
-// Fall-off argument q of ring type `type` at relative distance q; types 5 to 8 also give the
+// Fall-off argument q of the ring's type at relative distance q; types 5 to 8 also give the
 // pixel's hue shift.
-struct CRingShape {
-    float edge, e, inner, inner2, thickness;
-};
-float RingProfile(uint8_t type, float q, const CRingShape& ring, float& hueShift) {
-    const float contrast = g_renderState.spriteContrast;
-    switch (type) {
-        case 0:
+float RingProfile(const CRingShape& ring, float contrast, float q, float& hueShift) {
+    switch (ring.type) {
+        case ERingType::kBlink:
             if (q >= ring.edge) return std::fabs(ring.edge - q) / ring.e;
             return std::sqrt(std::min(1.0f, std::fabs(ring.edge - q) * (0.7f + contrast)));
-        case 2:
+        case ERingType::kSoft:
             return std::sqrt(q);
-        case 3:
-        case 4:
-        case 30: {
+        case ERingType::kBand:
+        case ERingType::kBandRainbow:
+        case ERingType::kArc: {
             float v = 1.0f;
             if (q >= ring.inner)
                 v = std::fabs(ring.inner - q) / ring.thickness;
-            else if (type != 30 || q >= ring.inner2)
+            else if (ring.type != ERingType::kArc || q >= ring.inner2)
                 v = 1.0f - (q - ring.inner2) / ring.thickness;
             return v * v;
         }
-        case 5:
-        case 7: {
-            const float sign = type == 5 ? -1.0f : 1.0f;
+        case ERingType::kShadeRim:
+        case ERingType::kArcRim: {
+            const float sign = ring.type == ERingType::kShadeRim ? -1.0f : 1.0f;
             if (q >= ring.edge) {
                 const float v = std::fabs(ring.edge - q) / ring.e;
                 hueShift = sign * 30.0f * std::sqrt(v);
@@ -307,9 +391,9 @@ float RingProfile(uint8_t type, float q, const CRingShape& ring, float& hueShift
             hueShift = 0.0f;
             return std::sqrt(std::min(1.0f, 0.25f * std::fabs(ring.edge - q)));
         }
-        case 6:
-        case 8: {
-            const float sign = type == 6 ? -1.0f : 1.0f;
+        case ERingType::kShadeHalves:
+        case ERingType::kArcHalves: {
+            const float sign = ring.type == ERingType::kShadeHalves ? -1.0f : 1.0f;
             if (q < 0.5f) {
                 hueShift = sign * 10.0f;
                 return 10.0f * std::fabs(0.5f - q);
@@ -322,23 +406,54 @@ float RingProfile(uint8_t type, float q, const CRingShape& ring, float& hueShift
     }
 }
 
+bool SetsHueShift(ERingType type) {
+    return type == ERingType::kShadeRim || type == ERingType::kShadeHalves || type == ERingType::kArcRim ||
+           type == ERingType::kArcHalves;
+}
+
+// True when a pixel of the span lies inside the radius: the pixel nearest the centre decides,
+// since the float distance grows with each offset.
+bool AnyPixelInside(const CSquareSpan& span, float fx, float fy, float radius) {
+    if (span.firstRow > span.lastRow || span.firstColumn > span.lastColumn) return false;
+    auto nearest = [](int32_t first, int32_t last, float f) {
+        const int32_t below = std::clamp(static_cast<int32_t>(std::floor(f)), first, last);
+        const int32_t above = std::clamp(below + 1, first, last);
+        return std::fabs(static_cast<float>(above) - f) < std::fabs(static_cast<float>(below) - f) ? above : below;
+    };
+    float dx = 0.0f, dy = 0.0f;
+    return SquareOffset(nearest(span.firstRow, span.lastRow, fy), nearest(span.firstColumn, span.lastColumn, fx), fx,
+                        fy, dx, dy) < radius;
+}
+
+// The hue shift types 5 to 8 leave: that of the last pixel of the whole square inside the radius,
+// wherever the frame cuts the square.
+float LastHueShift(const CRingShape& ring, float contrast, float fx, float fy, float hueShift) {
+    const int32_t R = ring.radius;
+    const float radius = static_cast<float>(R);
+    for (int32_t i = R - 1; i >= -R; --i)
+        for (int32_t j = R - 1; j >= -R; --j) {
+            float dx = 0.0f, dy = 0.0f;
+            const float d = SquareOffset(i, j, fx, fy, dx, dy);
+            if (d >= radius) continue;
+            RingProfile(ring, contrast, d / radius, hueShift);
+            return hueShift;
+        }
+    return hueShift;
+}
+
 }  // namespace
 
-void DrawHaloRing(float centerX, float centerY, float diameter, int32_t r, int32_t g, int32_t b, float opacity,
-                  uint8_t type, float thickness) {
-    CGlintRenderState& s = g_renderState;
+void DrawHaloRing(CGlintRenderer& renderer, float centerX, float centerY, float diameter, int32_t r, int32_t g,
+                  int32_t b, float opacity, ERingType type, float thickness) {
+    CGlintRenderState& s = renderer.state;
     const int32_t R = DrawableRadius(centerX, centerY, diameter);
     if (R < 1 || !(opacity > 0.0f)) return;
-    const float mix = s.modMix;
-    const float rest = 1.0f - mix;
-    SetColor(r, g, b);
+    SetColor(s, r, g, b);
     s.opacity = opacity;
-    const float M = FullScale();
-    if (s.hueShiftOn) TakeBaseHls();
+    if (s.hueShiftOn) TakeBaseHls(s);
 
-    CRingShape ring{0.0f, 0.0f, 0.0f, 0.0f, thickness};
-    float a0 = 0.0f, a1 = 0.0f, b0 = 0.0f, b1 = 0.0f, fade = 1.0f;
-    if (type == 3 || type == 4 || type == 30) {
+    CRingShape ring{centerX, centerY, R, type, 0.0f, 0.0f, 0.0f, 0.0f, thickness, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    if (type == ERingType::kBand || type == ERingType::kBandRainbow || type == ERingType::kArc) {
         if (!(thickness > 0.0f)) return;
         if (thickness < 0.03f) {
             s.opacity = s.opacity * std::sqrt(1.0f - (0.03f - thickness) / 0.03f);
@@ -347,16 +462,16 @@ void DrawHaloRing(float centerX, float centerY, float diameter, int32_t r, int32
         s.opacity = std::min(s.opacity, 1.0f);
         ring.inner = 1.0f - ring.thickness;
         ring.inner2 = 1.0f - 2.0f * ring.thickness;
-        if (type == 30) {
-            a0 = s.arcCenter - s.arcHalfSpan;
-            if (a0 < 0.0f) a0 += 360.0f;
-            a1 = s.arcCenter + s.arcHalfSpan;
-            if (a1 > 360.0f) a1 -= 360.0f;
-            b0 = s.arcCenter - s.arcSolidHalfSpan;
-            if (b0 < 0.0f) b0 += 360.0f;
-            b1 = s.arcCenter + s.arcSolidHalfSpan;
-            if (b1 > 360.0f) b1 -= 360.0f;
-            fade = std::max(1.0f, std::min(std::fabs(a1 - b1), std::fabs(b0 - a0)));
+        if (type == ERingType::kArc) {
+            ring.a0 = s.arcCenter - s.arcHalfSpan;
+            if (ring.a0 < 0.0f) ring.a0 += 360.0f;
+            ring.a1 = s.arcCenter + s.arcHalfSpan;
+            if (ring.a1 > 360.0f) ring.a1 -= 360.0f;
+            ring.b0 = s.arcCenter - s.arcSolidHalfSpan;
+            if (ring.b0 < 0.0f) ring.b0 += 360.0f;
+            ring.b1 = s.arcCenter + s.arcSolidHalfSpan;
+            if (ring.b1 > 360.0f) ring.b1 -= 360.0f;
+            ring.fade = std::max(1.0f, std::min(std::fabs(ring.a1 - ring.b1), std::fabs(ring.b0 - ring.a0)));
         }
         s.modParam = 0.5f;
     }
@@ -364,71 +479,160 @@ void DrawHaloRing(float centerX, float centerY, float diameter, int32_t r, int32
     ring.e = std::max(2.0f, radius / 10.0f) / radius;
     ring.edge = 1.0f - ring.e;
 
+    const CSquareSpan span = ClipSquare(centerX, centerY, R, s.width, s.height);
+    const CRowSpan rows = SquareRows(span, centerY, s.height);
+    const CPaint paint = PaintOf(s);
+    // What the pixel loop leaves in the state for later elements: the ray modulation once it has
+    // drawn a pixel with a moire mix, and the hue shift of types 5 to 8.
     const float fx = centerX - static_cast<float>(TruncToInt(centerX));
     const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    auto offset = [&](int32_t i, int32_t j, float& dx, float& dy) {
-        dx = static_cast<float>(j) - fx;
-        dy = static_cast<float>(i) - fy;
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    const CSquareSpan span = ClipSquare(centerX, centerY, R);
+    if (s.modMix != 0.0f && AnyPixelInside(span, fx, fy, radius)) s.modType = EModulation::kTwistedRays;
+    if (SetsHueShift(type)) s.hueShift = LastHueShift(ring, s.spriteContrast, fx, fy, s.hueShift);
+    renderer.list.Add(paint, ring, rows.begin, rows.end);
+}
+
+namespace {
+
+template <typename T>
+void RingLoop(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
+    const float centerX = ring.centerX, centerY = ring.centerY;
+    const float mix = p.modMix;
+    const float rest = 1.0f - mix;
+    constexpr float M = TCDepth<T>::kMax;
+    // Every pixel with a moire mix sets the ray modulation before it reads it.
+    if (mix != 0.0f) p.modType = EModulation::kTwistedRays;
+    const float radius = static_cast<float>(ring.radius);
+    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
+    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
+    const CSquareSpan span = BandSquare(t, centerX, centerY, ring.radius);
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
+        const int32_t py = SquareRow(i, centerY);
         for (int32_t j = span.firstColumn; j <= span.lastColumn; ++j) {
             float dx = 0.0f, dy = 0.0f;
-            const float d = offset(i, j, dx, dy);
+            const float d = SquareOffset(i, j, fx, fy, dx, dy);
             const float theta = PixelDirection(dx, dy, d);
             if (d >= radius) continue;
             const float q0 = d / radius;
-            const float q = RingProfile(type, q0, ring, s.hueShift);
+            const float q = RingProfile(ring, p.spriteContrast, q0, p.hueShift);
             float falloff = 1.0f - q;
-            if (type == 30) {
-                const float t = static_cast<float>(static_cast<double>(theta) * 180.0 / 3.14159265358979323846);
-                falloff = falloff * ArcFactor(t, a0, a1, b0, b1, fade);
+            if (ring.type == ERingType::kArc) {
+                const float a = static_cast<float>(static_cast<double>(theta) * 180.0 / 3.14159265358979323846);
+                falloff = falloff * ArcFactor(a, ring.a0, ring.a1, ring.b0, ring.b1, ring.fade);
             }
             if (mix != 0.0f) {
-                s.modType = 3;
-                const float t = TwinRayDistance(d, theta);
-                falloff = falloff * (mix * 0.1f * (5.0f + std::max(0.0f, 10.0f - t)) + rest);
+                const float a = TwinRayDistance(p, d, theta);
+                falloff = falloff * (mix * 0.1f * (5.0f + std::max(0.0f, 10.0f - a)) + rest);
             }
-            const float intensity = M * ClampUnit(falloff * s.opacity);
-            if (s.hueShiftOn) ShiftRingColor(type == 4 ? 10.0f * std::fabs(q0 - ring.inner2) + 1.0f : 5.0f * q0);
-            PlotGlintPixel(TruncToInt(static_cast<float>(j) + centerX), TruncToInt(static_cast<float>(i) + centerY),
-                           intensity);
+            const float intensity = M * ClampUnit(falloff * p.opacity);
+            if (p.hueShiftOn)
+                ShiftRingColor(p, ring.type == ERingType::kBandRainbow ? 10.0f * std::fabs(q0 - ring.inner2) + 1.0f
+                                                                     : 5.0f * q0);
+            PlotPixel<T>(t, p, TruncToInt(static_cast<float>(j) + centerX), py, intensity);
         }
-    }
-    // Types 5 to 8 leave the hue shift of the last pixel of the whole square in the state, which
-    // later elements read; the clipped walk may have ended elsewhere.
-    if (type >= 5 && type <= 8) {
-        for (int32_t i = R - 1; i >= -R; --i)
-            for (int32_t j = R - 1; j >= -R; --j) {
-                float dx = 0.0f, dy = 0.0f;
-                const float d = offset(i, j, dx, dy);
-                if (d >= radius) continue;
-                RingProfile(type, d / radius, ring, s.hueShift);
-                return;
-            }
     }
 }
 
-void DrawSpriteElement(SpriteVariant variant, float centerX, float centerY, float size, int32_t r, int32_t g,
-                       int32_t b, float opacity) {
-    CGlintRenderState& s = g_renderState;
-    SetColor(r, g, b);
-    const float M = FullScale();
-    if (s.hueShiftOn) TakeBaseHls();
+}  // namespace
+
+void RasterHaloRing(const CRenderTarget& target, CPaint paint, const CRingShape& ring) {
+    AtTargetDepth(target, [&]<typename T>() { RingLoop<T>(target, paint, ring); });
+}
+
+// ---- sprites -----------------------------------------------------------------------------------
+
+namespace {
+
+const CGlintTexture& SpriteTexture(ESpriteVariant variant) {
+    return variant == ESpriteVariant::kLarge ? g_largeSprite
+           : variant == ESpriteVariant::kMedium ? g_mediumSprite
+                                                : g_smallSprite;
+}
+
+// Texel offsets 0 .. n - 1 whose pixel (or its mirror) may reach the frame.
+void ClipSprite(const CSpriteShape& sprite, float center, int32_t limit, int32_t& first, int32_t& last) {
+    const int32_t n = sprite.n;
+    if (sprite.variant == ESpriteVariant::kLarge) {
+        first = 0;
+        last = n - 1;
+        ClipOffsets(center - static_cast<float>(n / 2), limit, first, last);
+        return;
+    }
+    int32_t f1 = 0, l1 = n - 1, f2 = 0, l2 = n - 1;
+    ClipOffsets(center, limit, f1, l1);
+    ClipOffsets(static_cast<float>(limit) - 1.0f - center, limit, f2, l2);  // pixels (int)(center - x)
+    const bool any1 = f1 <= l1, any2 = f2 <= l2;
+    first = any1 && any2 ? std::min(f1, f2) : any1 ? f1 : f2;
+    last = any1 && any2 ? std::max(l1, l2) : any1 ? l1 : any2 ? l2 : -1;
+}
+
+// Pixel rows of texel row y: the row itself (shifted by half the extent for the large sprite)
+// and, for the mirrored sprites, its mirror.
+int32_t SpriteRowDown(const CSpriteShape& sprite, int32_t y) {
+    const float fy = static_cast<float>(y);
+    if (sprite.variant == ESpriteVariant::kLarge)
+        return TruncToInt(sprite.centerY + fy - static_cast<float>(sprite.n / 2));
+    return TruncToInt(sprite.centerY + fy);
+}
+int32_t SpriteRowUp(const CSpriteShape& sprite, int32_t y) {
+    return TruncToInt(sprite.centerY - static_cast<float>(y));
+}
+
+}  // namespace
+
+void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float centerX, float centerY, float size,
+                       int32_t r, int32_t g, int32_t b, float opacity) {
+    CGlintRenderState& s = renderer.state;
+    SetColor(s, r, g, b);
+    if (s.hueShiftOn) TakeBaseHls(s);
     if (!IsDrawable(centerX) || !IsDrawable(centerY) || !(size <= kMaxDrawExtent)) return;
 
-    const bool large = variant == SpriteVariant::kLarge;
-    const CGlintTexture& texture =
-        large ? g_largeSprite : variant == SpriteVariant::kMedium ? g_mediumSprite : g_smallSprite;
+    const bool large = variant == ESpriteVariant::kLarge;
     const int32_t n = large ? TruncToInt(2.0f * size)
-                            : variant == SpriteVariant::kMedium ? TruncToInt(size / 1.25f) : TruncToInt(size);
+                            : variant == ESpriteVariant::kMedium ? TruncToInt(size / 1.25f) : TruncToInt(size);
     if (n <= 0) return;
-    if (variant != SpriteVariant::kSmall && !(opacity > 0.0f)) return;
-    const float texelScale = large ? 200.0f : 100.0f;
-    const float contrast = std::fabs(s.spriteContrast + 0.75f);
+    if (variant != ESpriteVariant::kSmall && !(opacity > 0.0f)) return;
+    const CSpriteShape sprite{centerX, centerY, n, opacity, variant};
+    int32_t firstY = 0, lastY = 0, firstX = 0, lastX = 0;
+    ClipSprite(sprite, centerY, s.height, firstY, lastY);
+    ClipSprite(sprite, centerX, s.width, firstX, lastX);
+    CRowSpan rows{0, 0};
+    if (firstY <= lastY && firstX <= lastX) {
+        int64_t top = SpriteRowDown(sprite, firstY), bottom = SpriteRowDown(sprite, lastY);
+        if (!large) {
+            top = std::min<int64_t>(top, SpriteRowUp(sprite, lastY));
+            bottom = std::max<int64_t>(bottom, SpriteRowUp(sprite, firstY));
+        }
+        rows = FrameRows(top, bottom, s.height);
+    }
+    renderer.list.Add(PaintOf(s), sprite, rows.begin, rows.end);
+}
 
-    auto plot = [&](int32_t x, int32_t y) {
+namespace {
+
+template <typename T>
+void SpriteLoop(const CRenderTarget& t, CPaint& p, const CSpriteShape& sprite) {
+    const bool large = sprite.variant == ESpriteVariant::kLarge;
+    const CGlintTexture& texture = SpriteTexture(sprite.variant);
+    const int32_t n = sprite.n;
+    const float centerX = sprite.centerX, centerY = sprite.centerY, opacity = sprite.opacity;
+    constexpr float M = TCDepth<T>::kMax;
+    const float texelScale = large ? 200.0f : 100.0f;
+    const float contrast = std::fabs(p.spriteContrast + 0.75f);
+
+    // Texel rows whose row, or whose mirror row, lies in the target's rows.
+    int32_t firstX = 0, lastX = 0, firstY = 0, lastY = 0;
+    ClipSprite(sprite, centerX, t.width, firstX, lastX);
+    ClipSprite(sprite, centerY, t.height, firstY, lastY);
+    int32_t downFirst = firstY, downLast = lastY;
+    NarrowToRows(downFirst, downLast, t.rowBegin, t.rowEnd,
+                 [&sprite](int32_t y) { return SpriteRowDown(sprite, y); });
+    int32_t upFirst = std::max(firstY, 1), upLast = large ? -1 : lastY;
+    NarrowToRows(upFirst, upLast, 1 - static_cast<int64_t>(t.rowEnd), 1 - static_cast<int64_t>(t.rowBegin),
+                 [&sprite](int32_t y) { return -static_cast<int64_t>(SpriteRowUp(sprite, y)); });
+    const bool anyDown = downFirst <= downLast, anyUp = upFirst <= upLast;
+    if (!anyDown && !anyUp) return;
+
+    auto plot = [&](int32_t x, int32_t y, bool down, bool up) {
         const float fxn = static_cast<float>(x);
         const float fyn = static_cast<float>(y);
         const float v = SampleTexture(texture, fxn * texelScale / static_cast<float>(n),
@@ -437,40 +641,43 @@ void DrawSpriteElement(SpriteVariant variant, float centerX, float centerY, floa
         if (v == 0.0f) return;
         const float c = std::fabs((v - 0.5f) * contrast + 0.5f);
         const float intensity = M * opacity * v * c;
-        if (s.hueShiftOn) ShiftRingColor((1.0f - v * c) * 1.5f);
+        if (p.hueShiftOn) ShiftRingColor(p, (1.0f - v * c) * 1.5f);
         if (large) {
             const float half = static_cast<float>(n / 2);
-            PlotGlintPixel(TruncToInt(centerX + fxn - half), TruncToInt(centerY + fyn - half), intensity);
+            PlotPixel<T>(t, p, TruncToInt(centerX + fxn - half), SpriteRowDown(sprite, y), intensity);
             return;
         }
         const int32_t right = TruncToInt(centerX + fxn);
-        const int32_t down = TruncToInt(centerY + fyn);
         const int32_t leftX = TruncToInt(centerX - fxn);
-        const int32_t upY = TruncToInt(centerY - fyn);
-        PlotGlintPixel(right, down, intensity);
-        if (x > 0) PlotGlintPixel(leftX, down, intensity);
-        if (y > 0) PlotGlintPixel(right, upY, intensity);
-        if (x > 0 && y > 0) PlotGlintPixel(leftX, upY, intensity);
+        if (down) {
+            const int32_t row = SpriteRowDown(sprite, y);
+            PlotPixel<T>(t, p, right, row, intensity);
+            if (x > 0) PlotPixel<T>(t, p, leftX, row, intensity);
+        }
+        if (up) {
+            const int32_t row = SpriteRowUp(sprite, y);
+            PlotPixel<T>(t, p, right, row, intensity);
+            if (x > 0) PlotPixel<T>(t, p, leftX, row, intensity);
+        }
     };
 
-    // Texel offsets 0 .. n - 1 whose pixel (or its mirror) may reach the frame.
-    auto clip = [&](float center, int32_t limit, int32_t& first, int32_t& last) {
-        if (large) {
-            first = 0;
-            last = n - 1;
-            ClipOffsets(center - static_cast<float>(n / 2), limit, first, last);
-            return;
+    // The rows of both ranges in rising order, as the whole sprite visits them.
+    const int32_t from = anyDown && anyUp ? std::min(downFirst, upFirst) : anyDown ? downFirst : upFirst;
+    const int32_t to = anyDown && anyUp ? std::max(downLast, upLast) : anyDown ? downLast : upLast;
+    for (int32_t y = from; y <= to; ++y) {
+        const bool down = anyDown && y >= downFirst && y <= downLast;
+        const bool up = anyUp && y >= upFirst && y <= upLast;
+        if (!down && !up) {
+            // Between two ranges: on to the start of the later one.
+            y = (anyDown && y < downFirst ? downFirst : upFirst) - 1;
+            continue;
         }
-        int32_t f1 = 0, l1 = n - 1, f2 = 0, l2 = n - 1;
-        ClipOffsets(center, limit, f1, l1);
-        ClipOffsets(static_cast<float>(limit) - 1.0f - center, limit, f2, l2);  // pixels (int)(center - x)
-        const bool any1 = f1 <= l1, any2 = f2 <= l2;
-        first = any1 && any2 ? std::min(f1, f2) : any1 ? f1 : f2;
-        last = any1 && any2 ? std::max(l1, l2) : any1 ? l1 : any2 ? l2 : -1;
-    };
-    int32_t firstX = 0, lastX = 0, firstY = 0, lastY = 0;
-    clip(centerX, s.width, firstX, lastX);
-    clip(centerY, s.height, firstY, lastY);
-    for (int32_t y = firstY; y <= lastY; ++y)
-        for (int32_t x = firstX; x <= lastX; ++x) plot(x, y);
+        for (int32_t x = firstX; x <= lastX; ++x) plot(x, y, down, up);
+    }
+}
+
+}  // namespace
+
+void RasterSprite(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite) {
+    AtTargetDepth(target, [&]<typename T>() { SpriteLoop<T>(target, paint, sprite); });
 }

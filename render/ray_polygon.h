@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+#include "render/paint.h"
+#include "render/render_target.h"
+
+struct CGlintRenderer;
+struct CGlintRenderState;
+
 struct CPolygonPoint {
     float x, y;
 };
@@ -15,6 +21,17 @@ struct CEdgeLine {
 };
 
 void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c);
+
+// What the fill of one polygon needs: its corners in scan order and its shading lines.
+struct CPolygonShape {
+    CPolygonPoint vertices[4];
+    CPolygonEdge edgeOrder[4];
+    CEdgeLine edgeLines[3];  // line 0 the base line; lines 1 and 2 by the shading rule
+    float length;
+    float halfWidthBase;
+    float minY;
+    int32_t vertexCount;
+};
 
 class CRayPolygon {
 public:
@@ -31,37 +48,31 @@ public:
     int32_t vertexCount = 0;
     uint8_t alternateSide = 0;  // shading rule 21: 0 shades from the edge through corners 2 and 3
 
-    // Set `shadeType` (and the shading centre, phase or side it needs) before the set-up.
-    void SetQuad(float length, float halfWidthBase, float halfWidthTip, float angleDeg, float centerX,
-                 float centerY);
-    void SetTriangle(float length, float halfWidth, float angleDeg, float centerX, float centerY);
-    void Fill(int32_t r, int32_t g, int32_t b);
-    void ShadeRayPixel(int32_t x, int32_t y, float intensity);
+    // Set `shadeType` (and the shading centre, phase or side it needs) in the state before the
+    // set-up; a rule-3 quad of a module that picks its edge at random draws from the generator.
+    void SetQuad(const CGlintRenderState& state, float length, float halfWidthBase, float halfWidthTip,
+                 float angleDeg, float centerX, float centerY);
+    void SetTriangle(const CGlintRenderState& state, float length, float halfWidth, float angleDeg, float centerX,
+                     float centerY);
+    // Sets the colour (and the base of the hue shift) and records the polygon with the paint.
+    void Fill(CGlintRenderer& renderer, int32_t r, int32_t g, int32_t b);
 
 private:
-    struct CSideEdge {
-        CEdgeLine line;  // n unused; q and w2 below
-        float q, w2;
-        CPolygonPoint from, to;
-    };
-
     // A polygon with a corner no float row or column can hold exactly draws nothing.
     bool drawable_ = false;
 
     void PlaceCorner(int index, float x, float y);
     void SetLine(int index, float x1, float y1, float x2, float y2);
-    void BuildQuadEdges();
-    void BuildTriangleEdges();
+    void BuildQuadEdges(const CGlintRenderState& state);
+    void BuildTriangleEdges(const CGlintRenderState& state);
     int FindTopEdge();
     void RotateEdgeOrder(int start);
     void CheckDrawable();
-    void ScanFill();
-    float FindRightEdge(int start, int32_t y, CSideEdge& edge, float& softWidth) const;
-    void SideEdge(int k, CSideEdge& edge) const;
-    void PlotSoftEdgePixel(const CSideEdge& edge, float px, float py);
-    void PlotEdgeCoverage(const CSideEdge& edge, float px, float py);
 };
 
+// Fills a recorded polygon in the rows of the target.
+void RasterPolygon(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
+
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
-void DrawRayGlint(uint8_t type, float centerX, float centerY, float length, float width, float angleDeg,
-                  float rays, int32_t r, int32_t g, int32_t b, float opacity);
+void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length, float width,
+                  float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity);

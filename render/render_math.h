@@ -30,3 +30,37 @@ inline void ClipOffsets(float center, int32_t limit, int32_t& first, int32_t& la
     if (lo > first) first = static_cast<int32_t>(std::fmin(lo, 2147483647.0));
     if (hi < last) last = static_cast<int32_t>(std::fmax(hi, -2147483648.0));
 }
+
+// Narrows [first, last] to the offsets i whose pixel row rowOf(i) lies in [begin, end), for a
+// rowOf that never decreases as i grows, so a raster loop visits only the rows of its band.
+// May leave first > last.
+template <typename F>
+void NarrowToRows(int32_t& first, int32_t& last, int64_t begin, int64_t end, F rowOf) {
+    if (first > last) return;
+    // The smallest i in [first, last + 1] with rowOf(i) >= bound.
+    auto lowest = [&](int64_t bound) {
+        int64_t lo = first, hi = static_cast<int64_t>(last) + 1;
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (static_cast<int64_t>(rowOf(static_cast<int32_t>(mid))) >= bound)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const int64_t from = lowest(begin);
+    const int64_t to = lowest(end) - 1;
+    first = static_cast<int32_t>(from);
+    last = static_cast<int32_t>(to);
+}
+
+// Rows [begin, end) of a frame of `height` rows that the rows first .. last may reach.
+struct CRowSpan {
+    int32_t begin, end;
+};
+inline CRowSpan FrameRows(int64_t first, int64_t last, int32_t height) {
+    const int64_t begin = first < 0 ? 0 : first;
+    const int64_t end = last + 1 > height ? height : last + 1;
+    return begin < end ? CRowSpan{static_cast<int32_t>(begin), static_cast<int32_t>(end)} : CRowSpan{0, 0};
+}

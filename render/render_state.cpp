@@ -1,16 +1,8 @@
 #include "render/render_state.h"
 
-#include "framework/preset_library.h"
-
 #include <cstring>
 
-CGlintRenderState g_renderState;
-
-namespace {
-// A preset applied from the effect panel takes the layer's size into the render state and scales
-// its points by it; the preset code sits below the renderer, so the renderer hands it the fields.
-[[maybe_unused]] const bool g_presetFrameBound = (BindPresetFrameSize(&g_renderState.width, &g_renderState.height), true);
-}  // namespace
+#include "framework/thread_pool.h"
 
 namespace {
 
@@ -21,10 +13,18 @@ bool WorldIsUsable(const PF_LayerDef* world, size_t channelBytes) {
            static_cast<size_t>(world->rowbytes) >= static_cast<size_t>(world->width) * 4 * channelBytes;
 }
 
+// Every byte of the rows, padding included, to transparent black.
+void ClearRows(uint8_t* pixels, int32_t rows, int32_t rowBytes) {
+    ForEachRowBand(rows, [=](int32_t first, int32_t end) {
+        std::memset(pixels + static_cast<size_t>(first) * static_cast<size_t>(rowBytes), 0,
+                    static_cast<size_t>(end - first) * static_cast<size_t>(rowBytes));
+    });
+}
+
 }  // namespace
 
-void SetupRenderFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_LayerDef* output) {
-    CGlintRenderState& s = g_renderState;
+void SetupRenderFrame(CGlintRenderState& s, const PF_InData* in_data, const PF_LayerDef* input,
+                      PF_LayerDef* output) {
     s.renderer = g_moduleConfig.renderer;
 
     const float outWidth = output != nullptr ? static_cast<float>(output->width) : 0.0f;
@@ -43,7 +43,7 @@ void SetupRenderFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_Lay
 
     // The clear comes before the strides are halved: it counts bytes.
     if (s.outPixels8 != nullptr && s.height > 0 && s.outRowStride > 0)
-        std::memset(s.outPixels8, 0, static_cast<size_t>(s.height) * static_cast<size_t>(s.outRowStride));
+        ClearRows(s.outPixels8, s.height, s.outRowStride);
 
     if (in_data != nullptr) s.antiAlias = in_data->quality == PF_Quality_HI ? 1 : 0;
 
@@ -71,4 +71,23 @@ void SetupRenderFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_Lay
     }
 }
 
-void ResetRenderState() { g_renderState = CGlintRenderState{}; }
+CRenderTarget FrameTarget(const CGlintRenderState& s) {
+    CRenderTarget t;
+    t.deep = s.deep != 0;
+    if (t.deep) {
+        t.out16 = s.outPixels16;
+        t.in16 = s.inPixels16;
+    } else {
+        t.out8 = s.outPixels8;
+        t.in8 = s.inPixels8;
+    }
+    t.outRowStride = s.outRowStride;
+    t.inRowStride = s.inRowStride;
+    t.width = s.width;
+    t.height = s.height;
+    t.inWidth = s.inWidth;
+    t.inHeight = s.inHeight;
+    t.rowBegin = 0;
+    t.rowEnd = s.height > 0 ? s.height : 0;
+    return t;
+}

@@ -1,5 +1,6 @@
-// The glint renderer's one module-level record: the frame being drawn, the current paint and
-// the shape and modulation settings that every primitive reads.
+// The glint renderer's record: the frame being drawn, the current paint and the shape and
+// modulation settings that the drawing sets per element and carries between elements and frames.
+// The module owns one (CGlintRenderer); the drawing is handed it by reference.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "render/flare_params.h"
 #include "render/glint_params.h"
 #include "render/highlight_key_params.h"
+#include "render/render_codes.h"
+#include "render/render_target.h"
 
 struct CGlintRenderState {
     // Frame group: written by SetupRenderFrame on every render.
@@ -37,20 +40,20 @@ struct CGlintRenderState {
     int32_t baseSaturation = 0;
     float hueShift = 0.0f;
     uint8_t hueShiftOn = 1;
-    uint8_t blendMode = 0;
+    EBlend blendMode = EBlend::kCover;
     float opacity = 1.0f;
     uint8_t maskBySource = 0;
     uint8_t antiAlias = 1;
 
     // Shape group of the ray polygons.
-    uint8_t shadeType = 0;
+    EShadeRule shadeType = EShadeRule::kSpike;
     float shadeCenterX = 0.0f;
     float shadeCenterY = 0.0f;
     float shadePhase = 0.0f;
     float shadeFading = 0.8f;
 
     // Modulation group of the radial primitives.
-    uint8_t modType = 0;
+    EModulation modType{};
     float modParam = 0.0f;
     float modMix = 0.0f;
     float spriteContrast = 0.0f;
@@ -67,12 +70,11 @@ struct CGlintRenderState {
     CRendererSettings renderer = {false, ShadeEdge::kByPhase};
 };
 
-extern CGlintRenderState g_renderState;
-
 // The frame set-up every render performs before it draws: frame group, resolution scale,
-// quality, depth, and an output cleared to transparent black (padding included). A missing or
-// malformed world gives an empty frame, so nothing is drawn.
-void SetupRenderFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_LayerDef* output);
+// quality, depth, and an output cleared to transparent black (padding included), row band by row
+// band. A missing or malformed world gives an empty frame, so nothing is drawn.
+void SetupRenderFrame(CGlintRenderState& state, const PF_InData* in_data, const PF_LayerDef* input,
+                      PF_LayerDef* output);
 
-// Back to the values at module load; for tests.
-void ResetRenderState();
+// The whole frame of the frame group as a raster target.
+CRenderTarget FrameTarget(const CGlintRenderState& state);

@@ -8,7 +8,7 @@
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 CBlinkSettings BlinkSettings;
 
@@ -26,8 +26,8 @@ constexpr uint8_t kArchType = 11;
 bool IsCross(uint8_t type) { return type >= 4 && type <= 6; }
 
 // Shading rule of each look: triangle, or a four-sided ray with one of two shading edges.
-uint8_t RayShadeType(uint8_t type) {
-    static constexpr uint8_t kShades[3] = {0, 20, 21};
+EShadeRule RayShadeType(uint8_t type) {
+    static constexpr EShadeRule kShades[3] = {EShadeRule::kSpike, EShadeRule::kAxisRoot, EShadeRule::kSideRoot};
     return kShades[(type - 1) % 3];
 }
 
@@ -44,8 +44,8 @@ float WrapArcAngle(float r) {
     return r;
 }
 
-void DrawRing(uint8_t type) {
-    CGlintRenderState& s = g_renderState;
+void DrawRing(CGlintRenderer& renderer, uint8_t type) {
+    CGlintRenderState& s = renderer.state;
     CLensFlareParams& f = s.flare;
     s.modMix = 0.0f;
     if (type == kArchType) {
@@ -55,15 +55,14 @@ void DrawRing(uint8_t type) {
         const float d = std::clamp(BlinkSettings.dispersion, 0.0f, 0.95f);
         s.arcSolidHalfSpan = std::clamp(BlinkSettings.size2Factor * 180.0f * d, 0.0f, 180.0f);
     }
-    const uint8_t ringType = type == kArchType ? 30 : 3;
-    DrawHaloRing(f.flareX, f.flareY, f.sizeOfFascia, f.colorOfFasciaR, f.colorOfFasciaG, f.colorOfFasciaB,
+    const ERingType ringType = type == kArchType ? ERingType::kArc : ERingType::kBand;
+    DrawHaloRing(renderer, f.flareX, f.flareY, f.sizeOfFascia, f.colorOfFasciaR, f.colorOfFasciaG, f.colorOfFasciaB,
                  f.valueOfFascia, ringType, BlinkSettings.ringThickness);
 }
 
 }  // namespace
 
-uint8_t FillBlinkSettings(PF_ParamDef* params[]) {
-    CGlintRenderState& s = g_renderState;
+uint8_t FillBlinkSettings(CGlintRenderState& s, PF_ParamDef* params[]) {
     CLensFlareParams& f = s.flare;
     const float width = static_cast<float>(s.width);
     const PF_PointDef& position = params[kBlinkParamPosition]->u.td;
@@ -92,8 +91,8 @@ uint8_t FillBlinkSettings(PF_ParamDef* params[]) {
     return PopupParamValue(params, kBlinkParamMix);
 }
 
-std::vector<CBlinkRay> PlanBlinkRays() {
-    const CLensFlareParams& f = g_renderState.flare;
+std::vector<CBlinkRay> PlanBlinkRays(const CGlintRenderState& state) {
+    const CLensFlareParams& f = state.flare;
     const uint8_t type = f.typeOfFascia;
     std::vector<CBlinkRay> rays;
     // Type 0 (a preset's out-of-range choice) names no look, so it draws nothing like 12 and above.
@@ -114,13 +113,13 @@ std::vector<CBlinkRay> PlanBlinkRays() {
     return rays;
 }
 
-void DrawBlink() {
-    CGlintRenderState& s = g_renderState;
+void DrawBlink(CGlintRenderer& renderer) {
+    CGlintRenderState& s = renderer.state;
     const CLensFlareParams& f = s.flare;
     switch (s.glint.addMode) {
-        case 1: s.blendMode = 10; break;
-        case 2: s.blendMode = 20; break;
-        case 3: s.blendMode = 31; break;
+        case 1: s.blendMode = EBlend::kCoverMasked; break;
+        case 2: s.blendMode = EBlend::kLightenMasked; break;
+        case 3: s.blendMode = EBlend::kLightenRaiseMasked; break;
         default: break;
     }
     s.hueShift = f.rainbowOfFascia;
@@ -129,28 +128,31 @@ void DrawBlink() {
     s.shadeCenterY = f.flareY;
     s.opacity = f.valueOfFascia;
     if (f.typeOfFascia == kRoundType || f.typeOfFascia == kArchType) {
-        DrawRing(f.typeOfFascia);
+        DrawRing(renderer, f.typeOfFascia);
         return;
     }
     CRayPolygon polygon;
-    for (const CBlinkRay& ray : PlanBlinkRays()) {
+    for (const CBlinkRay& ray : PlanBlinkRays(s)) {
         s.shadeType = ray.shadeType;
         polygon.alternateSide = ray.alternateSide;
-        if (ray.shadeType == 0)
-            polygon.SetTriangle(ray.length, ray.halfWidth, ray.angle, f.flareX, f.flareY);
+        if (ray.shadeType == EShadeRule::kSpike)
+            polygon.SetTriangle(s, ray.length, ray.halfWidth, ray.angle, f.flareX, f.flareY);
         else
-            polygon.SetQuad(ray.length, ray.halfWidth, ray.halfWidth, ray.angle, f.flareX, f.flareY);
-        polygon.Fill(f.colorOfFasciaR, f.colorOfFasciaG, f.colorOfFasciaB);
+            polygon.SetQuad(s, ray.length, ray.halfWidth, ray.halfWidth, ray.angle, f.flareX, f.flareY);
+        polygon.Fill(renderer, f.colorOfFasciaR, f.colorOfFasciaG, f.colorOfFasciaB);
     }
 }
 
 PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
     // The frame set-up clears the output and sets the quality and depth; the settings read only
     // the width before that.
-    SetupRenderFrame(in_data, &params[kBlinkParamInput]->u.ld, output);
-    const uint8_t mix = FillBlinkSettings(params);
+    CGlintRenderer& renderer = ModuleRenderer();
+    CGlintRenderState& s = renderer.state;
+    SetupRenderFrame(s, in_data, &params[kBlinkParamInput]->u.ld, output);
+    const uint8_t mix = FillBlinkSettings(s, params);
     SeedRandom(0);
-    DrawBlink();
-    if (mix > 1) MixWithOriginal(mix);
+    DrawBlink(renderer);
+    renderer.Flush();
+    if (mix > 1) MixWithOriginal(FrameTarget(s), mix);
     return PF_Err_NONE;
 }

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/render_codes.h"
+
 #include "host/pf_api.h"
+
+struct CGlintRenderState;
+struct CGlintRenderer;
 
 // What the drawing reads besides the fascia fields; written by every render.
 struct CBlinkSettings {
@@ -21,18 +26,18 @@ PF_Err BlinkRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params
 
 // The parameters into the fascia fields, `glint.addMode`, `maskBySource` and BlinkSettings (the
 // frame group set up already). Returns the "Mix with original" choice.
-uint8_t FillBlinkSettings(PF_ParamDef* params[]);
+uint8_t FillBlinkSettings(CGlintRenderState& state, PF_ParamDef* params[]);
 
 // One ray of the glint as the polygon receives it.
 struct CBlinkRay {
-    uint8_t shadeType;
+    EShadeRule shadeType;
     float length, halfWidth, angle;
     uint8_t alternateSide;
 };
 
 // The rays of a ray type (1 to 9), each with its one draw of the generator taken in order;
 // empty for the other types.
-std::vector<CBlinkRay> PlanBlinkRays();
+std::vector<CBlinkRay> PlanBlinkRays(const CGlintRenderState& state);
 
-// Draws the glint of the current settings into the cleared output.
-void DrawBlink();
+// Records the glint of the current settings in the renderer's draw list.
+void DrawBlink(CGlintRenderer& renderer);

@@ -6,7 +6,7 @@
 #include "framework/module.h"
 #include "framework/param_rules.h"
 #include "geometry/emitter_path.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
 const CParamRow kEmitterParams[kEmitterParamCount] = {
@@ -170,7 +170,7 @@ void TerminateRules(const CParamRuleScope& rules) {
 
 void TypeRules(const CParamRuleScope& rules) {
     const A_long t = rules.Popup(kParamType);
-    g_renderState.glint.type = static_cast<uint8_t>(t - 1);
+    ModuleRenderer().state.glint.type = static_cast<uint8_t>(t - 1);
     if (t >= 7 && t <= 11) {
         DisableParam(rules, kParamWidth);
         DisableParam(rules, kParamRaysCount);
@@ -189,7 +189,7 @@ void TypeRules(const CParamRuleScope& rules) {
 void AngleOscillationRules(const CParamRuleScope& rules) {
     const A_long t = rules.Popup(kParamType);
     const A_long ao = rules.Popup(kParamAngleOscillation);
-    g_renderState.glint.type = static_cast<uint8_t>(t - 1);
+    ModuleRenderer().state.glint.type = static_cast<uint8_t>(t - 1);
     g_particleSettings.angleOscillation = static_cast<uint8_t>(ao);
     if (t >= 9 && t <= 11) {
         DisableParam(rules, kParamAngleOscillation);
@@ -205,8 +205,8 @@ void AngleOscillationRules(const CParamRuleScope& rules) {
 void ElementRules(const CParamRuleScope& rules) {
     const A_long halo = rules.Popup(kParamHaloType);
     const A_long blink = rules.Popup(kParamBlinkType);
-    g_renderState.glint.typeOfHalo = static_cast<uint8_t>(halo);
-    g_renderState.glint.typeOfBlink = static_cast<uint8_t>(blink);
+    ModuleRenderer().state.glint.typeOfHalo = static_cast<uint8_t>(halo);
+    ModuleRenderer().state.glint.typeOfBlink = static_cast<uint8_t>(blink);
     if (halo > 1 || blink > 1) {
         UngreyParam(rules, kParamElementsGroup);
         EnableParamIf(rules, kParamHaloVolume, halo >= 2);
@@ -319,7 +319,7 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamColority:
     case kParamParticleColor: {
         const A_long schema = rules.Popup(kParamColorSchema);
-        g_renderState.glint.colorSchema = static_cast<uint8_t>(schema);
+        ModuleRenderer().state.glint.colorSchema = static_cast<uint8_t>(schema);
         EnableParamIf(rules, kParamColority, schema != 1);
         EnableParamIf(rules, kParamParticleColor, schema == 1);
         break;

@@ -16,7 +16,7 @@
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
 #include "render/pixel_writer.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ void FillEmitterPath(PF_ParamDef* params[]) {
     }
 }
 
-void FillGlintParams(PF_ParamDef* params[]) {
-    CGlintRenderState& s = g_renderState;
+void FillGlintParams(CGlintRenderState& s, PF_ParamDef* params[]) {
     CGlintParams& g = s.glint;
     g.type = static_cast<uint8_t>(PopupParamValue(params, kParamType) - 1);
     g.size = FixedParamValue(params, kParamSize) / 200.0f * static_cast<float>(s.width);
@@ -93,9 +92,9 @@ void FillGlintParams(PF_ParamDef* params[]) {
     g.colorB = color.blue;
 }
 
-void FillParticleSettings(PF_ParamDef* params[]) {
+void FillParticleSettings(const CGlintRenderState& s, PF_ParamDef* params[]) {
     EmitterSettings& e = g_particleSettings;
-    const float scale = g_renderState.resolutionScale;
+    const float scale = s.resolutionScale;
     // A preset can write any count; the array is sized by it, so it stays in the declared range.
     e.maxStars = ClampToValidRange(kEmitterParams[kParamMaxStars], params[kParamMaxStars]->u.sd.value);
     e.initialSpeed = FixedParamValue(params, kParamInitialSpeed) * scale / 10.0f;
@@ -148,13 +147,13 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
     record.liveCount = kept;
 }
 
-bool FrameIsEmpty() { return g_renderState.width <= 0 || g_renderState.height <= 0; }
+bool FrameIsEmpty(const CGlintRenderState& s) { return s.width <= 0 || s.height <= 0; }
 
 // Emitter, glint and particle settings from the parameters (the frame set up already).
-void FillEmitterSettings(PF_ParamDef* params[]) {
+void FillEmitterSettings(CGlintRenderState& s, PF_ParamDef* params[]) {
     FillEmitterPath(params);
-    FillGlintParams(params);
-    FillParticleSettings(params);
+    FillGlintParams(s, params);
+    FillParticleSettings(s, params);
 }
 
 // Restart at a time before 1, step bookkeeping, the array sized to the maximum, and the
@@ -224,15 +223,16 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     auto partDone = [done, context](EEmitterRenderPart part) {
         if (done != nullptr) done(part, context);
     };
-    CGlintRenderState& s = g_renderState;
-    SetupRenderFrame(in_data, &params[kParamInput]->u.ld, output);
+    CGlintRenderer& renderer = ModuleRenderer();
+    CGlintRenderState& s = renderer.state;
+    SetupRenderFrame(s, in_data, &params[kParamInput]->u.ld, output);
     partDone(EEmitterRenderPart::kClear);
-    FillEmitterSettings(params);
+    FillEmitterSettings(s, params);
 
     // The maps follow the chosen standard path, before a mask path overrides it.
     const uint8_t kind = g_emitterPath.emitterKind;
-    s.sourceMap = kind == kEmitterRasterMask ? BuildSourceBrightnessMap() : nullptr;
-    uint8_t* alphaMask = kind == kEmitterContour ? BuildSourceAlphaMask() : nullptr;
+    s.sourceMap = kind == kEmitterRasterMask ? BuildSourceBrightnessMap(s) : nullptr;
+    uint8_t* alphaMask = kind == kEmitterContour ? BuildSourceAlphaMask(s) : nullptr;
     PrepareEmitterPath(in_data);
     if (kind == kEmitterContour && alphaMask != nullptr)
         SetupContourEmitter(s.width, s.height, alphaMask, s.resolutionScale);
@@ -246,12 +246,13 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
 
     // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
     PF_Handle handle = in_data->sequence_data;
-    if (handle != nullptr && !FrameIsEmpty()) {
+    if (handle != nullptr && !FrameIsEmpty(s)) {
         g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
         BeginParticleStep(*g_currentRecord, in_data->current_time);
-        StepStarParticles();
+        StepStarParticles(s);
         partDone(EEmitterRenderPart::kSimulation);
-        DrawStarParticles();
+        DrawStarParticles(renderer);
+        renderer.Flush();
         partDone(EEmitterRenderPart::kDrawing);
         EndParticleStep(*g_currentRecord);
         in_data->utils->host_unlock_handle(handle);
@@ -259,7 +260,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     }
 
     const uint8_t mix = PopupParamValue(params, kParamMix);
-    if (mix == 2 || mix == 3) MixWithOriginal(mix);
+    if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
     partDone(EEmitterRenderPart::kMix);
 
     platform::PageFree(s.sourceMap);

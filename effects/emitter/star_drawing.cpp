@@ -11,53 +11,53 @@
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
 constexpr uint8_t kTypeGlow1 = 8;
 constexpr uint8_t kTypeGlow2 = 9;
-constexpr uint8_t kFlashBlend = 3;
+constexpr EBlend kFlashBlend = EBlend::kAddFull;
 
 // One draw as a fraction in [-0.5, 0.5).
 float JitterDraw() { return static_cast<float>(Random() % 2000 - 1000) / 2000.0f; }
 
 int32_t ClampChannel(float c) { return std::clamp(TruncToInt(c), 0, 255); }
 
-void SetRadialModulation(uint8_t type, float param, float mix) {
-    g_renderState.modType = type;
-    g_renderState.modParam = param;
-    g_renderState.modMix = mix;
+void SetRadialModulation(CGlintRenderState& s, EModulation type, float param, float mix) {
+    s.modType = type;
+    s.modParam = param;
+    s.modMix = mix;
 }
 
 // The look of one particle type; types no choice names draw nothing.
-void DrawLook(uint8_t type, float x, float y, float size, float width, float angle, int32_t rays, int32_t r,
-              int32_t g, int32_t b, float value) {
-    CGlintRenderState& s = g_renderState;
+void DrawLook(CGlintRenderer& renderer, uint8_t type, float x, float y, float size, float width, float angle,
+              int32_t rays, int32_t r, int32_t g, int32_t b, float value) {
+    CGlintRenderState& s = renderer.state;
     switch (type) {
     case 1:
     case 2:
     case 3:
     case 4:
-    case 5: DrawRayGlint(type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value); break;
+    case 5: DrawRayGlint(renderer, type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value); break;
     case 6:
-        SetRadialModulation(1, 0.0f, 0.0f);
-        DrawFourPointStar(size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
+        SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
+        DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
     case 7:
-        SetRadialModulation(3, -0.5f, 0.75f);
-        DrawFourPointStar(size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
+        SetRadialModulation(s, EModulation::kTwistedRays, -0.5f, 0.75f);
+        DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
     case kTypeGlow1:
     case kTypeGlow2:
-        SetRadialModulation(1, 0.0f, 0.0f);
+        SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
         s.spectralScale = type == kTypeGlow1 ? 1.25f : 0.75f;
-        DrawGlowDisk(x, y, size, r, g, b, value, 1, 4);
+        DrawGlowDisk(renderer, x, y, size, r, g, b, value, EModulation::kNone, EGlowProfile::kSpectral);
         break;
     case 10:
-        SetRadialModulation(1, 0.0f, 0.0f);
+        SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
         s.spriteContrast = 0.0f;
-        DrawHaloRing(x, y, size, r, g, b, value, 0, 0.1f);
+        DrawHaloRing(renderer, x, y, size, r, g, b, value, ERingType::kBlink, 0.1f);
         break;
     default: break;
     }
@@ -65,21 +65,21 @@ void DrawLook(uint8_t type, float x, float y, float size, float width, float ang
 
 }  // namespace
 
-void DrawDotParticle(const CStarParticle* p) {
-    CGlintRenderState& s = g_renderState;
+void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p) {
+    CGlintRenderState& s = renderer.state;
     s.colorR = s.colorG = s.colorB = 255;
-    s.blendMode = 0;
-    PlotGlintPixel(TruncToInt(p->x), TruncToInt(p->y), s.deep ? 32768.0f : 255.0f);
+    s.blendMode = EBlend::kCover;
+    PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), s.deep ? 32768.0f : 255.0f);
 }
 
-void DrawStarParticle(CStarParticle* p, uint8_t type, float size, float width, float angle, int32_t rays,
-                      int32_t red, int32_t green, int32_t blue, float value) {
-    CGlintRenderState& s = g_renderState;
+void DrawStarParticle(CGlintRenderer& renderer, CStarParticle* p, uint8_t type, float size, float width, float angle,
+                      int32_t rays, int32_t red, int32_t green, int32_t blue, float value) {
+    CGlintRenderState& s = renderer.state;
     const EmitterSettings& e = g_particleSettings;
     s.shadePhase = p->phase;
 
-    const uint8_t blend = s.blendMode;
-    DrawGlintElements(p->x, p->y, size, width, angle, static_cast<float>(red), static_cast<float>(green),
+    const EBlend blend = s.blendMode;
+    DrawGlintElements(renderer, p->x, p->y, size, width, angle, static_cast<float>(red), static_cast<float>(green),
                       static_cast<float>(blue), value, TruncToInt(p->phase * 131.131f));
     s.blendMode = blend;
 
@@ -113,11 +113,11 @@ void DrawStarParticle(CStarParticle* p, uint8_t type, float size, float width, f
         for (int32_t* c : {&red, &green, &blue})
             *c = ClampChannel(static_cast<float>(*c) + JitterDraw() * e.colorJitter);
     }
-    DrawLook(type, p->x, p->y, size, width, angle, rays, red, green, blue, value);
+    DrawLook(renderer, type, p->x, p->y, size, width, angle, rays, red, green, blue, value);
 }
 
-void DrawParticleByAge(CStarParticle* p) {
-    CGlintRenderState& s = g_renderState;
+void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
+    CGlintRenderState& s = renderer.state;
     const EmitterSettings& e = g_particleSettings;
     if (p->terminateType == 1 ? p->life == -1.0f : p->age > p->life) return;
 
@@ -137,7 +137,7 @@ void DrawParticleByAge(CStarParticle* p) {
     int32_t rays = p->rays;
     int32_t red = p->red, green = p->green, blue = p->blue;
     const bool glow = p->type == kTypeGlow1 || p->type == kTypeGlow2;
-    s.blendMode = BlendForAddMode(glow ? DrawingSite::kParticleGlow : DrawingSite::kParticle, s.glint.addMode);
+    s.blendMode = BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, s.glint.addMode);
 
     const float q = p->age / p->life;
     const float b = std::clamp(std::fabs(e.timeOfExplode) * 0.5f + 0.25f, 0.01f, 0.99f);
@@ -197,7 +197,7 @@ void DrawParticleByAge(CStarParticle* p) {
         for (const auto& o : offsets) {
             p->x = x + o[0];
             p->y = y + o[1];
-            DrawStarParticle(p, p->type, size, w, p->angle, rays, red, green, blue, value);
+            DrawStarParticle(renderer, p, p->type, size, w, p->angle, rays, red, green, blue, value);
         }
         p->x = x;
         p->y = y;
@@ -205,16 +205,16 @@ void DrawParticleByAge(CStarParticle* p) {
     }
     default: break;
     }
-    DrawStarParticle(p, p->type, size, w, p->angle, rays, red, green, blue, value);
+    DrawStarParticle(renderer, p, p->type, size, w, p->angle, rays, red, green, blue, value);
 }
 
-void DrawStarParticles() {
+void DrawStarParticles(CGlintRenderer& renderer) {
     const EmitterSettings& e = g_particleSettings;
-    const bool dots = g_renderState.glint.type == 0;
+    const bool dots = renderer.state.glint.type == 0;
     for (int32_t i = 0; i < e.liveCount; ++i) {
         if (dots)
-            DrawDotParticle(&e.particles[i]);
+            DrawDotParticle(renderer, &e.particles[i]);
         else
-            DrawParticleByAge(&e.particles[i]);
+            DrawParticleByAge(renderer, &e.particles[i]);
     }
 }

@@ -5,9 +5,12 @@
 
 #include "effects/emitter/emitter_state.h"
 
-void DrawStarParticles();
-void DrawDotParticle(const CStarParticle* p);
-void DrawParticleByAge(CStarParticle* p);
+struct CGlintRenderer;
+
+// Each records its particles in the renderer's draw list.
+void DrawStarParticles(CGlintRenderer& renderer);
+void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p);
+void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p);
 // Sizes in pixels, angle in degrees.
-void DrawStarParticle(CStarParticle* p, uint8_t type, float size, float width, float angle, int32_t rays,
-                      int32_t red, int32_t green, int32_t blue, float value);
+void DrawStarParticle(CGlintRenderer& renderer, CStarParticle* p, uint8_t type, float size, float width, float angle,
+                      int32_t rays, int32_t red, int32_t green, int32_t blue, float value);

@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "geometry/emitter_path.h"
 #include "render/render_state.h"
+#include "render/source_pixels.h"
 
 EmitterSettings g_particleSettings;
 
@@ -23,22 +24,14 @@ struct CSourcePixel {
     float alpha = 0, red = 0, green = 0, blue = 0;
 };
 
-template <typename T>
-const T* InputPixels();
-template <>
-const uint8_t* InputPixels<uint8_t>() { return g_renderState.inPixels8; }
-template <>
-const uint16_t* InputPixels<uint16_t>() { return g_renderState.inPixels16; }
-
 // The input pixel under the emission point; transparent black where the input does not reach.
 template <typename T>
-CSourcePixel ReadSourcePixel(float startX, float startY) {
-    const CGlintRenderState& s = g_renderState;
+CSourcePixel ReadSourcePixel(const CGlintRenderState& s, float startX, float startY) {
     CSourcePixel pixel;
     if (s.width <= 0 || s.height <= 0) return pixel;
     const int32_t column = std::clamp(TruncToInt(startX * static_cast<float>(s.width)), 0, s.width - 1);
     const int32_t row = std::clamp(TruncToInt(startY * static_cast<float>(s.height)), 0, s.height - 1);
-    const T* in = InputPixels<T>();
+    const T* in = InputPixels<T>(s);
     if (in == nullptr || column >= s.inWidth || row >= s.inHeight) return pixel;
     const T* p = in + static_cast<size_t>(row) * static_cast<size_t>(s.inRowStride) + 4 * static_cast<size_t>(column);
     if constexpr (sizeof(T) == 1) {
@@ -61,8 +54,7 @@ void SetRgb(int32_t* rgb[3], int32_t r, int32_t g, int32_t b) {
 
 // The emission point and the emitter's direction (step 4). False when a pixel emitter met a
 // dark pixel, so the spawn has to start over.
-bool PlaceOnEmitter(CStarParticle* p) {
-    const CGlintRenderState& s = g_renderState;
+bool PlaceOnEmitter(const CGlintRenderState& s, CStarParticle* p) {
     const CEmitterPath& path = g_emitterPath;
     const uint8_t orientation = path.emitterOrientation;
     switch (path.emitterKind) {
@@ -147,11 +139,11 @@ void Orient(CStarParticle* p) {
 }
 
 template <typename T>
-void SpawnLook(CStarParticle* p) {
+void SpawnLook(const CGlintRenderState& s, CStarParticle* p) {
     const EmitterSettings& e = g_particleSettings;
-    const CGlintParams& g = g_renderState.glint;
-    const float frameWidth = static_cast<float>(g_renderState.width);
-    const CSourcePixel source = ReadSourcePixel<T>(p->startX, p->startY);
+    const CGlintParams& g = s.glint;
+    const float frameWidth = static_cast<float>(s.width);
+    const CSourcePixel source = ReadSourcePixel<T>(s, p->startX, p->startY);
 
     p->value = g.value;
     p->sizeFraction = g.size;
@@ -213,16 +205,16 @@ void SpawnLook(CStarParticle* p) {
 
 }  // namespace
 
-bool IsStarParticleDead(const CStarParticle* p) {
-    const float width = static_cast<float>(g_renderState.width);
-    const float height = static_cast<float>(g_renderState.height);
+bool IsStarParticleDead(const CGlintRenderState& s, const CStarParticle* p) {
+    const float width = static_cast<float>(s.width);
+    const float height = static_cast<float>(s.height);
     return p->y < -50.0f || p->y > height + 50.0f || p->x < -50.0f || p->x > width + 50.0f ||
            (p->age > p->life && p->terminateType >= 2);
 }
 
-void SpawnStarParticle(CStarParticle* p, float birth) {
+void SpawnStarParticle(const CGlintRenderState& s, CStarParticle* p, float birth) {
     const EmitterSettings& e = g_particleSettings;
-    const CGlintParams& g = g_renderState.glint;
+    const CGlintParams& g = s.glint;
     // Attempts are counted here, not in the slot, so a stale slot cannot shorten the search.
     int retries = 0;
     for (;;) {
@@ -232,7 +224,7 @@ void SpawnStarParticle(CStarParticle* p, float birth) {
         float life = e.timeLife;
         if (e.timeLifeDispersion != 0) life = CenteredDraw() * (e.timeLifeDispersion * e.timeLife) + e.timeLife;
         p->life = life <= 0 ? 1.0f : life;
-        if (PlaceOnEmitter(p)) break;
+        if (PlaceOnEmitter(s, p)) break;
         p->life = -1;
         if (retries >= 10) break;
         ++retries;
@@ -251,18 +243,18 @@ void SpawnStarParticle(CStarParticle* p, float birth) {
         p->velocityX = speed * p->velocityX;
         p->velocityY = speed * p->velocityY;
     }
-    if (g_renderState.deep)
-        SpawnLook<uint16_t>(p);
+    if (s.deep)
+        SpawnLook<uint16_t>(s, p);
     else
-        SpawnLook<uint8_t>(p);
+        SpawnLook<uint8_t>(s, p);
 }
 
-void MoveStarParticle(CStarParticle* p) {
+void MoveStarParticle(const CGlintRenderState& s, CStarParticle* p) {
     const EmitterSettings& e = g_particleSettings;
     const float age = e.step - p->birth;
     p->age = age;
-    p->x = p->startX * static_cast<float>(g_renderState.width) + (p->velocityX + e.windX) * age;
-    p->y = p->startY * static_cast<float>(g_renderState.height) + (p->velocityY + e.windY) * age + age * age * e.gravity;
+    p->x = p->startX * static_cast<float>(s.width) + (p->velocityX + e.windX) * age;
+    p->y = p->startY * static_cast<float>(s.height) + (p->velocityY + e.windY) * age + age * age * e.gravity;
     float theta = age * e.oscillationFrequency;
     const float a = e.oscillationAmplitude;
     const float vx = p->velocityX, vy = p->velocityY;
@@ -288,7 +280,7 @@ void MoveStarParticle(CStarParticle* p) {
     }
 }
 
-void StepStarParticles() {
+void StepStarParticles(const CGlintRenderState& s) {
     EmitterSettings& e = g_particleSettings;
     CStarParticle* particles = e.particles;
 
@@ -297,7 +289,7 @@ void StepStarParticles() {
     const int32_t before = e.liveCount;
     int32_t kept = 0;
     for (int32_t i = 0; i < before; ++i) {
-        if (IsStarParticleDead(&particles[i])) {
+        if (IsStarParticleDead(s, &particles[i])) {
             e.emissionAccumulator += e.emissionRate;
         } else {
             if (kept != i) particles[kept] = particles[i];
@@ -316,9 +308,9 @@ void StepStarParticles() {
             break;
         }
         const float birth = e.emissionRate <= 1.0f ? e.step : e.step + 0.75f * e.emissionAccumulator / e.emissionRate;
-        SpawnStarParticle(&particles[e.liveCount], birth);
+        SpawnStarParticle(s, &particles[e.liveCount], birth);
         ++e.liveCount;
     }
 
-    for (int32_t i = 0; i < e.liveCount; ++i) MoveStarParticle(&particles[i]);
+    for (int32_t i = 0; i < e.liveCount; ++i) MoveStarParticle(s, &particles[i]);
 }

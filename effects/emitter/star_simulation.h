@@ -3,8 +3,10 @@
 
 #include "effects/emitter/emitter_state.h"
 
-// Works on the working fields of g_particleSettings.
-void StepStarParticles();
-void SpawnStarParticle(CStarParticle* p, float birth);
-void MoveStarParticle(CStarParticle* p);
-bool IsStarParticleDead(const CStarParticle* p);
+struct CGlintRenderState;
+
+// Works on the working fields of g_particleSettings, in the frame of the render state.
+void StepStarParticles(const CGlintRenderState& state);
+void SpawnStarParticle(const CGlintRenderState& state, CStarParticle* p, float birth);
+void MoveStarParticle(const CGlintRenderState& state, CStarParticle* p);
+bool IsStarParticleDead(const CGlintRenderState& state, const CStarParticle* p);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "framework/param_rules.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ void ApplyElementRule(const CParamRuleScope& rules, const CElementRule& rule) {
 // The halo group is only greyed when off, so it keeps its fold state.
 void ApplyHaloRule(const CParamRuleScope& rules) {
     const A_long type = rules.Popup(kLfHaloType);
-    g_renderState.flare.typeOfHalo = static_cast<uint8_t>(type);
+    ModuleRenderer().state.flare.typeOfHalo = static_cast<uint8_t>(type);
     if (type <= 1) {
         GreyParam(rules, kLfHaloGroup);
         EnableEachIf(rules, {12, 11, 13, 14, 15, 16, 17, 18}, false);
@@ -217,7 +217,7 @@ void ApplyHaloRule(const CParamRuleScope& rules) {
     UngreyParam(rules, kLfHaloGroup);
     EnableEachIf(rules, {kLfHaloSize, kLfHaloValue, kLfHaloMoireType}, true);
     const A_long moire = rules.Popup(kLfHaloMoireType);
-    g_renderState.modType = static_cast<uint8_t>(moire);
+    ModuleRenderer().state.modType = static_cast<EModulation>(moire);
     EnableEachIf(rules, {kLfHaloMoireValue, kLfHaloMoireParameter}, moire > 1);
     EnableEachIf(rules, {kLfHaloColor, kLfHaloRainbow}, true);
     EnableParamIf(rules, kLfHaloRotate, type == 5);

@@ -7,7 +7,7 @@
 #include "framework/random.h"
 #include "render/flare_compositor.h"
 #include "render/pixel_writer.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ void ReadColor(PF_ParamDef* params[], int k, int32_t& r, int32_t& g, int32_t& b)
     b = color.blue;
 }
 
-void FillScaledFields(PF_ParamDef* params[], float value) {
-    CGlintRenderState& s = g_renderState;
+void FillScaledFields(CGlintRenderState& s, PF_ParamDef* params[], float value) {
     CLensFlareParams& f = s.flare;
     const EAfter kSize = EAfter::kFlareSize, kValue = EAfter::kValue, kWidth = EAfter::kWidth, kNone = EAfter::kNothing;
     const CScaledField fields[] = {
@@ -109,11 +108,10 @@ void FillScaledFields(PF_ParamDef* params[], float value) {
     f.widthOfHoop = static_cast<float>(SliderValue(params, kLfHoopWidth) / 300.0) * (f.lengthOfHoop * 0.2f);
 }
 
-void FillSwitchesAndCounts(PF_ParamDef* params[]) {
-    CGlintRenderState& s = g_renderState;
+void FillSwitchesAndCounts(CGlintRenderState& s, PF_ParamDef* params[]) {
     CLensFlareParams& f = s.flare;
     f.typeOfHalo = PopupParamValue(params, kLfHaloType);
-    s.modType = PopupParamValue(params, kLfHaloMoireType);
+    s.modType = static_cast<EModulation>(PopupParamValue(params, kLfHaloMoireType));
     f.hoopType = PopupParamValue(params, kLfHoopType);
     f.typeOfLensSpread = PopupParamValue(params, kLfSpreadType);
     f.typeOfSunshade = PopupParamValue(params, kLfSunshadeType);
@@ -143,8 +141,7 @@ void FillSwitchesAndCounts(PF_ParamDef* params[]) {
     ReadColor(params, kLfRegularColor, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
 }
 
-void FillRotations(PF_ParamDef* params[]) {
-    CLensFlareParams& f = g_renderState.flare;
+void FillRotations(CLensFlareParams& f, PF_ParamDef* params[]) {
     // The halo star turns against the flare angle.
     f.rotateOfHalo = -f.flareAngle - AngleParamValue(params, kLfHaloRotate);
     f.rotateOfHoop = AngleParamValue(params, kLfHoopRotate) + f.flareAngle;
@@ -167,8 +164,7 @@ float FlareValue(PF_InData* in_data, PF_ParamDef* params[]) {
 
 }  // namespace
 
-void FillLensFlareSettings(PF_InData* in_data, PF_ParamDef* params[]) {
-    CGlintRenderState& s = g_renderState;
+void FillLensFlareSettings(CGlintRenderState& s, PF_InData* in_data, PF_ParamDef* params[]) {
     CLensFlareParams& f = s.flare;
     const PF_PointDef& light = params[kLfFlarePosition]->u.td;
     const PF_PointDef& center = params[kLfCenterPosition]->u.td;
@@ -179,19 +175,22 @@ void FillLensFlareSettings(PF_InData* in_data, PF_ParamDef* params[]) {
     f.flareSize = static_cast<float>(SliderValue(params, kLfSize) / 100.0) * static_cast<float>(s.width);
     const float value = FlareValue(in_data, params);
     f.flareAngle = AngleParamValue(params, kLfAngle);
-    FillSwitchesAndCounts(params);
-    FillScaledFields(params, value);
-    FillRotations(params);
+    FillSwitchesAndCounts(s, params);
+    FillScaledFields(s, params, value);
+    FillRotations(f, params);
 }
 
 PF_Err FlareRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
     // The frame set-up also clears the output and sets the quality and depth; the settings read
     // nothing of those but the width.
-    SetupRenderFrame(in_data, &params[kLfInput]->u.ld, output);
-    FillLensFlareSettings(in_data, params);
+    CGlintRenderer& renderer = ModuleRenderer();
+    CGlintRenderState& s = renderer.state;
+    SetupRenderFrame(s, in_data, &params[kLfInput]->u.ld, output);
+    FillLensFlareSettings(s, in_data, params);
     SeedRandom(0);
-    DrawLensFlare();
+    DrawLensFlare(renderer);
+    renderer.Flush();
     const uint8_t mix = PopupParamValue(params, kLfMix);
-    if (mix > 1) MixWithOriginal(mix);
+    if (mix > 1) MixWithOriginal(FrameTarget(s), mix);
     return PF_Err_NONE;
 }

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "framework/param_rules.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
 const CParamRow kHighlightParams[kHighlightParamCount] = {
@@ -105,7 +105,7 @@ void ShowMaskRules(const CParamRuleScope& rules) {
     const A_long t = rules.Popup(kHlParamType);
     const A_long halo = rules.Popup(kHlParamHaloType);
     const A_long blink = rules.Popup(kHlParamBlinkType);
-    CGlintParams& g = g_renderState.glint;
+    CGlintParams& g = ModuleRenderer().state.glint;
     UngreyParam(rules, kHlParamGeometryGroup);
     EnableEachIf(rules, {kHlParamType, kHlParamSize}, true);
     g.type = static_cast<uint8_t>(t);
@@ -206,10 +206,12 @@ PF_Err HighlightUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* p
             EnableEachIf(rules, {kHlParamPlaceAmplitude, kHlParamPlaceFrequency},
                          rules.Popup(kHlParamPlaceJitter) > 1 && live);
             break;
-        default:
+        default: {
+            const uint8_t type = ModuleRenderer().state.glint.type;
             EnableEachIf(rules, {kHlParamAngleAmplitude, kHlParamAngleFrequency},
-                         rules.Popup(kHlParamAngleJitter) > 1 && live && TypeHasAngle(g_renderState.glint.type));
+                         rules.Popup(kHlParamAngleJitter) > 1 && live && TypeHasAngle(type));
             break;
+        }
     }
     return PF_Err_NONE;
 }

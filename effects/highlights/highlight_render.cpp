@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "render/highlight_map.h"
 #include "render/pixel_writer.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ float Percent(PF_ParamDef* params[], int k) { return FixedParamValue(params, k) 
 // Hue, lightness and saturation percentages on the HLS scale of 240.
 float HlsUnits(PF_ParamDef* params[], int k) { return FixedParamValue(params, k) * 240.0f / 100.0f; }
 
-void FillKey(PF_ParamDef* params[]) {
-    CHighlightKeyParams& k = g_renderState.key;
+void FillKey(CHighlightKeyParams& k, PF_ParamDef* params[]) {
     k.showMask = static_cast<uint8_t>(params[kHlParamShowMask]->u.bd.value);
     k.maskFade = Percent(params, kHlParamMaskFade);
     k.maskType = PopupParamValue(params, kHlParamMaskType);
@@ -36,9 +35,8 @@ void FillKey(PF_ParamDef* params[]) {
     k.saturationMax = HlsUnits(params, kHlParamSaturationMax);
 }
 
-void FillGlint(PF_ParamDef* params[]) {
-    const CGlintRenderState& s = g_renderState;
-    CGlintParams& g = g_renderState.glint;
+void FillGlint(CGlintRenderState& s, PF_ParamDef* params[]) {
+    CGlintParams& g = s.glint;
     g.highlightsDensity = (1.0f - FixedParamValue(params, kHlParamDensity) / 100.0f) / 15.0f;
     g.type = PopupParamValue(params, kHlParamType);
     g.size = FixedParamValue(params, kHlParamSize) / 200.0f * static_cast<float>(s.width);
@@ -93,9 +91,9 @@ void FillGlint(PF_ParamDef* params[]) {
 
 }  // namespace
 
-void FillHighlightSettings(PF_ParamDef* params[]) {
-    FillKey(params);
-    FillGlint(params);
+void FillHighlightSettings(CGlintRenderState& s, PF_ParamDef* params[]) {
+    FillKey(s.key, params);
+    FillGlint(s, params);
 }
 
 float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
@@ -105,21 +103,23 @@ float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
 }
 
 PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderState& s = g_renderState;
+    CGlintRenderer& renderer = ModuleRenderer();
+    CGlintRenderState& s = renderer.state;
     // The frame set-up also clears the output and sets the quality and depth; nothing below the
     // width reads those before they are set.
-    SetupRenderFrame(in_data, &params[kHlParamInput]->u.ld, output);
-    FillHighlightSettings(params);
+    SetupRenderFrame(s, in_data, &params[kHlParamInput]->u.ld, output);
+    FillHighlightSettings(s, params);
     s.glint.frameTime = HighlightFrameTime(in_data->current_time, in_data->local_time_step);
     SeedRandom(static_cast<uint32_t>(params[kHlParamSeed]->u.sd.value));
-    BuildHighlightMap();
+    BuildHighlightMap(s);
     if (s.key.showMask) {
         // The preview is the map alone, whatever the mix says.
-        PreviewHighlightMap();
+        PreviewHighlightMap(s);
     } else {
-        ScatterHighlightGlints();
+        ScatterHighlightGlints(renderer);
+        renderer.Flush();
         const uint8_t mix = PopupParamValue(params, kHlParamMix);
-        if (mix == 2 || mix == 3) MixWithOriginal(mix);
+        if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
     }
     platform::PageFree(s.sourceMap);
     s.sourceMap = nullptr;

@@ -7,7 +7,7 @@
 #include "framework/random.h"
 #include "geometry/emitter_path.h"
 #include "render/ray_polygon.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "render/source_pixels.h"
 
 RaysSettings g_raysSettings;
@@ -27,24 +27,23 @@ struct CSourceSample {
 };
 
 template <typename T>
-CSourceSample ReadSourceSample(float x, float y) {
-    const CGlintRenderState& s = g_renderState;
+CSourceSample ReadSourceSample(const CGlintRenderState& s, float x, float y) {
     int32_t xs = TruncToInt(x), ys = TruncToInt(y);
     xs = xs < 0 ? 0 : (xs > s.width - 1 ? s.width - 1 : xs);
     ys = ys < 0 ? 0 : (ys > s.height - 1 ? s.height - 1 : ys);
     CSourceSample sample;
-    const T* p = SourcePixel<T>(xs, ys);
+    const T* p = SourcePixel<T>(s, xs, ys);
     if (p == nullptr) return sample;  // the input does not reach this output pixel
-    constexpr float k = TCSourceDepth<T>::kColorScale;
+    constexpr float k = TCDepth<T>::kColorScale;
     sample.r = TruncToInt(static_cast<float>(p[1]) / k);
     sample.g = TruncToInt(static_cast<float>(p[2]) / k);
     sample.b = TruncToInt(static_cast<float>(p[3]) / k);
-    sample.alpha = static_cast<float>(p[0]) / TCSourceDepth<T>::kAlphaScale;
+    sample.alpha = static_cast<float>(p[0]) / TCDepth<T>::kMax;
     return sample;
 }
 
-CSourceSample ReadSource(float x, float y) {
-    return g_renderState.deep ? ReadSourceSample<uint16_t>(x, y) : ReadSourceSample<uint8_t>(x, y);
+CSourceSample ReadSource(const CGlintRenderState& s, float x, float y) {
+    return s.deep ? ReadSourceSample<uint16_t>(s, x, y) : ReadSourceSample<uint8_t>(s, x, y);
 }
 
 bool IsPathKind(uint8_t kind) { return (kind >= kEmitterPoint && kind <= kEmitterCircle) || kind == kEmitterContour; }
@@ -83,8 +82,7 @@ struct CFieldMotion {
 };
 
 // False when the brightness map leaves this slot out.
-bool FieldPlace(float t, float slot, const CFieldMotion& m, CRayPlace& place) {
-    const CGlintRenderState& s = g_renderState;
+bool FieldPlace(const CGlintRenderState& s, float t, float slot, const CFieldMotion& m, CRayPlace& place) {
     const RaysSettings& rs = g_raysSettings;
     const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
     int r = Random();
@@ -151,8 +149,8 @@ bool OrientationAngle(uint8_t orientation, const CRayPlace& place, float& theta)
     }
 }
 
-void DrawRay(FxRayGlintDrawer draw, const CRayPlace& place, float t, float slot) {
-    const CGlintRenderState& s = g_renderState;
+void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& place, float t, float slot) {
+    const CGlintRenderState& s = renderer.state;
     const CGlintParams& g = s.glint;
     const RaysSettings& rs = g_raysSettings;
     int r = Random();
@@ -170,7 +168,7 @@ void DrawRay(FxRayGlintDrawer draw, const CRayPlace& place, float t, float slot)
     theta = theta + (static_cast<float>((r % 2000 - 1000) * 36) / 1000.0f) * g.angleDispersion;
     float value = g.value;
 
-    const CSourceSample src = ReadSource(place.x, place.y);
+    const CSourceSample src = ReadSource(s, place.x, place.y);
     if (g.sizeDependOnSource != 0) {
         const int32_t brightest = src.r > src.g ? (src.r > src.b ? src.r : src.b) : (src.g > src.b ? src.g : src.b);
         const float m = static_cast<float>(brightest) / 255.0f * src.alpha;
@@ -246,9 +244,9 @@ void DrawRay(FxRayGlintDrawer draw, const CRayPlace& place, float t, float slot)
     size = size * place.weight;
     // A ray whose place or angle is not a number (a degenerate path) has nowhere to be drawn.
     if (!drawable || !std::isfinite(theta) || !std::isfinite(place.x) || !std::isfinite(place.y)) return;
-    draw(type, place.x, place.y, size, width, theta, 1.0f, color[0], color[1], color[2], value);
+    draw(renderer, type, place.x, place.y, size, width, theta, 1.0f, color[0], color[1], color[2], value);
     if (orientation == 2 || orientation == 6 || orientation == 8)
-        draw(type, place.x, place.y, size, width, theta + 180.0f, 1.0f, color[0], color[1], color[2], value);
+        draw(renderer, type, place.x, place.y, size, width, theta + 180.0f, 1.0f, color[0], color[1], color[2], value);
 }
 
 }  // namespace
@@ -295,8 +293,8 @@ float CentripetalAngle(float x, float y, float cx, float cy) {
     return static_cast<float>(static_cast<double>(phi) * kRadiansToDegrees) - 90.0f;
 }
 
-void DrawRays(FxRayGlintDrawer draw) {
-    CGlintRenderState& s = g_renderState;
+void DrawRays(CGlintRenderer& renderer, FxRayGlintDrawer draw) {
+    CGlintRenderState& s = renderer.state;
     RaysSettings& rs = g_raysSettings;
     if (s.width < 1 || s.height < 1) return;
     const uint8_t kind = g_emitterPath.emitterKind;
@@ -304,9 +302,9 @@ void DrawRays(FxRayGlintDrawer draw) {
     if (!field && !IsPathKind(kind)) return;  // a kind no choice names: nothing to emit from
 
     switch (s.glint.addMode) {
-    case 1: s.blendMode = 0; break;
-    case 2: s.blendMode = 1; break;
-    case 3: s.blendMode = 21; break;
+    case 1: s.blendMode = EBlend::kCover; break;
+    case 2: s.blendMode = EBlend::kAdd; break;
+    case 3: s.blendMode = EBlend::kLightenRaise; break;
     default: break;  // the previous frame's mode stays
     }
     const float t = rs.frameTime;
@@ -324,10 +322,10 @@ void DrawRays(FxRayGlintDrawer draw) {
         CRayPlace place;
         if (!field)
             place = PathPlace(t);
-        else if (!FieldPlace(t, slot, motion, place))
+        else if (!FieldPlace(s, t, slot, motion, place))
             continue;
-        DrawRay(draw, place, t, slot);
+        DrawRay(renderer, draw, place, t, slot);
     }
 }
 
-void DrawRays() { DrawRays(DrawRayGlint); }
+void DrawRays(CGlintRenderer& renderer) { DrawRays(renderer, DrawRayGlint); }

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 
-typedef void (*FxRayGlintDrawer)(uint8_t type, float centerX, float centerY, float length, float width,
-                                 float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity);
+struct CGlintRenderer;
 
-// Reads g_renderState, g_emitterPath and g_raysSettings; the generator must be seeded.
+typedef void (*FxRayGlintDrawer)(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length,
+                                 float width, float angleDeg, float rays, int32_t r, int32_t g, int32_t b,
+                                 float opacity);
+
+// Reads the renderer's state, g_emitterPath and g_raysSettings; the generator must be seeded.
 // Every ray goes through `draw` (the polygon renderer unless a test records the calls).
-void DrawRays(FxRayGlintDrawer draw);
-void DrawRays();
+void DrawRays(CGlintRenderer& renderer, FxRayGlintDrawer draw);
+void DrawRays(CGlintRenderer& renderer);
 
 // A place on the path wrapped into [0, 1] as stepping by whole turns would: 1 stays 1,
 // 2 and 3 give 1, -1 gives 0. Bounded time for any value.

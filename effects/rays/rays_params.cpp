@@ -4,7 +4,7 @@
 #include "framework/module.h"
 #include "framework/param_rules.h"
 #include "geometry/emitter_path.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
 const CParamRow kRaysParams[kRaysParamCount] = {
@@ -175,7 +175,7 @@ PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params
     g_emitterPath.emitterKind = LowByte(PopupOf(params, kRaysStandardPath));
     g_raysSettings.addMotionType = LowByte(PopupOf(params, kRaysAddMotionType));
     g_raysSettings.sizeOscillationType = LowByte(PopupOf(params, kRaysSizeOscillationType));
-    g_renderState.glint.colorSchema = LowByte(PopupOf(params, kRaysColorSchema));
+    ModuleRenderer().state.glint.colorSchema = LowByte(PopupOf(params, kRaysColorSchema));
     g_raysSettings.angleOscillation = LowByte(PopupOf(params, kRaysAngleOscillation));
     if (!HasRule(index)) return PF_Err_NONE;
     const CParamRuleScope rules(in_data, params);
@@ -213,8 +213,8 @@ PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params
         break;
     case kRaysColority:
     case kRaysColorOfRays:
-        EnableParamIf(rules, kRaysColority, g_renderState.glint.colorSchema != 1);
-        EnableParamIf(rules, kRaysColorOfRays, g_renderState.glint.colorSchema == 1);
+        EnableParamIf(rules, kRaysColority, ModuleRenderer().state.glint.colorSchema != 1);
+        EnableParamIf(rules, kRaysColorOfRays, ModuleRenderer().state.glint.colorSchema == 1);
         break;
     default: EnableParam(rules, index); break;  // Density, Size, Value
     }

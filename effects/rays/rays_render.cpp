@@ -10,7 +10,7 @@
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
 #include "render/pixel_writer.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "render/source_maps.h"
 
 namespace {
@@ -38,8 +38,7 @@ void FillEmitter(PF_ParamDef* params[]) {
     path.pathShift = Scaled(AngleOf(params, kRaysShift) / 360.0);
 }
 
-void FillGlint(PF_ParamDef* params[]) {
-    CGlintRenderState& s = g_renderState;
+void FillGlint(CGlintRenderState& s, PF_ParamDef* params[]) {
     CGlintParams& g = s.glint;
     g.angle = Scaled(AngleOf(params, kRaysAngle));
     g.angleDispersion = Scaled(FixedOf(params, kRaysAngleDispersion) / 100.0);
@@ -66,9 +65,9 @@ void FillGlint(PF_ParamDef* params[]) {
 
 }  // namespace
 
-void FillRaysSettings(PF_InData* in_data, PF_ParamDef* params[]) {
+void FillRaysSettings(CGlintRenderState& s, PF_InData* in_data, PF_ParamDef* params[]) {
     FillEmitter(params);
-    FillGlint(params);
+    FillGlint(s, params);
     RaysSettings& rs = g_raysSettings;
     // A preset file may carry any count; the valid range bounds the work of a frame.
     rs.density = static_cast<float>(ClampToValidRange(kRaysParams[kRaysDensity], params[kRaysDensity]->u.sd.value));
@@ -97,16 +96,17 @@ void FillRaysSettings(PF_InData* in_data, PF_ParamDef* params[]) {
 }
 
 PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderState& s = g_renderState;
+    CGlintRenderer& renderer = ModuleRenderer();
+    CGlintRenderState& s = renderer.state;
     RaysSettings& rs = g_raysSettings;
     g_emitterSettings.completenessWeight = true;
-    SetupRenderFrame(in_data, &params[kRaysInput]->u.ld, output);
-    FillRaysSettings(in_data, params);
+    SetupRenderFrame(s, in_data, &params[kRaysInput]->u.ld, output);
+    FillRaysSettings(s, in_data, params);
 
     // The maps follow the chosen standard path, before a mask path overrides it.
     const uint8_t kind = g_emitterPath.emitterKind;
-    s.sourceMap = kind == kEmitterRasterMask ? BuildSourceBrightnessMap() : nullptr;
-    rs.alphaMask = kind == kEmitterContour ? BuildSourceAlphaMask() : nullptr;
+    s.sourceMap = kind == kEmitterRasterMask ? BuildSourceBrightnessMap(s) : nullptr;
+    rs.alphaMask = kind == kEmitterContour ? BuildSourceAlphaMask(s) : nullptr;
     PrepareEmitterPath(in_data);
     if (kind == kEmitterContour && rs.alphaMask != nullptr)
         SetupContourEmitter(s.width, s.height, rs.alphaMask, s.resolutionScale);
@@ -117,9 +117,10 @@ PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_Lay
                             (kind == kEmitterContour && rs.alphaMask == nullptr);
 
     SeedRandom(static_cast<uint32_t>(params[kRaysRandomSeed]->u.sd.value));
-    if (!mapMissing || masked) DrawRays();
+    if (!mapMissing || masked) DrawRays(renderer);
+    renderer.Flush();
     const uint8_t mix = PopupOf(params, kRaysMix);
-    if (mix == 2 || mix == 3) MixWithOriginal(mix);
+    if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
 
     platform::PageFree(s.sourceMap);
     s.sourceMap = nullptr;

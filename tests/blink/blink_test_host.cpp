@@ -5,7 +5,7 @@
 #include "effects/highlights/single_strip.h"
 #include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/support/test_module.h"
 
 namespace {

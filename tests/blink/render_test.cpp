@@ -8,7 +8,7 @@
 #include "effects/blink/blink_params.h"
 #include "effects/blink/blink_render.h"
 #include "framework/random.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/blink/blink_test_host.h"
 
 namespace {
@@ -21,8 +21,8 @@ std::vector<PF_ParamDef*> Pointers(CBlinkHost& h) {
 
 // The settings of a frame 1000 pixels wide, without drawing.
 uint8_t FillAtWidth1000(CBlinkHost& h) {
-    g_renderState.width = 1000;
-    return FillBlinkSettings(Pointers(h).data());
+    ModuleRenderer().state.width = 1000;
+    return FillBlinkSettings(ModuleRenderer().state, Pointers(h).data());
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ TEST(BlinkRenderSettings, DefaultsScaleIntoTheFasciaFields) {
     CBlinkHost h;
     h.SetPosition(12.5f, 7.25f);
     EXPECT_EQ(FillAtWidth1000(h), 3);  // Add
-    const CLensFlareParams& f = g_renderState.flare;
+    const CLensFlareParams& f = ModuleRenderer().state.flare;
     EXPECT_EQ(f.flareX, 12.5f);
     EXPECT_EQ(f.flareY, 7.25f);
     EXPECT_EQ(f.typeOfFascia, 3);
@@ -43,8 +43,8 @@ TEST(BlinkRenderSettings, DefaultsScaleIntoTheFasciaFields) {
     EXPECT_EQ(f.colorOfFasciaB, 255);
     EXPECT_FLOAT_EQ(f.rainbowOfFascia, 750.0f);
     EXPECT_FLOAT_EQ(f.rotateOfFascia, 15.0f);
-    EXPECT_EQ(g_renderState.glint.addMode, 2);
-    EXPECT_EQ(g_renderState.maskBySource, 1);
+    EXPECT_EQ(ModuleRenderer().state.glint.addMode, 2);
+    EXPECT_EQ(ModuleRenderer().state.maskBySource, 1);
     EXPECT_FLOAT_EQ(BlinkSettings.size2Factor, 0.5f);  // 50 / 100 times 50 / 50
     EXPECT_FLOAT_EQ(BlinkSettings.ringThickness, 0.2f);
     EXPECT_EQ(BlinkSettings.customRaysCount, 5);
@@ -109,10 +109,10 @@ TEST(BlinkRays, EachTypeGivesItsShapeCountAndLengths) {
         h.SetSlider(kBlinkParamRaysCount, c.count);
         FillAtWidth1000(h);
         SeedRandom(0);
-        const std::vector<CBlinkRay> rays = PlanBlinkRays();
+        const std::vector<CBlinkRay> rays = PlanBlinkRays(ModuleRenderer().state);
         ASSERT_EQ(rays.size(), c.rays.size()) << c.what;
         for (size_t i = 0; i < rays.size(); ++i) {
-            EXPECT_EQ(rays[i].shadeType, c.rays[i].shade) << c.what << " ray " << i;
+            EXPECT_EQ(static_cast<int>(rays[i].shadeType), c.rays[i].shade) << c.what << " ray " << i;
             EXPECT_FLOAT_EQ(rays[i].length, c.rays[i].length) << c.what << " ray " << i;
             EXPECT_FLOAT_EQ(rays[i].halfWidth, 100.0f) << c.what << " ray " << i;
             EXPECT_FLOAT_EQ(rays[i].angle, c.rays[i].angle) << c.what << " ray " << i;
@@ -130,7 +130,7 @@ TEST(BlinkRays, TheAngleAccumulatesInSinglePrecision) {
     h.SetSlider(kBlinkParamRaysCount, 7);
     h.SetAngle(kBlinkParamAngle, 0.1);
     FillAtWidth1000(h);
-    const std::vector<CBlinkRay> rays = PlanBlinkRays();
+    const std::vector<CBlinkRay> rays = PlanBlinkRays(ModuleRenderer().state);
     ASSERT_EQ(rays.size(), 7u);
     const float step = 360.0f / 7.0f;
     float angle = static_cast<float>(static_cast<double>(h.Param(kBlinkParamAngle).u.ad.value) / 65536.0);
@@ -162,9 +162,9 @@ TEST(BlinkArch, TheArcIsCentredAQuarterTurnBackAndClamped) {
         h.SetFixed(kBlinkParamSize, c.size);
         h.SetFixed(kBlinkParamSize2, c.size2);
         h.SetFixed(kBlinkParamDispersion, c.dispersion);
-        g_renderState.modMix = 0.4f;
+        ModuleRenderer().state.modMix = 0.4f;
         ASSERT_EQ(h.Render(), PF_Err_NONE);
-        const CGlintRenderState& s = g_renderState;
+        const CGlintRenderState& s = ModuleRenderer().state;
         EXPECT_FLOAT_EQ(s.flare.rotateOfFascia, c.center) << c.angle;
         EXPECT_FLOAT_EQ(s.arcCenter, c.center) << c.angle;
         EXPECT_FLOAT_EQ(s.arcHalfSpan, c.halfSpan) << c.angle;
@@ -183,11 +183,11 @@ TEST(BlinkRender, AddModeChoosesTheSourceAlphaBlendCodes) {
         CBlinkHost h(8, 8);
         h.SetPopup(kBlinkParamAddMode, c.addMode);
         h.SetFixed(kBlinkParamRainbow, c.rainbow);
-        g_renderState.blendMode = 77;  // what an earlier frame left
+        ModuleRenderer().state.blendMode = static_cast<EBlend>(77);  // what an earlier frame left
         ASSERT_EQ(h.Render(), PF_Err_NONE);
-        EXPECT_EQ(g_renderState.blendMode, c.blend) << c.addMode;
-        EXPECT_EQ(g_renderState.hueShiftOn, c.hueShiftOn) << c.addMode;
-        EXPECT_FLOAT_EQ(g_renderState.hueShift, static_cast<float>(c.rainbow) * 15.0f) << c.addMode;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend) << c.addMode;
+        EXPECT_EQ(ModuleRenderer().state.hueShiftOn, c.hueShiftOn) << c.addMode;
+        EXPECT_FLOAT_EQ(ModuleRenderer().state.hueShift, static_cast<float>(c.rainbow) * 15.0f) << c.addMode;
     }
 }
 

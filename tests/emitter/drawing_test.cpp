@@ -4,7 +4,7 @@
 
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/star_drawing.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/emitter/emitter_test_host.h"
 
 namespace {
@@ -34,6 +34,7 @@ struct CDrawing {
         return p;
     }
     int Lit() const {
+        ModuleRenderer().Flush();
         int n = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) n += h.Out(x, y, 0) != 0;
@@ -55,10 +56,10 @@ TEST(ParticleDrawing, TheBlendCodeFollowsTheLookAndTheAddMode) {
     };
     for (const auto& c : cases) {
         CDrawing d;
-        g_renderState.glint.addMode = static_cast<uint8_t>(c.addMode);
+        ModuleRenderer().state.glint.addMode = static_cast<uint8_t>(c.addMode);
         CStarParticle p = d.Particle(c.type, 2, 1, 10, 0.0f);
-        DrawParticleByAge(&p);
-        EXPECT_EQ(g_renderState.blendMode, c.blend) << int(c.type) << " mode " << c.addMode;
+        DrawParticleByAge(ModuleRenderer(), &p);
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend) << int(c.type) << " mode " << c.addMode;
     }
 }
 
@@ -75,11 +76,12 @@ TEST(ParticleDrawing, LateFlashesAndExplosionsTakeTheTerminateLookForGood) {
     for (const auto& c : cases) {
         CDrawing d;
         g_particleSettings.timeOfExplode = 0.75f;
-        g_renderState.glint.addMode = 2;
+        ModuleRenderer().state.glint.addMode = 2;
         CStarParticle p = d.Particle(2, c.terminateType, c.age, 10);
-        DrawParticleByAge(&p);
+        DrawParticleByAge(ModuleRenderer(), &p);
         EXPECT_EQ(p.type, c.typeAfter) << int(c.terminateType) << " at " << c.age;
-        EXPECT_EQ(g_renderState.blendMode, c.blend) << int(c.terminateType) << " at " << c.age;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend)
+            << int(c.terminateType) << " at " << c.age;
         EXPECT_EQ(p.x, 32.0f);  // an explosion's copies leave the particle where it was
     }
 }
@@ -96,7 +98,7 @@ TEST(ParticleDrawing, FinishedParticlesAreSkipped) {
         CDrawing d;
         g_particleSettings.timeFade = 0;  // fading leaves the value whole
         CStarParticle p = d.Particle(1, c.terminateType, c.age, c.life);
-        DrawParticleByAge(&p);
+        DrawParticleByAge(ModuleRenderer(), &p);
         EXPECT_EQ(d.Lit() > 0, c.drawn) << int(c.terminateType) << " " << c.age << "/" << c.life;
     }
 }
@@ -110,7 +112,7 @@ TEST(ParticleDrawing, ShrinkingToNothingAtHalfLifeDrawsNothing) {
         CDrawing d;
         g_particleSettings.growUp = c.growUp;
         CStarParticle p = d.Particle(1, 2, 5, 10);
-        DrawParticleByAge(&p);
+        DrawParticleByAge(ModuleRenderer(), &p);
         EXPECT_EQ(d.Lit() > 0, c.drawn) << c.growUp;
     }
 }

@@ -4,7 +4,7 @@
 #include "effects/emitter/emitter_render.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 PF_Err EmitterTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                         PF_LayerDef* output, void* extra) {

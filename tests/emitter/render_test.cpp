@@ -9,7 +9,7 @@
 #include "render/source_maps.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/emitter/emitter_test_host.h"
 
 namespace {
@@ -220,7 +220,7 @@ TEST(EmitterRender, MapsThatCannotBeHadEmitNothing) {
         EXPECT_EQ(h.Render(1), PF_Err_NONE);
         platform::SetPageAllocFailure(-1);
         EXPECT_EQ(h.Record().liveCount, 10) << kind;
-        EXPECT_EQ(g_renderState.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
     }
 }
 
@@ -281,8 +281,8 @@ TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {
         EXPECT_NEAR(e.sizeJitter, 0.833333f, 1e-6);
         EXPECT_FLOAT_EQ(e.oscillationAmplitude, 1.0f);
         EXPECT_FLOAT_EQ(e.halfSize, 64 * 0.125f / 2);
-        EXPECT_FLOAT_EQ(g_renderState.glint.width, 64 * 0.125f * 0.05f);
-        EXPECT_FLOAT_EQ(g_renderState.hueShift, 125.0f);
+        EXPECT_FLOAT_EQ(ModuleRenderer().state.glint.width, 64 * 0.125f * 0.05f);
+        EXPECT_FLOAT_EQ(ModuleRenderer().state.hueShift, 125.0f);
         // "Direction" 0 points up the frame.
         EXPECT_NEAR(e.directionCos, 0.0f, 1e-6);
         EXPECT_FLOAT_EQ(e.directionSin, -1.0f);
@@ -305,9 +305,10 @@ TEST(SourceMaps, BrightnessAndAlphaOfEitherDepth) {
         // Row 1, column 2 of a frame with padded rows; the rest of the layer is transparent.
         CEmitterHost h(4, 2, c.deep);
         h.SetIn(2, 1, c.a, c.r, c.g, c.b);
-        SetupRenderFrame(&h.host.in, &h.input.layer, &h.output.layer);
-        float* map = BuildSourceBrightnessMap();
-        uint8_t* mask = BuildSourceAlphaMask();
+        CGlintRenderState state;
+        SetupRenderFrame(state, &h.host.in, &h.input.layer, &h.output.layer);
+        float* map = BuildSourceBrightnessMap(state);
+        uint8_t* mask = BuildSourceAlphaMask(state);
         ASSERT_NE(map, nullptr);
         ASSERT_NE(mask, nullptr);
         for (int i = 0; i < 8; ++i) {

@@ -148,7 +148,7 @@ namespace {
 struct CStepper {
     explicit CStepper(float rate, int capacity = 64) : array(static_cast<size_t>(capacity)) {
         ResetEmitterGlobals();
-        CGlintRenderState& s = g_renderState;
+        CGlintRenderState& s = state;
         s.width = s.height = 100;
         s.glint.type = 1;
         s.glint.colorSchema = 1;
@@ -177,8 +177,9 @@ struct CStepper {
     }
     void Step(int step) {
         g_particleSettings.step = static_cast<float>(step);
-        StepStarParticles();
+        StepStarParticles(state);
     }
+    CGlintRenderState state;
     std::vector<CStarParticle> array;
 };
 
@@ -244,9 +245,9 @@ TEST(ParticleRemoval, NeighbouringDeadParticlesGoInOneStepEachWithAQuantum) {
 
 TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
     // The plain removal: shift the tail down over each dead particle.
-    auto shiftingRemoval = [](std::vector<CStarParticle>& a, int live) {
+    auto shiftingRemoval = [](const CGlintRenderState& state, std::vector<CStarParticle>& a, int live) {
         for (int i = 0; i < live;) {
-            if (IsStarParticleDead(&a[static_cast<size_t>(i)])) {
+            if (IsStarParticleDead(state, &a[static_cast<size_t>(i)])) {
                 for (int j = i; j + 1 < live; ++j) a[static_cast<size_t>(j)] = a[static_cast<size_t>(j) + 1];
                 --live;
             } else {
@@ -263,11 +264,11 @@ TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
             if ((pattern >> i) & 1) p.x = -100.0f;
         }
         std::vector<CStarParticle> expected = s.array;
-        const int live = shiftingRemoval(expected, 8);
+        const int live = shiftingRemoval(s.state, expected, 8);
         g_particleSettings.liveCount = 8;
         g_particleSettings.maxStars = 0;
         g_particleSettings.step = 0;
-        StepStarParticles();
+        StepStarParticles(s.state);
         EXPECT_EQ(g_particleSettings.liveCount, live) << pattern;
         for (int i = 0; i < 8; ++i)  // the freed slots too, compared by the fields removal moves
             EXPECT_EQ(s.array[static_cast<size_t>(i)].red, expected[static_cast<size_t>(i)].red) << pattern << " " << i;
@@ -293,7 +294,7 @@ TEST(ParticleRemoval, DeathIsStrictlyBeyondTheMarginOrThePassedLife) {
         p.age = c.age;
         p.life = c.life;
         p.terminateType = c.terminateType;
-        EXPECT_EQ(IsStarParticleDead(&p), c.dead) << c.x << "," << c.y << " age " << c.age;
+        EXPECT_EQ(IsStarParticleDead(s.state, &p), c.dead) << c.x << "," << c.y << " age " << c.age;
     }
 }
 
@@ -324,7 +325,7 @@ TEST(ParticleMotion, WindGravityAndOscillationsAddUp) {
         p.velocityX = 2;
         p.velocityY = 1;
         p.phase = -0.5f;
-        MoveStarParticle(&p);
+        MoveStarParticle(s.state, &p);
         EXPECT_FLOAT_EQ(p.age, 4.0f);
         EXPECT_NEAR(p.x, c.x, 1e-4) << int(c.oscillation);
         EXPECT_NEAR(p.y, c.y, 1e-4) << int(c.oscillation);

@@ -4,7 +4,7 @@
 
 #include "effects/flare/lens_flare_params.h"
 #include "effects/flare/lens_flare_render.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 CFlareHost::CFlareHost(int width, int height, bool deep)
     : CEffectTestHost(FlareTestEntry, ResetRenderState, width, height, deep) {}
@@ -22,6 +22,6 @@ void CFlareHost::FillSettings(int width, A_long time) {
     std::vector<PF_ParamDef*> params;
     for (PF_ParamDef& def : host.Params()) params.push_back(&def);
     host.in.current_time = time;
-    g_renderState.width = width;
-    FillLensFlareSettings(&host.in, params.data());
+    ModuleRenderer().state.width = width;
+    FillLensFlareSettings(ModuleRenderer().state, &host.in, params.data());
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "effects/flare/lens_flare_params.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/flare/flare_test_host.h"
 #include "tests/support/param_listing.h"
 
@@ -275,9 +275,9 @@ TEST(FlareInterfaceRules, TheHaloRuleLeavesTheHaloAndMoireTypesInTheRenderState)
         h.SetInt(kLfHaloType, c.halo);
         h.SetInt(kLfHaloMoireType, c.moire);
         h.Call(PF_Cmd_UPDATE_PARAMS_UI);
-        EXPECT_EQ(g_renderState.flare.typeOfHalo, c.typeOfHalo) << c.halo;
+        EXPECT_EQ(ModuleRenderer().state.flare.typeOfHalo, c.typeOfHalo) << c.halo;
         // Written only while the halo is on; the reset state has 0.
-        EXPECT_EQ(g_renderState.modType, c.modType) << c.halo;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.modType), c.modType) << c.halo;
     }
 }
 
@@ -288,5 +288,5 @@ TEST(FlareInterfaceRules, WithoutTheParamUtilsSuiteNothingChanges) {
     EXPECT_EQ(h.Call(PF_Cmd_UPDATE_PARAMS_UI), PF_Err_NONE);
     EXPECT_TRUE(h.host.log.empty());
     EXPECT_EQ(States(h), std::string(126, '.'));
-    EXPECT_EQ(g_renderState.flare.typeOfHalo, 0);
+    EXPECT_EQ(ModuleRenderer().state.flare.typeOfHalo, 0);
 }

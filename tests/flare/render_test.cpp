@@ -5,13 +5,13 @@
 
 #include "effects/flare/lens_flare_params.h"
 #include "framework/random.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/flare/flare_test_host.h"
 
 TEST(FlareRenderSettings, DefaultsScaleIntoTheFlareRecordAtAThousandPixels) {
     CFlareHost h;
     h.FillSettings(1000);
-    const CGlintRenderState& s = g_renderState;
+    const CGlintRenderState& s = ModuleRenderer().state;
     const CLensFlareParams& f = s.flare;
     // Size 60 % of 1000; every element size a fraction of that, crown and fascia widths of the frame.
     const struct {
@@ -87,7 +87,7 @@ TEST(FlareRenderSettings, ValueSizeAngleAndPositionsReachTheirFields) {
     h.Param(kLfFlarePosition).u.td.x_value = 100 * 65536 + 32768;
     h.Param(kLfCenterPosition).u.td.y_value = -3 * 65536;
     h.FillSettings(200);
-    const CLensFlareParams& f = g_renderState.flare;
+    const CLensFlareParams& f = ModuleRenderer().state.flare;
     EXPECT_FLOAT_EQ(f.flareX, 100.5f);
     EXPECT_FLOAT_EQ(f.centerY, -3.0f);
     // A negative value turns the seven value-driven elements negative, not the three with their own.
@@ -125,7 +125,7 @@ TEST(FlareRenderSettings, ValueJitterDrawsOnceFromTheFrameTime) {
         CFlareHost h;
         h.SetFixed(kLfValueJitter, c.jitter);
         h.FillSettings(100, c.time);
-        EXPECT_FLOAT_EQ(g_renderState.flare.valueOfHalo, c.value) << c.jitter << " at " << c.time;
+        EXPECT_FLOAT_EQ(ModuleRenderer().state.flare.valueOfHalo, c.value) << c.jitter << " at " << c.time;
     }
 }
 

@@ -42,8 +42,9 @@ protected:
         for (int i = 0; i < segmentCount; ++i) edges[i] = CMaskEdge{i, i + 1, 0};
         g_emitterPath.contourPointCount = pointCount;
         g_emitterPath.contourSegmentCount = segmentCount;
-        BuildContourEmitter(&g_emitterPath.contourPointCount, &g_emitterPath.contourSegmentCount, vertices, edges,
-                            &g_emitterPath.contourPoints, &g_emitterPath.contourSegments, 0, 0);
+        // A polyline has points, so the frame size (for a contour of none) does not matter.
+        BuildContourEmitter(0, 0, &g_emitterPath.contourPointCount, &g_emitterPath.contourSegmentCount, vertices,
+                            edges, &g_emitterPath.contourPoints, &g_emitterPath.contourSegments, 0, 0);
     }
     long blocks_ = 0;
 };
@@ -78,8 +79,6 @@ TEST_F(ContourEmitter, SegmentNormalsPointLeftOfTheWayOfTravel) {
 }
 
 TEST_F(ContourEmitter, UniformLayerGivesTheFrameRectangle) {
-    g_renderState.width = 100;
-    g_renderState.height = 50;
     const std::vector<unsigned char> opaque(100 * 50, 255), clear(100 * 50, 0);
     for (const auto* mask : {&opaque, &clear}) {
         SetupContourEmitter(100, 50, mask->data(), 1.0f);
@@ -198,8 +197,6 @@ TEST_F(ContourEmitter, NoContourSamplesAsZeros) {
 }
 
 TEST_F(ContourEmitter, AHalfAllocatedContourIsNoContour) {
-    g_renderState.width = 20;
-    g_renderState.height = 20;
     for (long after : {0L, 1L}) {
         platform::SetPageAllocFailure(after);
         std::vector<unsigned char> opaque(20 * 20, 255);

@@ -181,8 +181,6 @@ TEST_F(EmitterPath, RaysModuleWeightsInsteadOfRemapping) {
     }
 
     // The contour kind yields the weight too.
-    g_renderState.width = 10;
-    g_renderState.height = 10;
     const std::vector<unsigned char> opaque(100, 255);
     g_emitterPath.pathShift = 0;
     SetPathCompleteness(0.3f);

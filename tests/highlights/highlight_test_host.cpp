@@ -5,7 +5,7 @@
 #include "effects/highlights/single_strip.h"
 #include "effects/rays/strip_sequence.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 PF_Err HighlightTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                           PF_LayerDef* output, void* extra) {

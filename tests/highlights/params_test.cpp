@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects/highlights/highlight_params.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/highlights/highlight_test_host.h"
 #include "tests/support/param_listing.h"
 
@@ -214,7 +214,7 @@ TEST(HighlightInterfaceRules, ShowMaskOffAgainRestoresTheSettingsWithGroupsStill
 
 TEST(HighlightInterfaceRules, RuleFiftyEightReadsTheGlintTypeTheShowMaskRuleLeft) {
     CHighlightHost h;
-    g_renderState.glint.type = 9;  // left by an earlier refresh; the parameter says Type1
+    ModuleRenderer().state.glint.type = 9;  // left by an earlier refresh; the parameter says Type1
     PF_UserChangedParamExtra extra{kHlParamAngleJitter};
     h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &extra);
     EXPECT_NE(h.Param(59).ui_flags & PF_PUI_DISABLED, 0);
@@ -222,9 +222,9 @@ TEST(HighlightInterfaceRules, RuleFiftyEightReadsTheGlintTypeTheShowMaskRuleLeft
 
     PF_UserChangedParamExtra showMask{kHlParamShowMask};
     h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &showMask);
-    EXPECT_EQ(g_renderState.glint.type, 1);
-    EXPECT_EQ(g_renderState.glint.typeOfHalo, 1);
-    EXPECT_EQ(g_renderState.glint.typeOfBlink, 1);
+    EXPECT_EQ(ModuleRenderer().state.glint.type, 1);
+    EXPECT_EQ(ModuleRenderer().state.glint.typeOfHalo, 1);
+    EXPECT_EQ(ModuleRenderer().state.glint.typeOfBlink, 1);
     h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &extra);
     EXPECT_EQ(h.Param(59).ui_flags & PF_PUI_DISABLED, 0);
 }

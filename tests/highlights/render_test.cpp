@@ -8,7 +8,7 @@
 #include "effects/highlights/highlight_params.h"
 #include "effects/highlights/highlight_render.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/highlights/highlight_test_host.h"
 
 namespace {
@@ -30,10 +30,10 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheRenderState) {
     h.SetFixed(kHlParamAngleAmplitude, 9);
     h.SetFixed(kHlParamColorAmplitude, 40);
     h.SetFixed(kHlParamDensity, 90);
-    g_renderState.width = 1000;
-    FillHighlightSettings(Pointers(h).data());
-    const CGlintParams& g = g_renderState.glint;
-    const CHighlightKeyParams& k = g_renderState.key;
+    ModuleRenderer().state.width = 1000;
+    FillHighlightSettings(ModuleRenderer().state, Pointers(h).data());
+    const CGlintParams& g = ModuleRenderer().state.glint;
+    const CHighlightKeyParams& k = ModuleRenderer().state.key;
     // Defaults at a width of 1000: 18/200 of it, a twentieth of that, hue 80..100% of 240.
     EXPECT_FLOAT_EQ(g.size, 90.0f);
     EXPECT_FLOAT_EQ(g.width, 4.5f);
@@ -107,7 +107,7 @@ TEST(HighlightRender, AFailedMapLeavesOnlyTheMix) {
         } else {
             for (uint8_t byte : h.output.storage) ASSERT_EQ(byte, 0);
         }
-        EXPECT_EQ(g_renderState.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
         EXPECT_EQ(platform::PageAllocOutstanding(), before);
     }
 }
@@ -121,7 +121,7 @@ TEST(HighlightRender, TheSeedAloneDecidesThePicture) {
         const long before = platform::PageAllocOutstanding();
         ASSERT_EQ(h.Render(), PF_Err_NONE);
         const std::vector<uint8_t> first = h.output.storage;
-        EXPECT_EQ(g_renderState.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
         EXPECT_EQ(platform::PageAllocOutstanding(), before);
         h.Render();
         EXPECT_EQ(h.output.storage, first) << deep;

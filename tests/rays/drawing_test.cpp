@@ -14,7 +14,7 @@
 #include "effects/rays/rays_settings.h"
 #include "framework/random.h"
 #include "geometry/emitter_path.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/rays/rays_test_host.h"
 
 namespace {
@@ -27,8 +27,8 @@ struct CRayCall {
 };
 std::vector<CRayCall> g_calls;
 
-void Record(uint8_t type, float x, float y, float length, float width, float angle, float rays, int32_t r, int32_t g,
-            int32_t b, float opacity) {
+void Record(CGlintRenderer&, uint8_t type, float x, float y, float length, float width, float angle, float rays,
+            int32_t r, int32_t g, int32_t b, float opacity) {
     g_calls.push_back({type, x, y, length, width, angle, rays, r, g, b, opacity});
 }
 
@@ -36,14 +36,14 @@ void Record(uint8_t type, float x, float y, float length, float width, float ang
 void DrawRecorded(CRaysHost& h, A_long time = 0) {
     h.host.in.current_time = time;
     h.host.in.local_time_step = 1;
-    SetupRenderFrame(&h.host.in, &h.input.layer, &h.output.layer);
+    SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
     g_emitterSettings.completenessWeight = true;
-    FillRaysSettings(&h.host.in, h.ParamList());
+    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
     PrepareEmitterPath(&h.host.in);
     if (g_emitterPath.pathId != 0) g_emitterPath.emitterKind = kEmitterBezier;
     SeedRandom(static_cast<uint32_t>(h.Param(kRaysRandomSeed).u.sd.value));
     g_calls.clear();
-    DrawRays(Record);
+    DrawRays(ModuleRenderer(), Record);
     ReleaseEmitterPath(&h.host.in);
 }
 
@@ -138,13 +138,13 @@ TEST(RayDrawing, NoRaysAndNoNumbersWithoutDensityOrWithoutSource) {
         h.SetInt(kRaysAddMotionType, 2);
         std::vector<float> map(100 * 50, 0.0f);
         h.host.in.local_time_step = 1;
-        SetupRenderFrame(&h.host.in, &h.input.layer, &h.output.layer);
-        FillRaysSettings(&h.host.in, h.ParamList());
-        g_renderState.sourceMap = map.data();
+        SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
+        FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
+        ModuleRenderer().state.sourceMap = map.data();
         SeedRandom(0);
         g_calls.clear();
-        DrawRays(Record);
-        g_renderState.sourceMap = nullptr;
+        DrawRays(ModuleRenderer(), Record);
+        ModuleRenderer().state.sourceMap = nullptr;
         EXPECT_TRUE(g_calls.empty());
         EXPECT_EQ(DrawsSinceSeed(0), 5 * 3);
     }

@@ -7,7 +7,7 @@
 #include "framework/module.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 PF_Err RaysTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                      PF_LayerDef* output, void* extra) {

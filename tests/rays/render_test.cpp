@@ -9,7 +9,7 @@
 #include "effects/rays/rays_settings.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "tests/rays/rays_test_host.h"
 
 TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
@@ -27,12 +27,12 @@ TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
     h.SetPoint(kRaysCentripetalCenter, 11, 12);
     h.SetAngle(kRaysMotionDirection, 0);
     h.SetColor(kRaysColorOfRays, 1, 2, 3);
-    FillRaysSettings(&h.host.in, h.ParamList());
-    const CGlintRenderState& s = g_renderState;
+    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
+    const CGlintRenderState& s = ModuleRenderer().state;
     const RaysSettings& rs = g_raysSettings;
     EXPECT_FLOAT_EQ(s.glint.size, 0.0f);  // no frame set up: width 0
-    SetupRenderFrame(&h.host.in, &h.input.layer, &h.output.layer);
-    FillRaysSettings(&h.host.in, h.ParamList());
+    SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
+    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
     EXPECT_FLOAT_EQ(s.glint.size, 125.0f);
     EXPECT_FLOAT_EQ(s.glint.width, 18.75f);
     EXPECT_FLOAT_EQ(rs.motionDirection, 1.5707964f);
@@ -53,7 +53,7 @@ TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
     EXPECT_FLOAT_EQ(rs.angleFrequency, 25.0f / 60.0f);
     EXPECT_FLOAT_EQ(rs.colorAmplitude, 25.0f * 2.55f);
     h.SetAngle(kRaysMotionDirection, 135);
-    FillRaysSettings(&h.host.in, h.ParamList());
+    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
     EXPECT_FLOAT_EQ(rs.motionDirection, 3.9269907f);
 }
 
@@ -68,7 +68,7 @@ TEST(RaysRender, CompletenessGivesFractionAndParity) {
         CRaysHost h;
         g_emitterPath.completenessParity = 7;
         h.SetFixed(kRaysCompleteness, c.percent);
-        FillRaysSettings(&h.host.in, h.ParamList());
+        FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
         EXPECT_NEAR(g_emitterPath.completenessFraction, c.fraction, 1e-6f) << c.percent;
         EXPECT_EQ(g_emitterPath.completenessParity, c.parity) << c.percent;
     }
@@ -83,7 +83,7 @@ TEST(RaysRender, TheFrameIndexIsTheTimeInWholeSteps) {
         CRaysHost h;
         h.host.in.current_time = c.time;
         h.host.in.local_time_step = c.step;
-        FillRaysSettings(&h.host.in, h.ParamList());
+        FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
         EXPECT_EQ(g_raysSettings.frameIndex, c.index) << c.time << "/" << c.step;
         EXPECT_EQ(g_raysSettings.frameTime, static_cast<float>(c.index));
     }
@@ -92,10 +92,10 @@ TEST(RaysRender, TheFrameIndexIsTheTimeInWholeSteps) {
 TEST(RaysRender, ADensityFromAPresetFileIsBoundedByItsValidRange) {
     CRaysHost h;
     h.SetInt(kRaysDensity, 50000000);
-    FillRaysSettings(&h.host.in, h.ParamList());
+    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
     EXPECT_EQ(g_raysSettings.density, 10000.0f);
     h.SetInt(kRaysDensity, -3);
-    FillRaysSettings(&h.host.in, h.ParamList());
+    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
     EXPECT_EQ(g_raysSettings.density, 0.0f);
 }
 
@@ -167,7 +167,7 @@ TEST(RaysRender, MapsAreFreedAndAMapThatCannotBeHadDrawsNothing) {
         platform::SetPageAllocFailure(-1);
         EXPECT_EQ(h.OutputEmpty(), kind != kEmitterWholeField) << kind;
         EXPECT_EQ(platform::PageAllocOutstanding(), before) << kind;
-        EXPECT_EQ(g_renderState.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
         EXPECT_EQ(g_raysSettings.alphaMask, nullptr);
     }
 }

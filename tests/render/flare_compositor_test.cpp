@@ -13,9 +13,7 @@
 
 namespace {
 
-CLensFlareParams& Flare() { return g_renderState.flare; }
-
-std::vector<int32_t> Pixels(const CTestFrame& frame, int32_t width, int32_t height) {
+std::vector<int32_t> Pixels(CTestFrame& frame, int32_t width, int32_t height) {
     std::vector<int32_t> pixels;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
@@ -37,8 +35,8 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
     };
     for (bool deep : {false, true}) {
         CTestFrame frame(40, 40, deep);
-        SetUpFlareScene();
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        CLensFlareParams& f = frame.State().flare;
         f.flareX = 20.0f;
         f.flareY = 20.0f;
         f.typeOfFascia = 2;
@@ -48,7 +46,7 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
         f.colorOfFasciaR = 200;
         f.colorOfFasciaG = 100;
         f.colorOfFasciaB = 50;
-        DrawLensFlare();
+        DrawLensFlare(frame.Renderer());
         for (const auto& c : cases) {
             for (int32_t y : {20 + c.k, 20 - c.k}) {
                 EXPECT_EQ(frame.Out(20, y, 0), deep ? c.alpha16 : c.alpha8) << c.k << " " << y << " " << deep;
@@ -59,15 +57,15 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
         EXPECT_EQ(frame.Out(23, 25, 0), 0);
         EXPECT_EQ(frame.Out(20, 31, 0), 0);
         EXPECT_EQ(frame.Out(20, 9, 0), 0);
-        EXPECT_EQ(g_renderState.shadeType, 0);
+        EXPECT_EQ(static_cast<int>(frame.State().shadeType), 0);
     }
 }
 
 TEST(Fascia, TypeThreeAndAboveDrawQuads) {
     for (uint8_t type : {3, 9}) {
         CTestFrame frame(40, 40, false);
-        SetUpFlareScene();
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        CLensFlareParams& f = frame.State().flare;
         f.flareX = 20.0f;
         f.flareY = 20.0f;
         f.typeOfFascia = type;
@@ -75,8 +73,8 @@ TEST(Fascia, TypeThreeAndAboveDrawQuads) {
         f.sizeOfFascia = 10.0f;
         f.widthOfFascia = 4.0f;
         f.colorOfFasciaR = 200;
-        DrawLensFlare();
-        EXPECT_EQ(g_renderState.shadeType, 2);
+        DrawLensFlare(frame.Renderer());
+        EXPECT_EQ(static_cast<int>(frame.State().shadeType), 2);
         // A quad keeps its width to the tip, where the triangle has none left.
         EXPECT_GT(frame.Out(22, 28, 0), 0) << int{type};
     }
@@ -108,18 +106,18 @@ TEST(LensFlare, EachElementLeavesItsPaint) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(200, 100, false);
-        SetUpFlareScene();
-        EnableFlareElement(c.element);
-        Flare().sunshadeAddMode = c.addMode;
-        CGlintRenderState& s = g_renderState;
-        s.blendMode = 99;
+        SetUpFlareScene(frame.State());
+        EnableFlareElement(frame.State().flare, c.element);
+        frame.State().flare.sunshadeAddMode = c.addMode;
+        CGlintRenderState& s = frame.State();
+        s.blendMode = static_cast<EBlend>(99);
         s.hueShift = 999.0f;
         s.hueShiftOn = 7;
         s.modMix = 0.777f;
-        DrawLensFlare();
+        DrawLensFlare(frame.Renderer());
         const int element = static_cast<int>(c.element);
         EXPECT_GT(frame.LitCount(), 0) << element;
-        EXPECT_EQ(s.blendMode, c.blend) << element;
+        EXPECT_EQ(static_cast<int>(s.blendMode), c.blend) << element;
         if (!std::isnan(c.hueShift)) { EXPECT_EQ(s.hueShift, c.hueShift) << element; }
         if (c.hueShiftOn >= 0) { EXPECT_EQ(s.hueShiftOn, c.hueShiftOn) << element; }
         EXPECT_EQ(s.modMix, std::isnan(c.modMix) ? 0.777f : c.modMix) << element;
@@ -128,7 +126,7 @@ TEST(LensFlare, EachElementLeavesItsPaint) {
 }
 
 // The alpha-weighted centre of the lit pixels.
-float LitCentreX(const CTestFrame& frame, int32_t width, int32_t height) {
+float LitCentreX(CTestFrame& frame, int32_t width, int32_t height) {
     double sum = 0.0, weight = 0.0;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
@@ -154,12 +152,12 @@ TEST(LensFlare, ElementsSitOnTheAxis) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(240, 100, false);
-        SetUpFlareScene();
-        EnableFlareElement(c.element);
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        EnableFlareElement(frame.State().flare, c.element);
+        CLensFlareParams& f = frame.State().flare;
         f.offsetOfSunshade = f.offsetOfAperture = f.offsetOfRing = c.offset;
         f.moireOfRing = 0.0f;
-        DrawLensFlare();
+        DrawLensFlare(frame.Renderer());
         EXPECT_NEAR(LitCentreX(frame, 240, 100), c.x, 0.6f) << static_cast<int>(c.element) << " " << c.offset;
     }
 }
@@ -176,13 +174,13 @@ TEST(Sunshade, SizeAndColourByType) {
     } cases[] = {{2, 39, false}, {3, 34, false}, {4, 39, true}, {5, 22, true}};
     for (const auto& c : cases) {
         CTestFrame frame(200, 100, false);
-        SetUpFlareScene();
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        CLensFlareParams& f = frame.State().flare;
         f.typeOfSunshade = c.type;
         f.valueOfSunshade = 1.0f;
         f.radiusOfSunshade = 40.0f;
         f.sunshadeAddMode = 1;
-        DrawLensFlare();
+        DrawLensFlare(frame.Renderer());
         int32_t lit = 0, brightest = 0;
         for (int32_t x = 0; x < 200; ++x) {
             lit += frame.Out(x, 50, 0) > 0 ? 1 : 0;
@@ -204,26 +202,26 @@ TEST(Ring, ThicknessIsAHundredthOfTheWidth) {
     } cases[] = {{0.0f, 0}, {2.5f, 232}, {3.0f, 255}, {6.0f, 191}};
     for (const auto& c : cases) {
         CTestFrame frame(300, 300, false);
-        SetUpFlareScene();
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        CLensFlareParams& f = frame.State().flare;
         f.flareX = f.flareY = 150.0f;
         f.ringUse = 1;
         f.valueOfRing = 1.0f;
         f.radiusOfRing = 100.0f;
         f.widthOfRing = c.width;
         f.colorOfRingR = 200;
-        DrawLensFlare();
+        DrawLensFlare(frame.Renderer());
         EXPECT_EQ(frame.Out(247, 150, 0), c.alpha) << c.width;
     }
 }
 
 TEST(Ring, MoireLeavesTheRayModulation) {
     CTestFrame frame(200, 100, false);
-    SetUpFlareScene();
-    EnableFlareElement(FlareElement::kRing);
-    g_renderState.modType = 1;
-    DrawLensFlare();
-    EXPECT_EQ(g_renderState.modType, 3);
+    SetUpFlareScene(frame.State());
+    EnableFlareElement(frame.State().flare, FlareElement::kRing);
+    frame.State().modType = EModulation::kNone;
+    DrawLensFlare(frame.Renderer());
+    EXPECT_EQ(static_cast<int>(frame.State().modType), 3);
 }
 
 // The halo is the glow disk (types 2 to 4) or the star (5) of spectral scale x flare size at
@@ -231,27 +229,29 @@ TEST(Ring, MoireLeavesTheRayModulation) {
 TEST(Halo, IsTheGlowOrStarAtTheLight) {
     for (uint8_t type : {2, 3, 4, 5}) {
         CTestFrame expected(120, 100, false);
-        SetUpFlareScene();
-        EnableFlareElement(FlareElement::kHalo);
-        CGlintRenderState& s = g_renderState;
+        SetUpFlareScene(expected.State());
+        EnableFlareElement(expected.State().flare, FlareElement::kHalo);
+        CGlintRenderState& s = expected.State();
         s.spectralScale = 0.75f;
         s.flare.rotateOfHalo = 30.0f;
-        s.blendMode = 2;
+        s.blendMode = EBlend::kLighten;
         s.hueShift = 30.0f;
         s.modMix = 0.2f;
         if (type == 5)
-            DrawFourPointStar(30.0f, 60.0f, 50.0f, static_cast<float>(30.0 * 3.141592 / 180.0), 200, 150, 100, 1.0f);
+            DrawFourPointStar(expected.Renderer(), 30.0f, 60.0f, 50.0f, static_cast<float>(30.0 * 3.141592 / 180.0),
+                              200, 150, 100, 1.0f);
         else
-            DrawGlowDisk(60.0f, 50.0f, 30.0f, 200, 150, 100, 1.0f, 1, type);
+            DrawGlowDisk(expected.Renderer(), 60.0f, 50.0f, 30.0f, 200, 150, 100, 1.0f, EModulation::kNone,
+                         static_cast<EGlowProfile>(type));
         const std::vector<int32_t> want = Pixels(expected, 120, 100);
 
         CTestFrame frame(120, 100, false);
-        SetUpFlareScene();
-        EnableFlareElement(FlareElement::kHalo);
-        g_renderState.spectralScale = 0.75f;
-        Flare().rotateOfHalo = 30.0f;
-        Flare().typeOfHalo = type;
-        DrawLensFlare();
+        SetUpFlareScene(frame.State());
+        EnableFlareElement(frame.State().flare, FlareElement::kHalo);
+        frame.State().spectralScale = 0.75f;
+        frame.State().flare.rotateOfHalo = 30.0f;
+        frame.State().flare.typeOfHalo = type;
+        DrawLensFlare(frame.Renderer());
         EXPECT_GT(frame.LitCount(), 0);
         EXPECT_EQ(Pixels(frame, 120, 100), want) << int{type};
     }
@@ -259,9 +259,9 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
 
 TEST(LensFlare, NothingOnDrawsNothingAndLeavesTheGenerator) {
     CTestFrame frame(200, 100, false);
-    SetUpFlareScene();
+    SetUpFlareScene(frame.State());
     SeedRandom(4242);
-    DrawLensFlare();
+    DrawLensFlare(frame.Renderer());
     EXPECT_EQ(frame.LitCount(), 0);
     EXPECT_EQ(Random(), RandomAfterDraws(4242, 0));
 }
@@ -272,10 +272,10 @@ TEST(LensFlare, SamePictureWhateverTheGeneratorAtEntry) {
         const uint32_t seeds[2] = {0, 12345};
         for (int k = 0; k < 2; ++k) {
             CTestFrame frame(200, 100, deep);
-            SetUpFlareScene();
-            for (FlareElement e : kAllFlareElements) EnableFlareElement(e);
+            SetUpFlareScene(frame.State());
+            for (FlareElement e : kAllFlareElements) EnableFlareElement(frame.State().flare, e);
             SeedRandom(seeds[k]);
-            DrawLensFlare();
+            DrawLensFlare(frame.Renderer());
             EXPECT_TRUE(frame.PaddingUntouched());
             pictures[k] = Pixels(frame, 200, 100);
         }
@@ -319,10 +319,10 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(200, 100, false);
-        SetUpFlareScene();
-        EnableFlareElement(c.element);
-        c.spoil(Flare());
-        DrawLensFlare();
+        SetUpFlareScene(frame.State());
+        EnableFlareElement(frame.State().flare, c.element);
+        c.spoil(frame.State().flare);
+        DrawLensFlare(frame.Renderer());
         EXPECT_EQ(frame.LitCount(), 0) << static_cast<int>(c.element);
     }
 }
@@ -331,9 +331,9 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
 TEST(LensFlare, LargeFlareStaysInsideTheFrame) {
     for (bool deep : {false, true}) {
         CTestFrame frame(64, 48, deep);
-        SetUpFlareScene();
-        for (FlareElement e : kAllFlareElements) EnableFlareElement(e);
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        for (FlareElement e : kAllFlareElements) EnableFlareElement(frame.State().flare, e);
+        CLensFlareParams& f = frame.State().flare;
         f.flareX = 3.0f;
         f.flareY = 45.0f;
         f.centerX = -200.0f;
@@ -342,8 +342,8 @@ TEST(LensFlare, LargeFlareStaysInsideTheFrame) {
         f.radiusOfSunshade = f.sizeOfAperture = f.radiusOfRing = f.radiusOfHoop = 300.0f;
         f.sizeOfLensSpread = 200.0f;
         f.typeOfLensSpread = 13;
-        g_renderState.antiAlias = 1;
-        DrawLensFlare();
+        frame.State().antiAlias = 1;
+        DrawLensFlare(frame.Renderer());
         EXPECT_GT(frame.LitCount(), 0);
         EXPECT_TRUE(frame.PaddingUntouched()) << deep;
     }

@@ -12,12 +12,10 @@
 
 namespace {
 
-CLensFlareParams& Flare() { return g_renderState.flare; }
-
 TEST(LensSpread, ReflectionsWalkTheAxisByTheirDraws) {
     CTestFrame frame(200, 100, false);
-    SetUpFlareScene();
-    CLensFlareParams& f = Flare();
+    SetUpFlareScene(frame.State());
+    CLensFlareParams& f = frame.State().flare;
     f.flareX = 100.0f;
     f.flareY = 100.0f;
     f.centerX = 300.0f;
@@ -39,7 +37,7 @@ TEST(LensSpread, ReflectionsWalkTheAxisByTheirDraws) {
         {262.15f, 238.1167f, 14.0f}, // t 0.81075, advance 0.3605
     };
     SeedRandom(0);
-    CLensSpreadWalk walk;
+    CLensSpreadWalk walk(frame.State().flare);
     for (int32_t i = 0; i < 4; ++i) {
         const CSpreadReflection p = walk.Next(i);
         EXPECT_NEAR(p.x0, expected[i].x0, 1e-3f) << i;
@@ -53,8 +51,8 @@ TEST(LensSpread, ReflectionsWalkTheAxisByTheirDraws) {
 
 TEST(LensSpread, ColourAndSizeDispersion) {
     CTestFrame frame(20, 20, false);
-    SetUpFlareScene();
-    CLensFlareParams& f = Flare();
+    SetUpFlareScene(frame.State());
+    CLensFlareParams& f = frame.State().flare;
     f.typeOfLensSpread = 2;
     f.countOfLensSpread = 1;
     f.scaleOfLensSpread = 1.0f;
@@ -68,7 +66,7 @@ TEST(LensSpread, ColourAndSizeDispersion) {
     // Seed 0: m = -0.962, colour draws 0.219, -0.262, -1.063. d = -0.481: size 10 (1 - 0.2405),
     // value 0.5 (0.75 - 0.481); colours 255 + 17 c truncated and clamped.
     SeedRandom(0);
-    CLensSpreadWalk walk;
+    CLensSpreadWalk walk(frame.State().flare);
     const CSpreadReflection p = walk.Next(0);
     EXPECT_NEAR(p.size, 7.595f, 1e-4f);
     EXPECT_NEAR(p.value, 0.1345f, 1e-5f);
@@ -79,19 +77,19 @@ TEST(LensSpread, ColourAndSizeDispersion) {
 
 TEST(LensSpread, NoCountLeavesPaintAloneAndNoneStillSetsIt) {
     CTestFrame frame(40, 40, false);
-    SetUpFlareScene();
-    CGlintRenderState& s = g_renderState;
+    SetUpFlareScene(frame.State());
+    CGlintRenderState& s = frame.State();
     s.flare.rainbowOfLensSpread = 60.0f;
     s.flare.typeOfLensSpread = 2;
     s.hueShift = 7.0f;
     s.modMix = 0.5f;
-    DrawLensSpread();  // count 0
+    DrawLensSpread(frame.Renderer());  // count 0
     EXPECT_EQ(s.hueShift, 7.0f);
     EXPECT_EQ(s.modMix, 0.5f);
     s.flare.countOfLensSpread = 3;
     s.flare.typeOfLensSpread = 1;
     SeedRandom(4242);
-    DrawLensSpread();
+    DrawLensSpread(frame.Renderer());
     EXPECT_EQ(s.hueShift, 60.0f);
     EXPECT_EQ(s.hueShiftOn, 1);
     EXPECT_EQ(s.modMix, 0.0f);
@@ -105,7 +103,7 @@ TEST(FlareElements, DrawsTakenFromTheGenerator) {
     const struct {
         const char* name;
         std::function<void(CLensFlareParams&)> set;
-        void (*draw)();
+        void (*draw)(CGlintRenderer&);
         uint32_t seed;  // 4242: the element does not reseed
         int32_t draws;
     } cases[] = {
@@ -140,15 +138,15 @@ TEST(FlareElements, DrawsTakenFromTheGenerator) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(120, 100, false);
-        SetUpFlareScene();
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        CLensFlareParams& f = frame.State().flare;
         f.sizeOfLensSpread = f.sizeOfCrown = f.sizeOfRegularRays = f.lengthOfHoop = 10.0f;
         f.widthOfCrown = f.width1OfRegularRays = f.width2OfRegularRays = f.widthOfHoop = 2.0f;
         f.radiusOfHoop = 20.0f;
         f.valueOfCrown = f.valueOfRegularRays = f.valueOfHoop = f.valueOfLensSpread = 1.0f;
         c.set(f);
         SeedRandom(4242);
-        c.draw();
+        c.draw(frame.Renderer());
         EXPECT_EQ(Random(), RandomAfterDraws(c.seed, c.draws)) << c.name;
     }
 }
@@ -162,13 +160,13 @@ TEST(LensSpread, EveryPatternDrawsInsideTheFrame) {
     for (bool deep : {false, true})
         for (uint8_t type = 2; type <= 13; ++type) {
             CTestFrame frame(200, 100, deep);
-            SetUpFlareScene();
-            EnableFlareElement(FlareElement::kLensSpread);
-            Flare().typeOfLensSpread = type;
-            Flare().countOfLensSpread = 7;
-            Flare().scaleOfLensSpread = 2.0f;
-            Flare().sizeOfLensSpread = 40.0f;
-            DrawLensSpread();
+            SetUpFlareScene(frame.State());
+            EnableFlareElement(frame.State().flare, FlareElement::kLensSpread);
+            frame.State().flare.typeOfLensSpread = type;
+            frame.State().flare.countOfLensSpread = 7;
+            frame.State().flare.scaleOfLensSpread = 2.0f;
+            frame.State().flare.sizeOfLensSpread = 40.0f;
+            DrawLensSpread(frame.Renderer());
             EXPECT_GT(frame.LitCount(), 0) << int{type} << " " << deep;
             EXPECT_TRUE(frame.PaddingUntouched()) << int{type} << " " << deep;
         }
@@ -179,8 +177,8 @@ TEST(LensSpread, EveryPatternDrawsInsideTheFrame) {
 
 TEST(ChromaRays, PairLiesAlongTheRadius) {
     CTestFrame frame(200, 200, false);
-    SetUpFlareScene();
-    CLensFlareParams& f = Flare();
+    SetUpFlareScene(frame.State());
+    CLensFlareParams& f = frame.State().flare;
     f.flareX = 100.0f;
     f.flareY = 100.0f;
     f.typeOfChromaRays = 2;
@@ -190,7 +188,7 @@ TEST(ChromaRays, PairLiesAlongTheRadius) {
     f.radiusOfChromaRays = 50.0f;
     f.widthOfChromaRays = 2.0f;
     f.colorOfChromaRaysR = f.colorOfChromaRaysG = f.colorOfChromaRaysB = 255;
-    DrawChromaRays();
+    DrawChromaRays(frame.Renderer());
     // The pair's centre is (150, 100); its two triangles point 10 px inward and outward along
     // the row, 2 px wide at the centre.
     const struct {
@@ -209,16 +207,16 @@ TEST(ChromaHoop, ProportionSquashesOrStretchesTheHoop) {
     } cases[] = {{0.0f, 60, 72}, {0.5f, 30, 42}, {1.0f, 1, 12}, {1.5f, 1, 12}, {-1.0f, 120, 132}};
     for (const auto& c : cases) {
         CTestFrame frame(200, 200, false);
-        SetUpFlareScene();
-        EnableFlareElement(FlareElement::kHoop);
-        CLensFlareParams& f = Flare();
+        SetUpFlareScene(frame.State());
+        EnableFlareElement(frame.State().flare, FlareElement::kHoop);
+        CLensFlareParams& f = frame.State().flare;
         f.flareX = 100.0f;
         f.flareY = 100.0f;
         f.completenessOfHoop = 1.0f;
         f.radiusDispersionOfHoop = 0.0f;
         f.valueDispersionOfHoop = 0.0f;
         f.proportionOfHoop = c.proportion;
-        DrawChromaHoop();
+        DrawChromaHoop(frame.Renderer());
         int32_t top = 200, bottom = -1;
         for (int32_t y = 0; y < 200; ++y)
             for (int32_t x = 0; x < 200; ++x)
@@ -236,12 +234,12 @@ TEST(ChromaHoop, EveryTypeDrawsInsideTheFrame) {
     for (bool deep : {false, true})
         for (uint8_t type : {2, 3, 4, 5, 6, 7, 8, 9}) {
             CTestFrame frame(120, 100, deep);
-            SetUpFlareScene();
-            EnableFlareElement(FlareElement::kHoop);
-            Flare().hoopType = type;
-            Flare().completenessOfHoop = 1.0f;
-            Flare().radiusOfHoop = 50.0f;
-            DrawChromaHoop();
+            SetUpFlareScene(frame.State());
+            EnableFlareElement(frame.State().flare, FlareElement::kHoop);
+            frame.State().flare.hoopType = type;
+            frame.State().flare.completenessOfHoop = 1.0f;
+            frame.State().flare.radiusOfHoop = 50.0f;
+            DrawChromaHoop(frame.Renderer());
             EXPECT_GT(frame.LitCount(), 0) << int{type} << " " << deep;
             EXPECT_TRUE(frame.PaddingUntouched()) << int{type} << " " << deep;
         }
@@ -249,17 +247,17 @@ TEST(ChromaHoop, EveryTypeDrawsInsideTheFrame) {
 
 TEST(ChromaHoop, SameSeedSamePicture) {
     CTestFrame first(160, 100, true);
-    SetUpFlareScene();
-    EnableFlareElement(FlareElement::kHoop);
-    Flare().hoopType = 7;
-    DrawChromaHoop();
+    SetUpFlareScene(first.State());
+    EnableFlareElement(first.State().flare, FlareElement::kHoop);
+    first.State().flare.hoopType = 7;
+    DrawChromaHoop(first.Renderer());
     std::vector<int32_t> pixels;
     for (int32_t y = 0; y < 100; ++y)
         for (int32_t x = 0; x < 160; ++x) pixels.push_back(first.Out(x, y, 1));
     EXPECT_GT(first.LitCount(), 0);
     first.ClearOut();
     SeedRandom(99);
-    DrawChromaHoop();
+    DrawChromaHoop(first.Renderer());
     size_t k = 0;
     for (int32_t y = 0; y < 100; ++y)
         for (int32_t x = 0; x < 160; ++x) ASSERT_EQ(first.Out(x, y, 1), pixels[k++]);

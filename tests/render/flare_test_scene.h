@@ -26,8 +26,7 @@ constexpr FlareElement kAllFlareElements[] = {
 };
 
 // The flare module's renderer settings and the light and axis; every element off.
-inline void SetUpFlareScene() {
-    CGlintRenderState& s = g_renderState;
+inline void SetUpFlareScene(CGlintRenderState& s) {
     s.renderer = {false, ShadeEdge::kRandom};
     s.flare = CLensFlareParams{};
     CLensFlareParams& f = s.flare;
@@ -37,11 +36,10 @@ inline void SetUpFlareScene() {
     f.centerY = 50.0f;
     f.flareSize = 40.0f;
     s.spectralScale = 1.0f;
-    s.modType = 1;
+    s.modType = EModulation::kNone;
 }
 
-inline void EnableFlareElement(FlareElement element) {
-    CLensFlareParams& f = g_renderState.flare;
+inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
     switch (element) {
         case FlareElement::kHalo:
             f.typeOfHalo = 2;

@@ -10,7 +10,7 @@
 
 #include "framework/random.h"
 #include "platform/platform.h"
-#include "render/render_state.h"
+#include "render/renderer.h"
 #include "test_frame.h"
 
 namespace {
@@ -25,12 +25,12 @@ int NextDrawAfter(uint32_t seed, long draws) {
     return static_cast<int>(((AdvancedState(seed, draws) * 214013u + 2531011u) >> 16) & 0x7FFF);
 }
 
-void FreeMap() {
-    platform::PageFree(g_renderState.sourceMap);
-    g_renderState.sourceMap = nullptr;
+void FreeMap(CGlintRenderState& s) {
+    platform::PageFree(s.sourceMap);
+    s.sourceMap = nullptr;
 }
 
-float MapAt(int32_t x, int32_t y) { return g_renderState.sourceMap[y * g_renderState.width + x]; }
+float MapAt(const CGlintRenderState& s, int32_t x, int32_t y) { return s.sourceMap[y * s.width + x]; }
 
 struct CKeyCase {
     const char* what;
@@ -86,7 +86,7 @@ TEST_P(HighlightKeyingTest, EachModeScoresAPixelAsWorkedOut) {
         // No 16-bit value reads back as exactly 255.
         if (deep && std::string(c.what) == "color tension 0 exact") continue;
         CTestFrame frame(2, 1, deep);
-        CHighlightKeyParams& k = g_renderState.key;
+        CHighlightKeyParams& k = frame.State().key;
         k.maskType = c.maskType;
         k.maskFade = c.fade;
         k.maskColorR = c.ref[0];
@@ -109,11 +109,11 @@ TEST_P(HighlightKeyingTest, EachModeScoresAPixelAsWorkedOut) {
         };
         frame.SetIn(1, 0, scale(c.pixel[0], true), scale(c.pixel[1], false), scale(c.pixel[2], false),
                     scale(c.pixel[3], false));
-        BuildHighlightMap();
-        ASSERT_NE(g_renderState.sourceMap, nullptr);
-        EXPECT_EQ(MapAt(0, 0), 0.0f);
-        EXPECT_NEAR(MapAt(1, 0), c.expected, deep ? 2e-4 : 1e-5);
-        FreeMap();
+        BuildHighlightMap(frame.State());
+        ASSERT_NE(frame.State().sourceMap, nullptr);
+        EXPECT_EQ(MapAt(frame.State(), 0, 0), 0.0f);
+        EXPECT_NEAR(MapAt(frame.State(), 1, 0), c.expected, deep ? 2e-4 : 1e-5);
+        FreeMap(frame.State());
     }
 }
 
@@ -123,68 +123,68 @@ TEST(HighlightKeying, SixteenBitHlsUsesTruncatedChannels) {
     // 29683 / 128.50197 = 230.99: truncated to 230 (lightness 216), not rounded to 231 (217).
     for (const auto& [ref, expected] : {std::pair{230, 1.0f}, std::pair{231, 0.0f}}) {
         CTestFrame frame(1, 1, true);
-        CHighlightKeyParams& k = g_renderState.key;
+        CHighlightKeyParams& k = frame.State().key;
         k.maskType = 3;
         k.maskFade = 0.25f;
         k.maskColorR = k.maskColorG = k.maskColorB = ref;
         frame.SetIn(0, 0, 32768, 29683, 29683, 29683);
-        BuildHighlightMap();
-        EXPECT_EQ(MapAt(0, 0), expected) << ref;
-        FreeMap();
+        BuildHighlightMap(frame.State());
+        EXPECT_EQ(MapAt(frame.State(), 0, 0), expected) << ref;
+        FreeMap(frame.State());
     }
 }
 
 TEST(HighlightKeying, ContourThinsOpaqueValuesBelowTheTopRow) {
     CTestFrame frame(4, 4, false);
-    g_renderState.key.maskType = 5;
+    frame.State().key.maskType = 5;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) frame.SetIn(x, y, 255, 0, 0, 0);
     frame.SetIn(2, 2, 51, 0, 0, 0);
-    BuildHighlightMap();
+    BuildHighlightMap(frame.State());
     const float edge = 51.0f / 255.0f;
     const float expected[4][4] = {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, edge, 1}, {1, 0, 0, 1}};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(MapAt(x, y), expected[y][x]) << x << "," << y;
-    FreeMap();
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(MapAt(frame.State(), x, y), expected[y][x]) << x << "," << y;
+    FreeMap(frame.State());
 }
 
 TEST(HighlightKeying, InputSmallerThanTheFrameLeavesTheRestZero) {
     CTestFrame frame(3, 2, false);
-    g_renderState.key.maskType = 1;
+    frame.State().key.maskType = 1;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) frame.SetIn(x, y, 255, 255, 255, 255);
-    g_renderState.inWidth = 2;
-    g_renderState.inHeight = 1;
-    BuildHighlightMap();
-    EXPECT_EQ(MapAt(1, 0), 1.0f);
-    EXPECT_EQ(MapAt(2, 0), 0.0f);
-    EXPECT_EQ(MapAt(0, 1), 0.0f);
-    FreeMap();
+    frame.State().inWidth = 2;
+    frame.State().inHeight = 1;
+    BuildHighlightMap(frame.State());
+    EXPECT_EQ(MapAt(frame.State(), 1, 0), 1.0f);
+    EXPECT_EQ(MapAt(frame.State(), 2, 0), 0.0f);
+    EXPECT_EQ(MapAt(frame.State(), 0, 1), 0.0f);
+    FreeMap(frame.State());
 }
 
 TEST(HighlightKeying, InfiniteFadeLeavesNoNaN) {
     CTestFrame frame(1, 1, false);
-    CHighlightKeyParams& k = g_renderState.key;
+    CHighlightKeyParams& k = frame.State().key;
     k.maskType = 3;
     k.maskFade = std::numeric_limits<float>::infinity();
     k.maskColorR = k.maskColorG = k.maskColorB = 255;
     frame.SetIn(0, 0, 255, 255, 255, 255);  // exact match: infinity x 0
-    BuildHighlightMap();
-    EXPECT_EQ(MapAt(0, 0), 0.0f);
-    FreeMap();
+    BuildHighlightMap(frame.State());
+    EXPECT_EQ(MapAt(frame.State(), 0, 0), 0.0f);
+    FreeMap(frame.State());
 }
 
 TEST(HighlightMapAllocation, FailureWarnsOnceAndLeavesNoMap) {
     CTestFrame frame(2, 2, false);
     platform::SetPageAllocFailure(0);
     testing::internal::CaptureStderr();
-    BuildHighlightMap();
+    BuildHighlightMap(frame.State());
     const std::string err = testing::internal::GetCapturedStderr();
     platform::SetPageAllocFailure(-1);
     EXPECT_EQ(err, "Warning: Low memory!\n");
-    EXPECT_EQ(g_renderState.sourceMap, nullptr);
-    PreviewHighlightMap();
-    ScatterHighlightGlints();
+    EXPECT_EQ(frame.State().sourceMap, nullptr);
+    PreviewHighlightMap(frame.State());
+    ScatterHighlightGlints(frame.Renderer());
     EXPECT_EQ(frame.LitCount(), 0);
 }
 
@@ -197,32 +197,32 @@ TEST(HighlightMapAllocation, SizeIsComputedWithoutOverflow) {
 TEST(HighlightMapAllocation, EmptyFrameBuildsNothingAndDoesNotWarn) {
     CTestFrame frame(0, 3, false);
     testing::internal::CaptureStderr();
-    BuildHighlightMap();
+    BuildHighlightMap(frame.State());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(g_renderState.sourceMap, nullptr);
+    EXPECT_EQ(frame.State().sourceMap, nullptr);
 }
 
 TEST(HighlightPreview, WhiteWithTheMapAsOpacityAtBothDepths) {
     for (const bool deep : {false, true}) {
         CTestFrame frame(4, 1, deep);
         std::vector<float> map = {0.5f, -0.1f, 0.0f, 1.25f};
-        g_renderState.sourceMap = map.data();
+        frame.State().sourceMap = map.data();
         frame.SetOut(1, 0, 9, 9, 9, 9);
-        PreviewHighlightMap();
+        PreviewHighlightMap(frame.State());
         const int32_t full = deep ? 32768 : 255;
         const int32_t half = deep ? 16384 : 127;
         const int32_t expected[4][4] = {{half, full, full, full}, {0, 0, 0, 0}, {0, 0, 0, 0}, {full, full, full, full}};
         for (int x = 0; x < 4; ++x)
             for (int c = 0; c < 4; ++c) EXPECT_EQ(frame.Out(x, 0, c), expected[x][c]) << deep << " " << x << " " << c;
         EXPECT_TRUE(frame.PaddingUntouched());
-        g_renderState.sourceMap = nullptr;
+        frame.State().sourceMap = nullptr;
     }
 }
 
 TEST(HighlightPreview, WithoutAMapDrawsNothing) {
     CTestFrame frame(2, 1, false);
     frame.SetOut(0, 0, 7, 7, 7, 7);
-    PreviewHighlightMap();
+    PreviewHighlightMap(frame.State());
     EXPECT_EQ(frame.Out(0, 0, 0), 7);
 }
 
@@ -231,7 +231,7 @@ TEST(HighlightPreview, WithoutAMapDrawsNothing) {
 class HighlightScatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CGlintParams& g = g_renderState.glint;
+        CGlintParams& g = frame_.State().glint;
         g.highlightsDensity = (1.0f - 50.0f / 100.0f) / 15.0f;
         g.type = 1;
         g.raysCount = 4;
@@ -242,12 +242,12 @@ protected:
         g.typeOfBlink = 1;
         g.placeJitter = 1;
         g.addMode = 2;
-        g_renderState.renderer = {false, ShadeEdge::kRandom};
+        frame_.State().renderer = {false, ShadeEdge::kRandom};
         map_.assign(300 * 300, 0.0f);
-        g_renderState.sourceMap = map_.data();
+        frame_.State().sourceMap = map_.data();
         SeedRandom(0);
     }
-    void TearDown() override { g_renderState.sourceMap = nullptr; }
+    void TearDown() override { frame_.State().sourceMap = nullptr; }
 
     void Fill(float v) { std::fill(map_.begin(), map_.end(), v); }
     // Every draw of the scatter is accounted for when the next one matches.
@@ -265,37 +265,37 @@ TEST_F(HighlightScatterTest, GridCellsPerDensityFollowTheFloatSteps) {
     } cases[] = {{0, 15 * 15}, {50, 30 * 30}, {90, 151 * 151}, {100, 201 * 201}};
     for (const auto& c : cases) {
         SeedRandom(0);
-        g_renderState.glint.highlightsDensity = (1.0f - c.p2 / 100.0f) / 15.0f;
-        ScatterHighlightGlints();
+        frame_.State().glint.highlightsDensity = (1.0f - c.p2 / 100.0f) / 15.0f;
+        ScatterHighlightGlints(frame_.Renderer());
         ExpectDraws(4 * c.cells);
     }
-    EXPECT_EQ(g_renderState.glint.highlightsDensity, 0.005f);
+    EXPECT_EQ(frame_.State().glint.highlightsDensity, 0.005f);
 }
 
 TEST_F(HighlightScatterTest, DrawsPerCellFollowTheSequence) {
-    CGlintParams& g = g_renderState.glint;
+    CGlintParams& g = frame_.State().glint;
     // 4 offsets, size, rays, angle, red, green, blue, value, seed.
     Fill(1.0f);
-    ScatterHighlightGlints();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 12);
 
     SeedRandom(0);
     g.type = 11;  // one more for the type
-    ScatterHighlightGlints();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 13);
 
     SeedRandom(0);
     g.type = 5;  // one more per ray for the shaded quads
     g.size = 2.0f;
     g.width = 1.0f;
-    ScatterHighlightGlints();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * (12 + 4));
 
     SeedRandom(0);
     Fill(0.0f);
     g.placeJitter = 2;  // moving: the first offsets are used, no replacements
     g.placeJitterAmplitude = 0.01f;
-    ScatterHighlightGlints();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 2);
 }
 
@@ -303,9 +303,9 @@ TEST_F(HighlightScatterTest, FirstGlintSitsAtTheSecondPairOfOffsets) {
     // Draws 38 and 7719 are dropped; 21238 and 2437 give 300 x (0.5 + 238/2000) / 30 = 6.19 and
     // 300 x (0.5 + 437/2000) / 30 = 7.185: pixel (6, 7), the only lit one, draws 8 more.
     map_[7 * 300 + 6] = 1.0f;
-    g_renderState.glint.type = 8;
-    g_renderState.glint.size = 6.0f;
-    ScatterHighlightGlints();
+    frame_.State().glint.type = 8;
+    frame_.State().glint.size = 6.0f;
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 4 + 8);
     EXPECT_GT(frame_.Out(6, 7, 0), 0);
     EXPECT_EQ(frame_.Out(40, 40, 0), 0);
@@ -313,14 +313,14 @@ TEST_F(HighlightScatterTest, FirstGlintSitsAtTheSecondPairOfOffsets) {
     SeedRandom(0);
     map_[7 * 300 + 6] = 0.0f;
     map_[6 * 300 + 6] = 1.0f;
-    ScatterHighlightGlints();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 4);
 }
 
 TEST_F(HighlightScatterTest, NegativeMapValuesStillDraw) {
     // A fade above 1 can leave negative scores: not zero, so every cell takes its glint's draws.
     Fill(-1.0f);
-    ScatterHighlightGlints();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 12);
 }
 
@@ -328,9 +328,9 @@ TEST_F(HighlightScatterTest, APositionJustLeftOfTheFrameTruncatesIntoColumnZero)
     // Swing1 at time 0 moves the first cell by (A, 0); with A = -0.02 and the offset 5.19 px it
     // lands at -0.81 px, which truncates to column 0, row trunc(8.595) = 8.
     map_[8 * 300 + 0] = 1.0f;
-    g_renderState.glint.placeJitter = 3;
-    g_renderState.glint.placeJitterAmplitude = -0.02f;
-    ScatterHighlightGlints();
+    frame_.State().glint.placeJitter = 3;
+    frame_.State().glint.placeJitterAmplitude = -0.02f;
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 2 + 8);
 }
 
@@ -347,16 +347,16 @@ TEST_F(HighlightScatterTest, EachTypeSetsItsBlendAndModulation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         SeedRandom(0);
-        CGlintRenderState& s = g_renderState;
-        s.modType = 0;
+        CGlintRenderState& s = frame_.State();
+        s.modType = EModulation{};
         s.modParam = s.modMix = s.spectralScale = 0.0f;
         s.spriteContrast = 9.0f;
         s.glint.type = c.type;
         s.glint.addMode = c.addMode;
         s.glint.colorRainbow = 25.0f;
-        ScatterHighlightGlints();
-        EXPECT_EQ(s.blendMode, c.blend);
-        EXPECT_EQ(s.modType, c.modType);
+        ScatterHighlightGlints(frame_.Renderer());
+        EXPECT_EQ(static_cast<int>(s.blendMode), c.blend);
+        EXPECT_EQ(static_cast<int>(s.modType), c.modType);
         EXPECT_EQ(s.modParam, c.modParam);
         EXPECT_EQ(s.modMix, c.modMix);
         EXPECT_EQ(s.spectralScale, c.spectralScale);
@@ -367,20 +367,20 @@ TEST_F(HighlightScatterTest, EachTypeSetsItsBlendAndModulation) {
 }
 
 TEST_F(HighlightScatterTest, NaNDensityTakesTheMinimumStep) {
-    g_renderState.glint.highlightsDensity = std::numeric_limits<float>::quiet_NaN();
-    ScatterHighlightGlints();
+    frame_.State().glint.highlightsDensity = std::numeric_limits<float>::quiet_NaN();
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(4 * 201 * 201);
 }
 
 TEST_F(HighlightScatterTest, SourceColourOutsideASmallerInputStaysInside) {
     // Colours taken from the layer where the layer does not reach are black, not a read past it.
     Fill(1.0f);
-    g_renderState.inWidth = 10;
-    g_renderState.inHeight = 10;
-    g_renderState.glint.colorSchema = 2;
-    g_renderState.glint.colority = 0.5f;
-    g_renderState.glint.colorityRest = 0.5f;
-    ScatterHighlightGlints();
+    frame_.State().inWidth = 10;
+    frame_.State().inHeight = 10;
+    frame_.State().glint.colorSchema = 2;
+    frame_.State().glint.colority = 0.5f;
+    frame_.State().glint.colorityRest = 0.5f;
+    ScatterHighlightGlints(frame_.Renderer());
     ExpectDraws(900 * 12);
 }
 

@@ -27,7 +27,7 @@ void Fill(CTestFrame& frame, int32_t width, int32_t height, bool deep, std::mt19
         }
 }
 
-std::vector<int32_t> Snapshot(const CTestFrame& frame, int32_t width, int32_t height) {
+std::vector<int32_t> Snapshot(CTestFrame& frame, int32_t width, int32_t height) {
     std::vector<int32_t> v;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
@@ -42,11 +42,11 @@ TEST(MixFastPath, EqualsThePlainCodeInEveryModeAndDepth) {
             CTestFrame frame(width, height, deep);
             std::mt19937 random(mode * 7 + deep);
             Fill(frame, width, height, deep, random);
-            MixWithOriginalPlain(mode);
+            MixWithOriginalPlain(frame.Target(), mode);
             const std::vector<int32_t> expected = Snapshot(frame, width, height);
             random.seed(mode * 7 + deep);
             Fill(frame, width, height, deep, random);
-            MixWithOriginal(mode);
+            MixWithOriginal(frame.Target(), mode);
             EXPECT_EQ(Snapshot(frame, width, height), expected) << "mode " << int(mode) << " deep " << deep;
             EXPECT_TRUE(frame.PaddingUntouched());
         }

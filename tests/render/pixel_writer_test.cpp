@@ -59,15 +59,15 @@ const CBlendCase kBlendCases[] = {
 TEST(PixelWriter, BlendCodesAtBothDepths) {
     for (const CBlendCase& c : kBlendCases) {
         CTestFrame frame(3, 3, c.deep);
-        CGlintRenderState& s = g_renderState;
+        CGlintRenderState& s = frame.State();
         frame.SetOut(1, 1, c.before.a, c.before.r, c.before.g, c.before.b);
         frame.SetIn(1, 1, c.inputAlpha, 0, 0, 0);
-        s.blendMode = c.code;
+        s.blendMode = static_cast<EBlend>(c.code);
         s.maskBySource = c.mask ? 1 : 0;
         s.colorR = c.color.r;
         s.colorG = c.color.g;
         s.colorB = c.color.b;
-        PlotGlintPixel(1, 1, c.intensity);
+        PlotGlintPixel(frame.Renderer(), 1, 1, c.intensity);
         EXPECT_EQ(frame.Out(1, 1, 0), c.after.a) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 1), c.after.r) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 2), c.after.g) << c.name;
@@ -79,13 +79,13 @@ TEST(PixelWriter, BlendCodesAtBothDepths) {
 
 TEST(PixelWriter, SkipsNonPositiveIntensitiesAndPixelsOutsideTheFrame) {
     CTestFrame frame(4, 3, false);
-    g_renderState.colorR = 200;
+    frame.State().colorR = 200;
     const struct {
         int32_t x, y;
         float intensity;
     } cases[] = {{1, 1, 0.0f}, {1, 1, -5.0f}, {1, 1, std::numeric_limits<float>::quiet_NaN()},
                  {4, 1, 255.0f}, {1, -1, 255.0f}, {-1, 0, 255.0f}, {0, 3, 255.0f}};
-    for (const auto& c : cases) PlotGlintPixel(c.x, c.y, c.intensity);
+    for (const auto& c : cases) PlotGlintPixel(frame.Renderer(), c.x, c.y, c.intensity);
     EXPECT_EQ(frame.LitCount(), 0);
     EXPECT_TRUE(frame.PaddingUntouched());
 }
@@ -96,11 +96,12 @@ TEST(PixelWriter, FaintAddsBehaveAlikeUnderCodesThreeAndFour) {
         for (int k = 0; k < 2; ++k) {
             CTestFrame frame(1, 1, false);
             frame.SetOut(0, 0, 20, 30, 40, 50);
-            g_renderState.blendMode = k == 0 ? 3 : 4;
-            g_renderState.colorR = 90;
-            g_renderState.colorG = 80;
-            g_renderState.colorB = 70;
-            PlotGlintPixel(0, 0, intensity);
+            CGlintRenderState& s = frame.State();
+            s.blendMode = k == 0 ? EBlend::kAddFull : EBlend::kAddFullClamped;
+            s.colorR = 90;
+            s.colorG = 80;
+            s.colorB = 70;
+            PlotGlintPixel(frame.Renderer(), 0, 0, intensity);
             results[k] = {frame.Out(0, 0, 0), frame.Out(0, 0, 1), frame.Out(0, 0, 2), frame.Out(0, 0, 3)};
         }
         EXPECT_EQ(results[0].a, results[1].a) << intensity;
@@ -134,7 +135,7 @@ TEST(MixWithOriginal, ModesOverAKnownSource) {
         CTestFrame frame(2, 2, c.deep);
         frame.SetOut(1, 1, c.out.a, c.out.r, c.out.g, c.out.b);
         frame.SetIn(1, 1, c.in.a, c.in.r, c.in.g, c.in.b);
-        MixWithOriginal(c.mode);
+        MixWithOriginal(frame.Target(), c.mode);
         EXPECT_EQ(frame.Out(1, 1, 0), c.after.a) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 1), c.after.r) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 2), c.after.g) << c.name;
@@ -148,8 +149,8 @@ TEST(MixWithOriginal, AnInputSmallerThanTheFrameCountsAsTransparent) {
     frame.SetIn(0, 0, 255, 9, 9, 9);
     frame.SetIn(2, 0, 255, 9, 9, 9);
     frame.SetOut(1, 0, 255, 10, 10, 10);
-    g_renderState.inWidth = 1;
-    MixWithOriginal(2);
+    frame.State().inWidth = 1;
+    MixWithOriginal(frame.Target(), 2);
     EXPECT_EQ(frame.Out(0, 0, 1), 9);
     EXPECT_EQ(frame.Out(1, 0, 1), 10);
     EXPECT_EQ(frame.Out(2, 0, 0), 0);
@@ -223,19 +224,19 @@ TEST(ColorConversions, RoundTripOverTheWholeRange) {
 
 TEST(AddModeTable, PicksTheColumnOfTheValue) {
     const struct {
-        DrawingSite site;
+        EDrawingSite site;
         uint8_t one, two, other;
-    } rows[] = {{DrawingSite::kParticle, 0, 1, 21},          {DrawingSite::kParticleGlow, 5, 3, 21},
-                {DrawingSite::kRay, 0, 1, 21},               {DrawingSite::kHaloSimple, 0, 1, 21},
-                {DrawingSite::kHaloNormalOrStar, 3, 4, 21},  {DrawingSite::kBlinkRingOrRainbow, 0, 4, 21},
-                {DrawingSite::kBlinkBlink, 3, 4, 21},        {DrawingSite::kHighlightLow, 0, 4, 21},
-                {DrawingSite::kHighlightHigh, 1, 4, 21},     {DrawingSite::kBlinkEffect, 10, 20, 31}};
+    } rows[] = {{EDrawingSite::kParticle, 0, 1, 21},          {EDrawingSite::kParticleGlow, 5, 3, 21},
+                {EDrawingSite::kRay, 0, 1, 21},               {EDrawingSite::kHaloSimple, 0, 1, 21},
+                {EDrawingSite::kHaloNormalOrStar, 3, 4, 21},  {EDrawingSite::kBlinkRingOrRainbow, 0, 4, 21},
+                {EDrawingSite::kBlinkBlink, 3, 4, 21},        {EDrawingSite::kHighlightLow, 0, 4, 21},
+                {EDrawingSite::kHighlightHigh, 1, 4, 21},     {EDrawingSite::kBlinkEffect, 10, 20, 31}};
     for (const auto& row : rows) {
-        EXPECT_EQ(BlendForAddMode(row.site, 1), row.one);
-        EXPECT_EQ(BlendForAddMode(row.site, 2), row.two);
-        EXPECT_EQ(BlendForAddMode(row.site, 3), row.other);
-        EXPECT_EQ(BlendForAddMode(row.site, 0), row.other);
-        EXPECT_EQ(BlendForAddMode(row.site, 9), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 1)), row.one);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 2)), row.two);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 3)), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 0)), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 9)), row.other);
     }
 }
 

@@ -17,10 +17,10 @@ struct CAlphaCase {
 
 TEST(GlowDisk, SmallDiskLightsEightPixels) {
     CTestFrame frame(20, 20, false);
-    g_renderState.hueShift = 0.0f;
-    DrawGlowDisk(10.5f, 10.5f, 1.9f, 200, 100, 50, 1, 1, 2);
+    frame.State().hueShift = 0.0f;
+    DrawGlowDisk(frame.Renderer(), 10.5f, 10.5f, 1.9f, 200, 100, 50, 1, EModulation::kNone, EGlowProfile::kSimple);
     EXPECT_EQ(frame.LitCount(), 0);  // radius 0
-    DrawGlowDisk(10.5f, 10.5f, 4, 200, 100, 50, 1, 1, 2);
+    DrawGlowDisk(frame.Renderer(), 10.5f, 10.5f, 4, 200, 100, 50, 1, EModulation::kNone, EGlowProfile::kSimple);
     // Offsets -2 .. 1 from (10, 10) at distances measured from 10.5: q^2 = 0.125 inside,
     // 0.625 at the edge; (9, 9) lies 2.12 away and offset -2 is always beyond 2.
     EXPECT_EQ(frame.LitCount(), 8);
@@ -30,15 +30,16 @@ TEST(GlowDisk, SmallDiskLightsEightPixels) {
 
 TEST(GlowDisk, ZeroModulationParameterMeansNoModulation) {
     CTestFrame plain(20, 20, false);
-    DrawGlowDisk(10.5f, 10.5f, 8, 200, 100, 50, 1, 1, 2);
+    DrawGlowDisk(plain.Renderer(), 10.5f, 10.5f, 8, 200, 100, 50, 1, EModulation::kNone, EGlowProfile::kSimple);
     int32_t expected[20][20];
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) expected[y][x] = plain.Out(x, y, 0);
     for (int32_t modulation : {2, 3, 5}) {
         CTestFrame frame(20, 20, false);
-        g_renderState.modParam = 0.0f;
-        g_renderState.modMix = 1.0f;
-        DrawGlowDisk(10.5f, 10.5f, 8, 200, 100, 50, 1, modulation, 2);
+        frame.State().modParam = 0.0f;
+        frame.State().modMix = 1.0f;
+        DrawGlowDisk(frame.Renderer(), 10.5f, 10.5f, 8, 200, 100, 50, 1, static_cast<EModulation>(modulation),
+                     EGlowProfile::kSimple);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x) ASSERT_EQ(frame.Out(x, y, 0), expected[y][x]) << modulation;
     }
@@ -46,12 +47,12 @@ TEST(GlowDisk, ZeroModulationParameterMeansNoModulation) {
 
 TEST(FourPointStar, PlusShapeAtAngleZero) {
     CTestFrame frame(20, 20, false);
-    g_renderState.modType = 1;
-    DrawFourPointStar(0, 10, 10, 0, 200, 100, 50, 1);
+    frame.State().modType = EModulation::kNone;
+    DrawFourPointStar(frame.Renderer(), 0, 10, 10, 0, 200, 100, 50, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // p = (1 - |u|)^2 + (1 - |v|)^2 - 1: 1 at the centre, 0.25 half a size out on an axis, below
     // 0 on the diagonals, 0 at the tips.
-    DrawFourPointStar(2, 10, 10, 0, 200, 100, 50, 1);
+    DrawFourPointStar(frame.Renderer(), 2, 10, 10, 0, 200, 100, 50, 1);
     EXPECT_EQ(frame.LitCount(), 5);
     const CAlphaCase cases[] = {{10, 10, 255}, {9, 10, 63}, {11, 10, 63}, {10, 9, 63}, {10, 11, 63}, {9, 9, 0}, {8, 10, 0}};
     for (const CAlphaCase& c : cases) EXPECT_EQ(frame.Out(c.x, c.y, 0), c.alpha) << c.x << "," << c.y;
@@ -59,14 +60,14 @@ TEST(FourPointStar, PlusShapeAtAngleZero) {
 
 TEST(HaloRing, ThinRingIsDrawnThreeHundredthsWideAndDimmer) {
     CTestFrame frame(300, 300, false);
-    DrawHaloRing(150, 150, 200, 200, 100, 50, 1, 3, 0);
+    DrawHaloRing(frame.Renderer(), 150, 150, 200, 200, 100, 50, 1, ERingType::kBand, 0);
     EXPECT_EQ(frame.LitCount(), 0);
     // Thickness 0.01 becomes 0.03 with the opacity times sqrt(1/3): 255 x 0.57735 at the ring's
     // radius 0.97 R.
-    DrawHaloRing(150, 150, 200, 200, 100, 50, 1, 3, 0.01f);
+    DrawHaloRing(frame.Renderer(), 150, 150, 200, 200, 100, 50, 1, ERingType::kBand, 0.01f);
     EXPECT_EQ(frame.Out(247, 150, 0), 147);
     EXPECT_EQ(frame.Out(150, 150, 0), 0);
-    EXPECT_EQ(g_renderState.modParam, 0.5f);
+    EXPECT_EQ(frame.State().modParam, 0.5f);
 }
 
 TEST(HaloRing, ArcFactors) {
@@ -94,10 +95,10 @@ TEST(HaloRing, ArcFactors) {
 
 TEST(HaloRing, LeavesItsStateForLaterElements) {
     CTestFrame frame(20, 20, false);
-    g_renderState.modMix = 0.5f;
-    g_renderState.modParam = 0.3f;
-    DrawHaloRing(10, 10, 10, 200, 100, 50, 1, 0, 0);
-    EXPECT_EQ(g_renderState.modType, 3);
+    frame.State().modMix = 0.5f;
+    frame.State().modParam = 0.3f;
+    DrawHaloRing(frame.Renderer(), 10, 10, 10, 200, 100, 50, 1, ERingType::kBlink, 0);
+    EXPECT_EQ(static_cast<int>(frame.State().modType), 3);
     // Types 5 to 8 leave the hue shift of the last pixel of the square, even when the frame
     // clips it away: the last pixel is at the ring's edge, beyond `edge`, so the shift is
     // -30 sqrt(q') or +30 sqrt(q') and the same in any frame.
@@ -105,9 +106,9 @@ TEST(HaloRing, LeavesItsStateForLaterElements) {
         float shifts[2];
         for (int k = 0; k < 2; ++k) {
             CTestFrame sized(k == 0 ? 200 : 12, k == 0 ? 200 : 12, false);
-            g_renderState.modMix = 0.0f;
-            DrawHaloRing(10, 10, 40, 200, 100, 50, 1, type, 0);
-            shifts[k] = g_renderState.hueShift;
+            sized.State().modMix = 0.0f;
+            DrawHaloRing(sized.Renderer(), 10, 10, 40, 200, 100, 50, 1, static_cast<ERingType>(type), 0);
+            shifts[k] = sized.State().hueShift;
         }
         EXPECT_EQ(shifts[0], shifts[1]);
         EXPECT_NE(shifts[0], 0.0f);
@@ -131,12 +132,11 @@ TEST(RayAngleDistance, PeriodsAndScaling) {
         {100.0f, 1, 3, b69, -0.39f},  // period 0: nothing is reduced, min(e, -e)
     };
     for (const auto& c : cases) {
-        ResetRenderState();
-        g_renderState.modParam = c.modParam;
-        g_renderState.modType = c.modType;
-        EXPECT_NEAR(RayAngleDistance(c.a, c.b), c.result, 2e-5f) << c.modParam << " " << c.a;
+        CPaint paint;
+        paint.modParam = c.modParam;
+        paint.modType = static_cast<EModulation>(c.modType);
+        EXPECT_NEAR(RayAngleDistance(paint, c.a, c.b), c.result, 2e-5f) << c.modParam << " " << c.a;
     }
-    ResetRenderState();
 }
 
 TEST(SpriteElement, SmallSpriteStampsAMirroredSquareOnce) {
@@ -154,8 +154,8 @@ TEST(SpriteElement, SmallSpriteStampsAMirroredSquareOnce) {
     // that the axes are not stamped twice.
     for (uint8_t code : {0, 1}) {
         CTestFrame frame(20, 20, false);
-        g_renderState.blendMode = code;
-        DrawSpriteElement(SpriteVariant::kSmall, 10, 10, 3, 200, 100, 50, 1);
+        frame.State().blendMode = static_cast<EBlend>(code);
+        DrawSpriteElement(frame.Renderer(), ESpriteVariant::kSmall, 10, 10, 3, 200, 100, 50, 1);
         EXPECT_EQ(frame.LitCount(), 25);
         for (int y = 8; y <= 12; ++y)
             for (int x = 8; x <= 12; ++x) EXPECT_EQ(frame.Out(x, y, 0), 223) << x << "," << y;
@@ -168,24 +168,25 @@ TEST(SpriteElement, SmallSpriteStampsAMirroredSquareOnce) {
 
 // Each primitive drawn in a frame that clips it gives the same pixels as in a larger frame.
 TEST(RadialPrimitives, ClippingKeepsThePictures) {
-    const auto drawAll = [] {
-        g_renderState.hueShift = 30.0f;
-        g_renderState.hueShiftOn = 1;
-        g_renderState.modType = 2;
-        g_renderState.modParam = 0.3f;
-        g_renderState.modMix = 0.5f;
-        g_renderState.blendMode = 1;
-        DrawGlowDisk(15.5f, 14.25f, 80, 200, 100, 50, 0.5f, 3, 2);
-        DrawFourPointStar(30, 13.75f, 15.5f, 0.3f, 50, 200, 100, 0.5f);
-        DrawHaloRing(16.5f, 12.5f, 60, 100, 50, 200, 0.7f, 0, 0);
+    const auto drawAll = [](CGlintRenderer& r) {
+        CGlintRenderState& s = r.state;
+        s.hueShift = 30.0f;
+        s.hueShiftOn = 1;
+        s.modType = EModulation::kRays;
+        s.modParam = 0.3f;
+        s.modMix = 0.5f;
+        s.blendMode = EBlend::kAdd;
+        DrawGlowDisk(r, 15.5f, 14.25f, 80, 200, 100, 50, 0.5f, EModulation::kTwistedRays, EGlowProfile::kSimple);
+        DrawFourPointStar(r, 30, 13.75f, 15.5f, 0.3f, 50, 200, 100, 0.5f);
+        DrawHaloRing(r, 16.5f, 12.5f, 60, 100, 50, 200, 0.7f, ERingType::kBlink, 0);
     };
     CTestFrame large(120, 120, false);
-    drawAll();
+    drawAll(large.Renderer());
     int32_t expected[20][20];
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) expected[y][x] = large.Out(x, y, 0) * 65536 + large.Out(x, y, 1);
     CTestFrame small(20, 20, false);
-    drawAll();
+    drawAll(small.Renderer());
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(small.Out(x, y, 0) * 65536 + small.Out(x, y, 1), expected[y][x]);
     EXPECT_TRUE(small.PaddingUntouched());
@@ -196,20 +197,21 @@ TEST(RadialPrimitives, BrokenOrHugeValuesDrawNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {nan, inf, -inf, 1e30f}) {
-        DrawGlowDisk(v, 10, 8, 200, 0, 0, 1, 1, 2);
-        DrawGlowDisk(10, 10, v, 200, 0, 0, 1, 1, 2);
-        DrawFourPointStar(v, 10, 10, 0, 200, 0, 0, 1);
-        DrawFourPointStar(4, 10, v, 0, 200, 0, 0, 1);
-        DrawHaloRing(10, 10, v, 200, 0, 0, 1, 0, 0);
-        DrawHaloRing(10, v, 8, 200, 0, 0, 1, 3, 0.1f);
-        DrawSpriteElement(SpriteVariant::kLarge, v, 10, 4, 200, 0, 0, 1);
+        CGlintRenderer& r = frame.Renderer();
+        DrawGlowDisk(r, v, 10, 8, 200, 0, 0, 1, EModulation::kNone, EGlowProfile::kSimple);
+        DrawGlowDisk(r, 10, 10, v, 200, 0, 0, 1, EModulation::kNone, EGlowProfile::kSimple);
+        DrawFourPointStar(r, v, 10, 10, 0, 200, 0, 0, 1);
+        DrawFourPointStar(r, 4, 10, v, 0, 200, 0, 0, 1);
+        DrawHaloRing(r, 10, 10, v, 200, 0, 0, 1, ERingType::kBlink, 0);
+        DrawHaloRing(r, 10, v, 8, 200, 0, 0, 1, ERingType::kBand, 0.1f);
+        DrawSpriteElement(r, ESpriteVariant::kLarge, v, 10, 4, 200, 0, 0, 1);
     }
     EXPECT_EQ(frame.LitCount(), 0);
 }
 
 TEST(GlintElements, SeedVariations) {
     CTestFrame frame(4, 4, false);
-    CGlintParams& glint = g_renderState.glint;
+    CGlintParams& glint = frame.State().glint;
     glint.colorDispersionOfElements = 1;
     glint.volumeDispersionOfElements = 1;
     glint.sizeDispersionOfElements = 1;
@@ -224,7 +226,7 @@ TEST(GlintElements, SeedVariations) {
         {-131, 0, 0, 0, -0.554f, -1.754f, 2, 1},
     };
     for (const auto& c : cases) {
-        const CElementVariation v = ElementVariation(c.seed, 100, 100, 100, 1, 1);
+        const CElementVariation v = ElementVariation(glint, c.seed, 100, 100, 100, 1, 1);
         EXPECT_EQ(v.randomHaloType, c.halo) << c.seed;
         EXPECT_EQ(v.randomBlinkType, c.blink) << c.seed;
         if (c.r < 0) continue;
@@ -238,12 +240,12 @@ TEST(GlintElements, SeedVariations) {
 
 TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
     CTestFrame frame(20, 20, false);
-    CGlintParams& glint = g_renderState.glint;
+    CGlintParams& glint = frame.State().glint;
     glint.typeOfHalo = 2;
     glint.sizeOfHalo = 1;
     glint.volumeOfHalo = 1;
     glint.addMode = 1;
-    DrawGlintElements(10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
+    DrawGlintElements(frame.Renderer(), 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
     EXPECT_EQ(frame.LitCount(), 8);  // the disk of diameter 4 above
     EXPECT_EQ(frame.Out(10, 10, 0), 223);
 
@@ -252,11 +254,11 @@ TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
     glint.sizeOfBlink = 3;
     glint.volumeOfBlink = 1;
     glint.addMode = 2;
-    DrawGlintElements(10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
-    EXPECT_EQ(g_renderState.hueShift, -250.0f);
-    EXPECT_EQ(g_renderState.blendMode, 4);
-    EXPECT_EQ(g_renderState.hueShiftOn, 1);
-    EXPECT_EQ(g_renderState.modMix, 0.0f);
+    DrawGlintElements(frame.Renderer(), 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
+    EXPECT_EQ(frame.State().hueShift, -250.0f);
+    EXPECT_EQ(static_cast<int>(frame.State().blendMode), 4);
+    EXPECT_EQ(frame.State().hueShiftOn, 1);
+    EXPECT_EQ(frame.State().modMix, 0.0f);
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 namespace {
 
 // Code 0 on a transparent frame stores the intensity as the alpha: alpha = 255 x g.
-void PaintSetUp(uint8_t rule) {
-    CGlintRenderState& s = g_renderState;
-    s.shadeType = rule;
+void PaintSetUp(CGlintRenderState& s, uint8_t rule) {
+    s.shadeType = static_cast<EShadeRule>(rule);
     s.opacity = 1.0f;
     s.shadeFading = 0.8f;
     s.colorR = 200;
@@ -23,12 +22,12 @@ struct CAlphaCase {
 TEST(RayPolygon, QuadAtAngleZeroCoversElevenRowsOfFivePixels) {
     for (uint8_t code : {0, 1}) {  // an additive code shows any pixel visited twice
         CTestFrame frame(40, 40, false);
-        PaintSetUp(2);
-        g_renderState.blendMode = code;
+        PaintSetUp(frame.State(), 2);
+        frame.State().blendMode = static_cast<EBlend>(code);
         CRayPolygon quad;
-        quad.SetQuad(10, 2, 2, 0, 10, 10);
+        quad.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
         EXPECT_EQ(quad.vertices[1].y, 20.0f);  // the tip lies at centre + length
-        quad.Fill(200, 100, 50);
+        quad.Fill(frame.Renderer(), 200, 100, 50);
         EXPECT_EQ(frame.LitCount(), 55);
         for (int32_t y = 10; y <= 20; ++y)
             for (int32_t x = 8; x <= 12; ++x) EXPECT_NE(frame.Out(x, y, 0), 0) << x << "," << y;
@@ -43,10 +42,10 @@ TEST(RayPolygon, TriangleAtAngleZeroNarrowsTowardsTheTip) {
     // (int)(10 - (20 - y) / 2) .. 10 + (20 - y) / 2, 21 - y pixels, 66 in all.
     for (uint8_t rule : {2, 0}) {
         CTestFrame frame(40, 40, false);
-        PaintSetUp(rule);
+        PaintSetUp(frame.State(), rule);
         CRayPolygon triangle;
-        triangle.SetTriangle(10, 5, 0, 10, 10);
-        triangle.Fill(200, 100, 50);
+        triangle.SetTriangle(frame.State(), 10, 5, 0, 10, 10);
+        triangle.Fill(frame.Renderer(), 200, 100, 50);
         EXPECT_NE(frame.Out(9, 19, 0), 0);
         EXPECT_NE(frame.Out(10, 19, 0), 0);
         EXPECT_EQ(frame.Out(11, 19, 0), 0);
@@ -64,11 +63,11 @@ TEST(RayPolygon, TriangleAtAngleZeroNarrowsTowardsTheTip) {
 
 TEST(RayPolygon, SoftEdgesFadeOverTwoPixels) {
     CTestFrame frame(40, 40, false);
-    PaintSetUp(2);
-    g_renderState.antiAlias = 1;
+    PaintSetUp(frame.State(), 2);
+    frame.State().antiAlias = 1;
     CRayPolygon quad;
-    quad.SetQuad(10, 2, 2, 0, 10, 10);
-    quad.Fill(200, 100, 50);
+    quad.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
+    quad.Fill(frame.Renderer(), 200, 100, 50);
     // Coverage 1 on the side line, 0.5 one pixel out, 0 two pixels out; inside, g at v = 0 is
     // 0.36 sqrt(0.45).
     const CAlphaCase cases[] = {{6, 15, 0}, {7, 15, 50}, {8, 15, 89}, {10, 15, 61}, {12, 15, 89}, {13, 15, 50}, {14, 15, 0}};
@@ -100,15 +99,15 @@ TEST(RayPolygon, ShadingRulesAtChosenPixels) {
     };
     for (const CRuleCase& c : cases) {
         CTestFrame frame(40, 40, false);
-        PaintSetUp(c.rule);
-        g_renderState.shadeFading = c.fading;
-        g_renderState.renderer = {c.sliderFading, ShadeEdge::kFixed};
+        PaintSetUp(frame.State(), c.rule);
+        frame.State().shadeFading = c.fading;
+        frame.State().renderer = {c.sliderFading, ShadeEdge::kFixed};
         CRayPolygon polygon;
         if (c.triangle)
-            polygon.SetTriangle(10, 5, 0, 10, 10);
+            polygon.SetTriangle(frame.State(), 10, 5, 0, 10, 10);
         else
-            polygon.SetQuad(10, 2, 2, 0, 10, 10);
-        polygon.Fill(200, 100, 50);
+            polygon.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
+        polygon.Fill(frame.Renderer(), 200, 100, 50);
         EXPECT_EQ(frame.Out(c.x, c.y, 0), c.alpha) << c.name;
     }
 }
@@ -128,12 +127,12 @@ TEST(RayPolygon, RuleThreeEdgeAndRandomDrawsPerModuleKind) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(40, 40, false);
-        PaintSetUp(3);
-        g_renderState.renderer = {false, c.edge};
-        g_renderState.shadePhase = c.phase;
+        PaintSetUp(frame.State(), 3);
+        frame.State().renderer = {false, c.edge};
+        frame.State().shadePhase = c.phase;
         SeedRandom(1);
         CRayPolygon quad;
-        quad.SetQuad(10, 2, 2, 0, 10, 10);
+        quad.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
         const int next = Random();
         SeedRandom(1);
         int expected = 0;
@@ -153,12 +152,12 @@ TEST(RayPolygon, HueShiftRaisesDarkColoursToHalfLightness) {
     } cases[] = {{100, 0, 0, 255, 0, 0}, {0, 0, 0, 127, 127, 127}};
     for (const auto& c : cases) {
         CTestFrame frame(40, 40, false);
-        PaintSetUp(0);
-        g_renderState.hueShiftOn = 1;
-        g_renderState.hueShift = 0.0f;
+        PaintSetUp(frame.State(), 0);
+        frame.State().hueShiftOn = 1;
+        frame.State().hueShift = 0.0f;
         CRayPolygon triangle;
-        triangle.SetTriangle(10, 5, 0, 10, 10);
-        triangle.Fill(c.r, c.g, c.b);
+        triangle.SetTriangle(frame.State(), 10, 5, 0, 10, 10);
+        triangle.Fill(frame.Renderer(), c.r, c.g, c.b);
         int lit = 0;
         for (int32_t y = 0; y < 40; ++y)
             for (int32_t x = 0; x < 40; ++x) {
@@ -173,24 +172,24 @@ TEST(RayPolygon, HueShiftRaisesDarkColoursToHalfLightness) {
 }
 
 TEST(RayPolygon, DegenerateHalfWidthsBecomeASliver) {
+    CTestFrame frame(1, 1, false);
     CRayPolygon quad;
-    g_renderState.shadeType = 2;
-    quad.SetQuad(10, 0, 0, 0, 10, 10);
+    frame.State().shadeType = EShadeRule::kAxis;
+    quad.SetQuad(frame.State(), 10, 0, 0, 0, 10, 10);
     EXPECT_EQ(quad.halfWidthBase, 0.0001f);
     EXPECT_EQ(quad.halfWidthTip, 0.0001f);
-    quad.SetQuad(10, 3, 7, 0, 10, 10);
+    quad.SetQuad(frame.State(), 10, 3, 7, 0, 10, 10);
     EXPECT_EQ(quad.halfWidthBase, 7.0f);
     EXPECT_EQ(quad.vertices[0].x, 13.0f);  // the corners keep the base half width
-    ResetRenderState();
 }
 
 TEST(DrawRayGlint, CountsRaysAsFloats) {
     CTestFrame frame(100, 100, false);
-    for (float rays : {0.0f, -1.0f}) DrawRayGlint(2, 50, 50, 10, 4, 0, rays, 200, 100, 50, 1);
-    DrawRayGlint(2, 50, 50, 0, 4, 0, 3, 200, 100, 50, 1);
+    for (float rays : {0.0f, -1.0f}) DrawRayGlint(frame.Renderer(), 2, 50, 50, 10, 4, 0, rays, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), 2, 50, 50, 0, 4, 0, 3, 200, 100, 50, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // 2.5 rays: arms at 0, 144 and 288 degrees; none at 120 or 180.
-    DrawRayGlint(2, 50, 50, 10, 4, 0, 2.5f, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), 2, 50, 50, 10, 4, 0, 2.5f, 200, 100, 50, 1);
     EXPECT_NE(frame.Out(50, 58, 0), 0);
     EXPECT_NE(frame.Out(45, 43, 0), 0);
     EXPECT_EQ(frame.Out(50, 42, 0), 0);
@@ -201,7 +200,7 @@ TEST(DrawRayGlint, UsesItsOwnPiForTheAngle) {
     CTestFrame frame(40, 40, false);
     // At 180 degrees with pi = 3.141592 the apex lies at x = 19.999994, so the tip row lights
     // column 19 (an exact pi would put it at 20).
-    DrawRayGlint(1, 20, 20, 10, 3, 180, 1, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), 1, 20, 20, 10, 3, 180, 1, 200, 100, 50, 1);
     EXPECT_NE(frame.Out(19, 10, 0), 0);
     EXPECT_EQ(frame.Out(20, 10, 0), 0);
 }
@@ -210,14 +209,14 @@ TEST(DrawRayGlint, HugeOrBrokenValuesDrawNothingAndStayInTheFrame) {
     CTestFrame frame(20, 20, false);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    DrawRayGlint(2, nan, 10, 10, 4, 0, 1, 200, 0, 0, 1);
-    DrawRayGlint(2, 10, 10, inf, 4, 0, 1, 200, 0, 0, 1);
-    DrawRayGlint(2, 10, 10, 10, 4, 0, inf, 200, 0, 0, 1);
-    DrawRayGlint(5, 10, 10, 1e30f, 1e30f, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), 2, nan, 10, 10, 4, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), 2, 10, 10, inf, 4, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), 2, 10, 10, 10, 4, 0, inf, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), 5, 10, 10, 1e30f, 1e30f, 0, 1, 200, 0, 0, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // A ray far larger than the frame still fills the pixels it covers, and only those.
-    g_renderState.antiAlias = 1;
-    DrawRayGlint(2, 10, -5000, 100000, 30, 0, 1, 200, 0, 0, 1);
+    frame.State().antiAlias = 1;
+    DrawRayGlint(frame.Renderer(), 2, 10, -5000, 100000, 30, 0, 1, 200, 0, 0, 1);
     EXPECT_GT(frame.LitCount(), 0);
     EXPECT_TRUE(frame.PaddingUntouched());
 }

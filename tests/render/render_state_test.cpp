@@ -6,14 +6,14 @@
 
 namespace {
 
+// Each test has a render state of its own, as a module has.
 class RenderStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetRenderState(); }
-    void TearDown() override { ResetRenderState(); }
+    CGlintRenderState state_;
 };
 
 TEST_F(RenderStateTest, StartsWithTheLoadValues) {
-    const CGlintRenderState& s = g_renderState;
+    const CGlintRenderState& s = state_;
     EXPECT_EQ(s.opacity, 1.0f);
     EXPECT_EQ(s.antiAlias, 1);
     EXPECT_EQ(s.hueShiftOn, 1);
@@ -21,7 +21,7 @@ TEST_F(RenderStateTest, StartsWithTheLoadValues) {
     EXPECT_EQ(s.resolutionScale, 1.0f);
     EXPECT_EQ(s.shadeFading, 0.8f);
     EXPECT_EQ(s.sourceMap, nullptr);
-    EXPECT_EQ(s.blendMode, 0);
+    EXPECT_EQ(static_cast<int>(s.blendMode), 0);
 }
 
 struct CWorld {
@@ -43,8 +43,8 @@ TEST_F(RenderStateTest, SixteenBitFrameClearsEveryByteAndHalvesTheStrides) {
     PF_InData inData{};
     inData.width = 6;
     inData.quality = PF_Quality_LO;
-    SetupRenderFrame(&inData, &in.layer, &out.layer);
-    const CGlintRenderState& s = g_renderState;
+    SetupRenderFrame(state_, &inData, &in.layer, &out.layer);
+    const CGlintRenderState& s = state_;
     for (uint8_t b : out.bytes) ASSERT_EQ(b, 0);
     EXPECT_EQ(s.deep, 1);
     EXPECT_EQ(s.outRowStride, 16);
@@ -67,9 +67,9 @@ TEST_F(RenderStateTest, EightBitFrameAfterADeepOneKeepsTheOldSixteenBitView) {
     PF_InData inData{};
     inData.width = 2;
     inData.quality = PF_Quality_HI;
-    SetupRenderFrame(&inData, &deepOut.layer, &deepOut.layer);
-    SetupRenderFrame(&inData, &out.layer, &out.layer);
-    const CGlintRenderState& s = g_renderState;
+    SetupRenderFrame(state_, &inData, &deepOut.layer, &deepOut.layer);
+    SetupRenderFrame(state_, &inData, &out.layer, &out.layer);
+    const CGlintRenderState& s = state_;
     EXPECT_EQ(s.deep, 0);
     EXPECT_EQ(s.outRowStride, 12);
     EXPECT_EQ(s.antiAlias, 1);
@@ -87,8 +87,8 @@ TEST_F(RenderStateTest, ResolutionScaleFallsBackToOne) {
     for (const auto& c : cases) {
         PF_InData inData{};
         inData.width = c.layerWidth;
-        SetupRenderFrame(&inData, &out.layer, &out.layer);
-        EXPECT_EQ(g_renderState.resolutionScale, c.scale) << c.layerWidth;
+        SetupRenderFrame(state_, &inData, &out.layer, &out.layer);
+        EXPECT_EQ(state_.resolutionScale, c.scale) << c.layerWidth;
     }
 }
 
@@ -96,22 +96,22 @@ TEST_F(RenderStateTest, PerElementFieldsCarryOverToTheNextFrame) {
     CWorld out(2, 2, 8, false, 0);
     PF_InData inData{};
     inData.width = 2;
-    g_renderState.hueShift = 12.5f;
-    g_renderState.blendMode = 21;
-    SetupRenderFrame(&inData, &out.layer, &out.layer);
-    EXPECT_EQ(g_renderState.hueShift, 12.5f);
-    EXPECT_EQ(g_renderState.blendMode, 21);
+    state_.hueShift = 12.5f;
+    state_.blendMode = EBlend::kLightenRaise;
+    SetupRenderFrame(state_, &inData, &out.layer, &out.layer);
+    EXPECT_EQ(state_.hueShift, 12.5f);
+    EXPECT_EQ(static_cast<int>(state_.blendMode), 21);
 }
 
 TEST_F(RenderStateTest, AWorldWithTooShortRowsIsAnEmptyFrame) {
     CWorld out(4, 2, 8, false, 5);  // rows need 16 bytes
     PF_InData inData{};
-    SetupRenderFrame(&inData, &out.layer, &out.layer);
-    EXPECT_EQ(g_renderState.width, 0);
-    EXPECT_EQ(g_renderState.height, 0);
-    SetupRenderFrame(&inData, nullptr, nullptr);
-    EXPECT_EQ(g_renderState.width, 0);
-    EXPECT_EQ(g_renderState.inWidth, 0);
+    SetupRenderFrame(state_, &inData, &out.layer, &out.layer);
+    EXPECT_EQ(state_.width, 0);
+    EXPECT_EQ(state_.height, 0);
+    SetupRenderFrame(state_, &inData, nullptr, nullptr);
+    EXPECT_EQ(state_.width, 0);
+    EXPECT_EQ(state_.inWidth, 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// A frame in the render state for the renderer's tests: output and input buffers with padded
-// rows, set up the way a render's frame set-up does.
+// A frame for the renderer's tests, with the test's own renderer: output and input buffers with
+// padded rows, set in the renderer's state the way a render's frame set-up does. Reading the
+// output rasterises what the test has drawn so far.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "render/render_state.h"
+#include "render/renderer.h"
 
 class CTestFrame {
 public:
@@ -13,8 +15,7 @@ public:
         const int32_t channels = width * 4 + 8;  // some padding per row
         out_.assign(static_cast<size_t>(channels) * height, 0);
         in_.assign(static_cast<size_t>(channels) * height, 0);
-        ResetRenderState();
-        CGlintRenderState& s = g_renderState;
+        CGlintRenderState& s = renderer_.state;
         s.width = width;
         s.height = height;
         s.inWidth = width;
@@ -30,30 +31,40 @@ public:
         s.inPixels8 = in8_.data();
         s.antiAlias = 0;
         s.hueShiftOn = 0;
-        s.blendMode = 0;
+        s.blendMode = EBlend::kCover;
     }
-    ~CTestFrame() { ResetRenderState(); }
+
+    CGlintRenderer& Renderer() { return renderer_; }
+    CGlintRenderState& State() { return renderer_.state; }
+    // The whole frame, with everything drawn so far in it.
+    CRenderTarget Target() {
+        renderer_.Flush();
+        return FrameTarget(renderer_.state);
+    }
 
     // Channel c (0 alpha .. 3 blue) of output pixel (x, y).
-    int32_t Out(int32_t x, int32_t y, int c) const {
-        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * g_renderState.outRowStride + c;
+    int32_t Out(int32_t x, int32_t y, int c) {
+        renderer_.Flush();
+        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * renderer_.state.outRowStride + c;
         return deep_ ? out_[p] : out8_[p];
     }
     void SetOut(int32_t x, int32_t y, int32_t a, int32_t r, int32_t g, int32_t b) { Set(true, x, y, a, r, g, b); }
     void SetIn(int32_t x, int32_t y, int32_t a, int32_t r, int32_t g, int32_t b) { Set(false, x, y, a, r, g, b); }
     void ClearOut() {
+        renderer_.list.Clear();
         std::fill(out_.begin(), out_.end(), 0);
         std::fill(out8_.begin(), out8_.end(), 0);
     }
-    int32_t LitCount() const {
+    int32_t LitCount() {
         int32_t n = 0;
         for (int32_t y = 0; y < height_; ++y)
             for (int32_t x = 0; x < width_; ++x) n += Out(x, y, 0) != 0 ? 1 : 0;
         return n;
     }
     // Every padding channel of the output is still 0.
-    bool PaddingUntouched() const {
-        const int32_t stride = g_renderState.outRowStride;
+    bool PaddingUntouched() {
+        renderer_.Flush();
+        const int32_t stride = renderer_.state.outRowStride;
         for (int32_t y = 0; y < height_; ++y)
             for (int32_t c = width_ * 4; c < stride; ++c) {
                 const size_t p = static_cast<size_t>(y) * stride + c;
@@ -64,7 +75,8 @@ public:
 
 private:
     void Set(bool output, int32_t x, int32_t y, int32_t a, int32_t r, int32_t g, int32_t b) {
-        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * g_renderState.outRowStride;
+        renderer_.Flush();
+        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * renderer_.state.outRowStride;
         const int32_t values[4] = {a, r, g, b};
         for (int c = 0; c < 4; ++c) {
             if (deep_)
@@ -74,6 +86,7 @@ private:
         }
     }
 
+    CGlintRenderer renderer_;
     int32_t width_, height_;
     bool deep_;
     std::vector<uint16_t> out_, in_;

@@ -1,0 +1,48 @@
+#include "render/draw_list.h"
+
+#include "framework/thread_pool.h"
+#include "render/pixel_plot.h"
+
+void CDrawList::Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
+    if (rowBegin >= rowEnd) return;
+    if (paints_.empty() || !SamePaint(paints_.back(), paint)) paints_.push_back(paint);
+    records_.push_back({shape, static_cast<uint32_t>(paints_.size() - 1), rowBegin, rowEnd});
+}
+
+void CDrawList::Clear() {
+    records_.clear();
+    paints_.clear();
+}
+
+namespace {
+
+// Draws one recorded primitive into the target's rows.
+struct CRasterVisit {
+    const CRenderTarget& target;
+    const CPaint& paint;
+    void operator()(const CPixelShape& pixel) const {
+        AtTargetDepth(target, [&]<typename T>() { PlotPixel<T>(target, paint, pixel.x, pixel.y, pixel.intensity); });
+    }
+    void operator()(const CGlowDiskShape& disk) const { RasterGlowDisk(target, paint, disk); }
+    void operator()(const CStarShape& star) const { RasterFourPointStar(target, paint, star); }
+    void operator()(const CRingShape& ring) const { RasterHaloRing(target, paint, ring); }
+    void operator()(const CSpriteShape& sprite) const { RasterSprite(target, paint, sprite); }
+    void operator()(const CPolygonShape& polygon) const { RasterPolygon(target, paint, polygon); }
+};
+
+}  // namespace
+
+void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
+    if (band.rowBegin >= band.rowEnd) return;
+    for (const CDrawList::CRecord& record : list.Records()) {
+        if (record.rowEnd <= band.rowBegin || record.rowBegin >= band.rowEnd) continue;
+        std::visit(CRasterVisit{band, list.Paint(record.paint)}, record.shape);
+    }
+}
+
+void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame) {
+    if (list.Records().empty()) return;
+    ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {
+        RasterizeBand(list, frame.Rows(frame.rowBegin + first, frame.rowBegin + end));
+    });
+}

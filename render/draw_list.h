@@ -1,0 +1,51 @@
+// A frame's drawing as a list: the primitives in the order they were drawn, each with its paint
+// and the rows it can reach, every random draw and every piece of carried state already resolved.
+// Rasterising the list in row bands gives every pixel the same operations in the same order as
+// drawing the primitives one after the other would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "render/paint.h"
+#include "render/radial.h"
+#include "render/ray_polygon.h"
+#include "render/render_target.h"
+
+// One pixel of the pixel writer.
+struct CPixelShape {
+    int32_t x, y;
+    float intensity;
+};
+
+using CDrawShape = std::variant<CPixelShape, CGlowDiskShape, CStarShape, CRingShape, CSpriteShape, CPolygonShape>;
+
+class CDrawList {
+public:
+    struct CRecord {
+        CDrawShape shape;
+        uint32_t paint;           // index into the paint table
+        int32_t rowBegin, rowEnd;  // the frame rows the primitive can touch
+    };
+
+    // Appends a primitive; the paint table grows only when the paint differs from the last one.
+    // A primitive that reaches no row is left out.
+    void Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd);
+    void Clear();
+
+    const std::vector<CRecord>& Records() const { return records_; }
+    const CPaint& Paint(uint32_t index) const { return paints_[index]; }
+    size_t PaintCount() const { return paints_.size(); }
+
+private:
+    std::vector<CRecord> records_;
+    std::vector<CPaint> paints_;
+};
+
+// Replays the whole list into the target's rows.
+void RasterizeBand(const CDrawList& list, const CRenderTarget& band);
+// Replays the list into the whole frame, row band by row band on the module's worker pool; every
+// band has been drawn when it returns.
+void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame);

@@ -1,0 +1,23 @@
+#include "render/renderer.h"
+
+#include "framework/preset_library.h"
+
+namespace {
+
+CGlintRenderer g_moduleRenderer;
+
+// A preset applied from the effect panel takes the layer's size into the render state and scales
+// its points by it; the preset code sits below the renderer, so the renderer hands it the fields.
+[[maybe_unused]] const bool g_presetFrameBound =
+    (BindPresetFrameSize(&g_moduleRenderer.state.width, &g_moduleRenderer.state.height), true);
+
+}  // namespace
+
+void CGlintRenderer::Flush() {
+    RasterizeDrawList(list, FrameTarget(state));
+    list.Clear();
+}
+
+CGlintRenderer& ModuleRenderer() { return g_moduleRenderer; }
+
+void ResetRenderState() { g_moduleRenderer.state = CGlintRenderState{}; }

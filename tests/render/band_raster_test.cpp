@@ -1,0 +1,146 @@
+// The draw list rasterised in row bands: every split of the frame into bands, in either order,
+// gives the pixels of one band over the whole frame, with primitives that straddle the splits.
+#include "render/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/texture.h"
+#include "platform/platform.h"
+#include "render/pixel_writer.h"
+#include "render/radial.h"
+#include "render/ray_polygon.h"
+#include "tests/render/test_frame.h"
+
+namespace {
+
+constexpr int32_t kWidth = 40, kHeight = 32;
+
+// A sprite texture of a ramp, so the stamp varies across its texels.
+class CRampSprite {
+public:
+    CRampSprite() {
+        Swap();
+        auto* texels = static_cast<float*>(platform::PageAlloc(100 * 100 * sizeof(float)));
+        for (int k = 0; k < 100 * 100; ++k) texels[k] = static_cast<float>((k * 7) % 256);
+        g_smallSprite.pixels = texels;
+        g_smallSprite.width = g_smallSprite.height = 100;
+    }
+    ~CRampSprite() {
+        g_smallSprite.Release();
+        Swap();
+    }
+
+private:
+    // The module's texture is set aside while the test uses its own.
+    void Swap() {
+        std::swap(saved_.pixels, g_smallSprite.pixels);
+        std::swap(saved_.width, g_smallSprite.width);
+        std::swap(saved_.height, g_smallSprite.height);
+    }
+    CGlintTexture saved_;
+};
+
+// Every kind of primitive, each crossing many rows, under additive and order-dependent blend
+// codes and with the hue shift on, so a pixel drawn twice or in another order shows.
+void DrawScene(CGlintRenderer& r) {
+    CGlintRenderState& s = r.state;
+    s.antiAlias = 1;
+    s.hueShift = 40.0f;
+    s.hueShiftOn = 1;
+    s.modType = EModulation::kRays;
+    s.modParam = 0.3f;
+    s.modMix = 0.5f;
+    s.blendMode = EBlend::kAdd;
+    DrawGlowDisk(r, 17.5f, 15.25f, 26, 200, 100, 50, 0.8f, EModulation::kTwistedRays, EGlowProfile::kSpectral);
+    s.blendMode = EBlend::kCover;
+    DrawFourPointStar(r, 12, 21.75f, 14.5f, 0.4f, 50, 200, 100, 0.9f);
+    s.blendMode = EBlend::kLightenRaise;
+    DrawHaloRing(r, 20.5f, 16.5f, 30, 100, 50, 200, 0.7f, ERingType::kBandRainbow, 0.1f);
+    s.blendMode = EBlend::kAdd;
+    DrawRayGlint(r, 5, 19.0f, 15.0f, 16, 4, 25, 5, 250, 200, 60, 0.9f);
+    s.blendMode = EBlend::kAddFull;
+    DrawSpriteElement(r, ESpriteVariant::kSmall, 20.0f, 16.0f, 9, 90, 180, 30, 0.6f);
+    s.blendMode = EBlend::kCover;
+    PlotGlintPixel(r, 20, 16, 200.0f);
+}
+
+std::vector<int32_t> Pixels(CTestFrame& frame) {
+    std::vector<int32_t> v;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 4; ++c) v.push_back(frame.Out(x, y, c));
+    return v;
+}
+
+TEST(BandRaster, EverySplitGivesThePixelsOfOneBand) {
+    const CRampSprite sprite;
+    for (bool deep : {false, true}) {
+        CTestFrame frame(kWidth, kHeight, deep);
+        DrawScene(frame.Renderer());
+        const CDrawList list = frame.Renderer().list;
+        frame.Renderer().list.Clear();
+        ASSERT_EQ(list.Records().size(), 10u);  // disk, star, ring, five rays, sprite, pixel
+        const CRenderTarget whole = FrameTarget(frame.State());
+        RasterizeBand(list, whole);
+        const std::vector<int32_t> expected = Pixels(frame);
+        EXPECT_GT(frame.LitCount(), 200);
+        for (int32_t split = 1; split < kHeight; ++split)
+            for (bool lowerFirst : {true, false}) {
+                frame.ClearOut();
+                const CRenderTarget upper = whole.Rows(0, split), lower = whole.Rows(split, kHeight);
+                RasterizeBand(list, lowerFirst ? lower : upper);
+                RasterizeBand(list, lowerFirst ? upper : lower);
+                ASSERT_EQ(Pixels(frame), expected) << deep << " split at row " << split << " " << lowerFirst;
+            }
+        // One-row bands, bottom up.
+        frame.ClearOut();
+        for (int32_t y = kHeight - 1; y >= 0; --y) RasterizeBand(list, whole.Rows(y, y + 1));
+        EXPECT_EQ(Pixels(frame), expected) << deep;
+        EXPECT_TRUE(frame.PaddingUntouched());
+    }
+}
+
+// A band draws only its own rows: nothing outside them changes, whatever crosses them.
+TEST(BandRaster, ABandTouchesOnlyItsRows) {
+    const CRampSprite sprite;
+    CTestFrame frame(kWidth, kHeight, false);
+    DrawScene(frame.Renderer());
+    const CDrawList list = frame.Renderer().list;
+    frame.Renderer().list.Clear();
+    RasterizeBand(list, FrameTarget(frame.State()).Rows(10, 13));
+    int32_t inside = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if (y >= 10 && y < 13)
+                inside += frame.Out(x, y, 0) != 0 ? 1 : 0;
+            else
+                ASSERT_EQ(frame.Out(x, y, 0), 0) << x << "," << y;
+        }
+    EXPECT_GT(inside, 30);
+}
+
+// Thirty thousand particles of one paint keep one paint in the table.
+TEST(DrawList, RecordsAPaintOnlyWhenItChanges) {
+    CTestFrame frame(8, 8, false);
+    CGlintRenderer& r = frame.Renderer();
+    for (int k = 0; k < 30000; ++k) PlotGlintPixel(r, k % 8, (k / 8) % 8, 100.0f);
+    EXPECT_EQ(r.list.Records().size(), 30000u);
+    EXPECT_EQ(r.list.PaintCount(), 1u);
+    r.state.colorR = 7;
+    PlotGlintPixel(r, 1, 1, 100.0f);
+    r.state.colorR = 0;
+    PlotGlintPixel(r, 1, 1, 100.0f);
+    EXPECT_EQ(r.list.PaintCount(), 3u);
+    // -0 and 0 are different paints: a hue shift of either may round differently.
+    r.state.hueShift = -0.0f;
+    PlotGlintPixel(r, 1, 1, 100.0f);
+    EXPECT_EQ(r.list.PaintCount(), 4u);
+    // Primitives that reach no row of the frame are left out.
+    PlotGlintPixel(r, 1, 8, 100.0f);
+    DrawGlowDisk(r, 4.0f, -50.0f, 10, 255, 255, 255, 1.0f, EModulation::kNone, EGlowProfile::kSoft);
+    EXPECT_EQ(r.list.Records().size(), 30003u);
+}
+
+}  // namespace

@@ -80,7 +80,7 @@ void Mix(const CRenderTarget& frame, uint8_t mode, bool fast) {
 void PlotGlintPixel(CGlintRenderer& r, int32_t x, int32_t y, float intensity) {
     const CGlintRenderState& s = r.state;
     if (!(intensity > 0.0f) || x < 0 || y < 0 || x >= s.width || y >= s.height) return;
-    r.list.Add(PaintOf(s), CPixelShape{x, y, intensity}, y, y + 1);
+    r.Record(PaintOf(s), CPixelShape{x, y, intensity}, y, y + 1);
 }
 
 void MixWithOriginal(const CRenderTarget& frame, uint8_t mode) { Mix(frame, mode, true); }

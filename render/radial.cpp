@@ -150,7 +150,7 @@ void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float 
     if (s.modParam == 0.0f) modulation = EModulation::kNone;
     if (s.hueShiftOn && profile != EGlowProfile::kSpectral) TakeBaseHls(s);
     const CRowSpan rows = SquareRows(ClipSquare(centerX, centerY, R, s.width, s.height), centerY, s.height);
-    renderer.list.Add(PaintOf(s), CGlowDiskShape{centerX, centerY, R, modulation, profile}, rows.begin, rows.end);
+    renderer.Record(PaintOf(s), CGlowDiskShape{centerX, centerY, R, modulation, profile}, rows.begin, rows.end);
 }
 
 namespace {
@@ -276,7 +276,7 @@ void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, floa
     const CRowSpan rows = firstRow <= lastRow && firstColumn <= lastColumn
                               ? FrameRows(StarRow(firstRow, centerY, size), StarRow(lastRow, centerY, size), s.height)
                               : CRowSpan{0, 0};
-    renderer.list.Add(PaintOf(s), CStarShape{size, centerX, centerY, c, sn}, rows.begin, rows.end);
+    renderer.Record(PaintOf(s), CStarShape{size, centerX, centerY, c, sn}, rows.begin, rows.end);
 }
 
 namespace {
@@ -488,7 +488,7 @@ void DrawHaloRing(CGlintRenderer& renderer, float centerX, float centerY, float 
     const float fy = centerY - static_cast<float>(TruncToInt(centerY));
     if (s.modMix != 0.0f && AnyPixelInside(span, fx, fy, radius)) s.modType = EModulation::kTwistedRays;
     if (SetsHueShift(type)) s.hueShift = LastHueShift(ring, s.spriteContrast, fx, fy, s.hueShift);
-    renderer.list.Add(paint, ring, rows.begin, rows.end);
+    renderer.Record(paint, ring, rows.begin, rows.end);
 }
 
 namespace {
@@ -604,7 +604,7 @@ void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float c
         }
         rows = FrameRows(top, bottom, s.height);
     }
-    renderer.list.Add(PaintOf(s), sprite, rows.begin, rows.end);
+    renderer.Record(PaintOf(s), sprite, rows.begin, rows.end);
 }
 
 namespace {

@@ -178,7 +178,7 @@ void CRayPolygon::Fill(CGlintRenderer& renderer, int32_t r, int32_t g, int32_t b
     // Every row the scan visits lies between the lowest and the highest corner.
     const CRowSpan rows =
         FrameRows(static_cast<int64_t>(std::floor(minY)), static_cast<int64_t>(std::ceil(maxY)), st.height);
-    renderer.list.Add(PaintOf(st), shape, rows.begin, rows.end);
+    renderer.Record(PaintOf(st), shape, rows.begin, rows.end);
 }
 
 namespace {

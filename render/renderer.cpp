@@ -13,6 +13,16 @@ CGlintRenderer g_moduleRenderer;
 
 }  // namespace
 
+void CGlintRenderer::SetupFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_LayerDef* output) {
+    list.Clear();
+    SetupRenderFrame(state, in_data, input, output);
+}
+
+void CGlintRenderer::Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
+    list.Add(paint, shape, rowBegin, rowEnd);
+    if (list.Records().size() >= kDrawListPiece) Flush();
+}
+
 void CGlintRenderer::Flush() {
     RasterizeDrawList(list, FrameTarget(state));
     list.Clear();
@@ -20,4 +30,7 @@ void CGlintRenderer::Flush() {
 
 CGlintRenderer& ModuleRenderer() { return g_moduleRenderer; }
 
-void ResetRenderState() { g_moduleRenderer.state = CGlintRenderState{}; }
+void ResetRenderState() {
+    g_moduleRenderer.state = CGlintRenderState{};
+    g_moduleRenderer.list.Clear();
+}

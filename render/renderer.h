@@ -9,13 +9,23 @@ struct CGlintRenderer {
     CGlintRenderState state;
     CDrawList list;
 
+    // The frame set-up of a render (SetupRenderFrame) with an empty list, so nothing a render
+    // that failed half-way recorded is drawn into the next.
+    void SetupFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_LayerDef* output);
+    // Records a primitive. A long list is rasterised and emptied as it goes: the drawing never
+    // reads the output, so drawing the list in pieces gives every pixel the same operations, and
+    // a frame of millions of primitives needs no more memory than one piece.
+    void Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd);
     // Rasterises what has been recorded into the frame of the state, then empties the list.
     void Flush();
 };
+
+// Primitives a list holds before it is rasterised on the way.
+constexpr size_t kDrawListPiece = 65536;
 
 // The module's renderer. The host calls a module for one command at a time; the render command
 // hands it to the drawing, and the interface rules and the preset reader store into its state.
 CGlintRenderer& ModuleRenderer();
 
-// The module's render state back to its values at module load; for tests.
+// The module's renderer back to its state at module load, its list empty; for tests.
 void ResetRenderState();

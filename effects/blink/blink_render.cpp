@@ -148,7 +148,7 @@ PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_La
     // the width before that.
     CGlintRenderer& renderer = ModuleRenderer();
     CGlintRenderState& s = renderer.state;
-    SetupRenderFrame(s, in_data, &params[kBlinkParamInput]->u.ld, output);
+    renderer.SetupFrame(in_data, &params[kBlinkParamInput]->u.ld, output);
     const uint8_t mix = FillBlinkSettings(s, params);
     SeedRandom(0);
     DrawBlink(renderer);

@@ -225,7 +225,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     };
     CGlintRenderer& renderer = ModuleRenderer();
     CGlintRenderState& s = renderer.state;
-    SetupRenderFrame(s, in_data, &params[kParamInput]->u.ld, output);
+    renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
     partDone(EEmitterRenderPart::kClear);
     FillEmitterSettings(s, params);
 

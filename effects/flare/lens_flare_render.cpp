@@ -185,7 +185,7 @@ PF_Err FlareRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_La
     // nothing of those but the width.
     CGlintRenderer& renderer = ModuleRenderer();
     CGlintRenderState& s = renderer.state;
-    SetupRenderFrame(s, in_data, &params[kLfInput]->u.ld, output);
+    renderer.SetupFrame(in_data, &params[kLfInput]->u.ld, output);
     FillLensFlareSettings(s, in_data, params);
     SeedRandom(0);
     DrawLensFlare(renderer);

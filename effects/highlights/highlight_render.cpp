@@ -107,7 +107,7 @@ PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], P
     CGlintRenderState& s = renderer.state;
     // The frame set-up also clears the output and sets the quality and depth; nothing below the
     // width reads those before they are set.
-    SetupRenderFrame(s, in_data, &params[kHlParamInput]->u.ld, output);
+    renderer.SetupFrame(in_data, &params[kHlParamInput]->u.ld, output);
     FillHighlightSettings(s, params);
     s.glint.frameTime = HighlightFrameTime(in_data->current_time, in_data->local_time_step);
     SeedRandom(static_cast<uint32_t>(params[kHlParamSeed]->u.sd.value));

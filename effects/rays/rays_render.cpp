@@ -100,7 +100,7 @@ PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_Lay
     CGlintRenderState& s = renderer.state;
     RaysSettings& rs = g_raysSettings;
     g_emitterSettings.completenessWeight = true;
-    SetupRenderFrame(s, in_data, &params[kRaysInput]->u.ld, output);
+    renderer.SetupFrame(in_data, &params[kRaysInput]->u.ld, output);
     FillRaysSettings(s, in_data, params);
 
     // The maps follow the chosen standard path, before a mask path overrides it.

@@ -143,4 +143,18 @@ TEST(DrawList, RecordsAPaintOnlyWhenItChanges) {
     EXPECT_EQ(r.list.Records().size(), 30003u);
 }
 
+// A frame of more primitives than a list holds is drawn in pieces on the way, none lost.
+TEST(DrawList, ALongListIsRasterisedInPieces) {
+    constexpr int32_t width = 500, height = 300;
+    CTestFrame frame(width, height, false);
+    CGlintRenderer& r = frame.Renderer();
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            PlotGlintPixel(r, x, y, 255.0f);
+            ASSERT_LT(r.list.Records().size(), kDrawListPiece);
+        }
+    EXPECT_EQ(r.list.Records().size(), static_cast<size_t>(width * height) % kDrawListPiece);
+    EXPECT_EQ(frame.LitCount(), width * height);
+}
+
 }  // namespace

@@ -66,14 +66,6 @@ void DrawScene(CGlintRenderer& r) {
     PlotGlintPixel(r, 20, 16, 200.0f);
 }
 
-std::vector<int32_t> Pixels(CTestFrame& frame) {
-    std::vector<int32_t> v;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 4; ++c) v.push_back(frame.Out(x, y, c));
-    return v;
-}
-
 TEST(BandRaster, EverySplitGivesThePixelsOfOneBand) {
     const CRampSprite sprite;
     for (bool deep : {false, true}) {
@@ -84,7 +76,7 @@ TEST(BandRaster, EverySplitGivesThePixelsOfOneBand) {
         ASSERT_EQ(list.Records().size(), 10u);  // disk, star, ring, five rays, sprite, pixel
         const CRenderTarget whole = FrameTarget(frame.State());
         RasterizeBand(list, whole);
-        const std::vector<int32_t> expected = Pixels(frame);
+        const std::vector<int32_t> expected = frame.Pixels();
         EXPECT_GT(frame.LitCount(), 200);
         for (int32_t split = 1; split < kHeight; ++split)
             for (bool lowerFirst : {true, false}) {
@@ -92,12 +84,12 @@ TEST(BandRaster, EverySplitGivesThePixelsOfOneBand) {
                 const CRenderTarget upper = whole.Rows(0, split), lower = whole.Rows(split, kHeight);
                 RasterizeBand(list, lowerFirst ? lower : upper);
                 RasterizeBand(list, lowerFirst ? upper : lower);
-                ASSERT_EQ(Pixels(frame), expected) << deep << " split at row " << split << " " << lowerFirst;
+                ASSERT_EQ(frame.Pixels(), expected) << deep << " split at row " << split << " " << lowerFirst;
             }
         // One-row bands, bottom up.
         frame.ClearOut();
         for (int32_t y = kHeight - 1; y >= 0; --y) RasterizeBand(list, whole.Rows(y, y + 1));
-        EXPECT_EQ(Pixels(frame), expected) << deep;
+        EXPECT_EQ(frame.Pixels(), expected) << deep;
         EXPECT_TRUE(frame.PaddingUntouched());
     }
 }

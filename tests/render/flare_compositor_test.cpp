@@ -13,14 +13,6 @@
 
 namespace {
 
-std::vector<int32_t> Pixels(CTestFrame& frame, int32_t width, int32_t height) {
-    std::vector<int32_t> pixels;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c) pixels.push_back(frame.Out(x, y, c));
-    return pixels;
-}
-
 // Two triangles at 0 and 180 degrees from the light (20, 20), 10 long and 4 wide at the
 // light: on the axis, 0.8 fading gives (1 - 0.8 k / 10)^2 of full scale k pixels out, and blend
 // code 21 on an empty frame keeps the larger of that and the colour.
@@ -243,7 +235,7 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
         else
             DrawGlowDisk(expected.Renderer(), 60.0f, 50.0f, 30.0f, 200, 150, 100, 1.0f, EModulation::kNone,
                          static_cast<EGlowProfile>(type));
-        const std::vector<int32_t> want = Pixels(expected, 120, 100);
+        const std::vector<int32_t> want = expected.Pixels();
 
         CTestFrame frame(120, 100, false);
         SetUpFlareScene(frame.State());
@@ -253,7 +245,7 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
         frame.State().flare.typeOfHalo = type;
         DrawLensFlare(frame.Renderer());
         EXPECT_GT(frame.LitCount(), 0);
-        EXPECT_EQ(Pixels(frame, 120, 100), want) << int{type};
+        EXPECT_EQ(frame.Pixels(), want) << int{type};
     }
 }
 
@@ -277,7 +269,7 @@ TEST(LensFlare, SamePictureWhateverTheGeneratorAtEntry) {
             SeedRandom(seeds[k]);
             DrawLensFlare(frame.Renderer());
             EXPECT_TRUE(frame.PaddingUntouched());
-            pictures[k] = Pixels(frame, 200, 100);
+            pictures[k] = frame.Pixels();
         }
         EXPECT_EQ(pictures[0], pictures[1]) << deep;
     }

@@ -27,14 +27,6 @@ void Fill(CTestFrame& frame, int32_t width, int32_t height, bool deep, std::mt19
         }
 }
 
-std::vector<int32_t> Snapshot(CTestFrame& frame, int32_t width, int32_t height) {
-    std::vector<int32_t> v;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c) v.push_back(frame.Out(x, y, c));
-    return v;
-}
-
 TEST(MixFastPath, EqualsThePlainCodeInEveryModeAndDepth) {
     const int32_t width = 259, height = 258;
     for (bool deep : {false, true})
@@ -43,11 +35,11 @@ TEST(MixFastPath, EqualsThePlainCodeInEveryModeAndDepth) {
             std::mt19937 random(mode * 7 + deep);
             Fill(frame, width, height, deep, random);
             MixWithOriginalPlain(frame.Target(), mode);
-            const std::vector<int32_t> expected = Snapshot(frame, width, height);
+            const std::vector<int32_t> expected = frame.Pixels();
             random.seed(mode * 7 + deep);
             Fill(frame, width, height, deep, random);
             MixWithOriginal(frame.Target(), mode);
-            EXPECT_EQ(Snapshot(frame, width, height), expected) << "mode " << int(mode) << " deep " << deep;
+            EXPECT_EQ(frame.Pixels(), expected) << "mode " << int(mode) << " deep " << deep;
             EXPECT_TRUE(frame.PaddingUntouched());
         }
 }

@@ -55,6 +55,14 @@ public:
         std::fill(out_.begin(), out_.end(), 0);
         std::fill(out8_.begin(), out8_.end(), 0);
     }
+    // Every channel of every pixel, row by row.
+    std::vector<int32_t> Pixels() {
+        std::vector<int32_t> v;
+        for (int32_t y = 0; y < height_; ++y)
+            for (int32_t x = 0; x < width_; ++x)
+                for (int c = 0; c < 4; ++c) v.push_back(Out(x, y, c));
+        return v;
+    }
     int32_t LitCount() {
         int32_t n = 0;
         for (int32_t y = 0; y < height_; ++y)

@@ -2,10 +2,10 @@
 #include "effects/blink/blink_params.h"
 #include "effects/blink/blink_render.h"
 #include "effects/blink/identity.h"
-#include "effects/highlights/single_strip.h"
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
+#include "framework/single_strip.h"
+#include "framework/strip_sequence.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kBlinkIdentity,

@@ -1,8 +1,8 @@
 #include "effects/flare/lens_flare_module.h"
 
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
+#include "framework/strip_sequence.h"
 
 // The module's row holds the file name, folders, textures, panels and strip sets; the framework
 // handlers read them from there.

@@ -3,8 +3,8 @@
 #include "effects/flare/lens_flare_module.h"
 #include "effects/flare/lens_flare_params.h"
 #include "effects/flare/lens_flare_render.h"
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
+#include "framework/strip_sequence.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kFlareIdentity,

@@ -2,9 +2,9 @@
 #include "effects/rays/identity.h"
 #include "effects/rays/rays_params.h"
 #include "effects/rays/rays_render.h"
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
+#include "framework/strip_sequence.h"
 
 extern const CEffectModuleConfig g_moduleConfig = {
     kRaysIdentity,

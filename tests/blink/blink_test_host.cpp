@@ -2,9 +2,9 @@
 
 #include "effects/blink/blink_params.h"
 #include "effects/blink/blink_render.h"
-#include "effects/highlights/single_strip.h"
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
+#include "framework/single_strip.h"
+#include "framework/strip_sequence.h"
 #include "render/renderer.h"
 #include "tests/support/test_module.h"
 

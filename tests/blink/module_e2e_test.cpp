@@ -1,8 +1,8 @@
 // The built blink module, loaded as the host loads it and driven through its entry point.
 #include <gtest/gtest.h>
 
-#include "effects/rays/strip_sequence.h"
 #include "framework/preset_strip.h"
+#include "framework/strip_sequence.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/module_session.h"
 #include "tools/fxhost/image_io.h"

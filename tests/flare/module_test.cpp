@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "effects/flare/lens_flare_module.h"
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/preset_strip.h"
+#include "framework/strip_sequence.h"
 #include "render/render_state.h"
 #include "tests/flare/flare_test_host.h"
 

@@ -2,8 +2,8 @@
 
 #include "effects/highlights/highlight_params.h"
 #include "effects/highlights/highlight_render.h"
-#include "effects/highlights/single_strip.h"
-#include "effects/rays/strip_sequence.h"
+#include "framework/single_strip.h"
+#include "framework/strip_sequence.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 

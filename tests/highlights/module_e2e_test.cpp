@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "effects/rays/strip_sequence.h"
 #include "framework/preset_strip.h"
+#include "framework/strip_sequence.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/module_session.h"
 #include "tools/fxhost/image_io.h"

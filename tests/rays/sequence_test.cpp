@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "effects/rays/strip_sequence.h"
 #include "framework/preset_strip.h"
+#include "framework/strip_sequence.h"
 #include "tests/rays/rays_test_host.h"
 #include "tools/fxhost/module_loader.h"
 

@@ -1,4 +1,4 @@
-#include "effects/rays/strip_sequence.h"
+#include "framework/strip_sequence.h"
 
 #include <new>
 

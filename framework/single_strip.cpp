@@ -1,8 +1,8 @@
-#include "effects/highlights/single_strip.h"
+#include "framework/single_strip.h"
 
-#include "effects/rays/strip_sequence.h"
 #include "framework/module.h"
 #include "framework/panel.h"
+#include "framework/strip_sequence.h"
 
 PF_Err SingleStripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     const char* const setName = g_moduleConfig.strips[0].setName;

@@ -116,6 +116,9 @@ inline float AngleParamValue(PF_ParamDef* params[], int k) {
     return static_cast<float>(static_cast<double>(params[k]->u.ad.value) / 65536.0);
 }
 inline uint8_t PopupParamValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.pd.value); }
+inline uint8_t CheckboxParamValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.bd.value); }
+inline int32_t SliderParamValue(PF_ParamDef* params[], int k) { return params[k]->u.sd.value; }
+inline PF_Pixel ColorParamValue(PF_ParamDef* params[], int k) { return params[k]->u.cd.value; }
 
 // An integer slider's value limited to the row's valid range, for readers that must not trust
 // the value the host hands them.

@@ -36,10 +36,9 @@ CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, floa
     return v;
 }
 
-void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float /*width*/,
-                       float angleDeg, float r, float g, float b, float opacity, int32_t seed) {
+void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, float centerX, float centerY, float size,
+                       float /*width*/, float angleDeg, float r, float g, float b, float opacity, int32_t seed) {
     CGlintRenderState& s = renderer.state;
-    const CGlintParams& glint = s.glint;
     const CElementVariation v = ElementVariation(glint, seed, r, g, b, opacity, size);
     // NaN colours become 0 here rather than reaching an integer conversion undefined.
     const int32_t red = std::max(0, TruncToInt(v.r));
@@ -99,4 +98,9 @@ void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, f
                          v.volume * glint.volumeOfBlink, look.ringType, 0.1f);
         }
     }
+}
+
+void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float width, float angleDeg,
+                       float r, float g, float b, float opacity, int32_t seed) {
+    DrawGlintElements(renderer, renderer.state.glint, centerX, centerY, size, width, angleDeg, r, g, b, opacity, seed);
 }

@@ -18,6 +18,9 @@ struct CElementVariation {
 CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, float r, float g, float b, float opacity,
                                    float size);
 
-// width is not used.
+// The halo and blink of `glint` around one glint; width is not used.
+void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, float centerX, float centerY, float size,
+                       float width, float angleDeg, float r, float g, float b, float opacity, int32_t seed);
+// The same with the settings the render left in the renderer's state (the particle emitter's).
 void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float width, float angleDeg,
                        float r, float g, float b, float opacity, int32_t seed);

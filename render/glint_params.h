@@ -4,6 +4,26 @@
 
 #include <cstdint>
 
+// "Color schema": the glints' colour from the settings or from the layer.
+enum class EColorSchema : uint8_t { kSolid = 1, kSource = 2 };
+
+// "Type of highlights". Values beyond these draw no glint but keep their halo and blink elements.
+enum class EHighlightType : uint8_t {
+    kRays1 = 1,  // 1 to 5: ray glints of the ray polygons' five looks
+    kRays5 = 5,
+    kStar = 6,         // four-pointed star
+    kTwistedStar = 7,  // the same with twisted-ray modulation
+    kGlow1 = 8,        // spectral glow disks, wide and narrow
+    kGlow2 = 9,
+    kBlics = 10,  // a thin ring
+    kRandom = 11,  // one of 1 to 10 per glint
+};
+
+// "Place jitter"; 0 and 1 move nothing, values beyond 5 add the offsets without moving.
+enum class EPlaceJitter : uint8_t { kNone = 1, kMoving = 2, kSwing1 = 3, kSwing2 = 4, kRotate = 5 };
+// "Angle jitter"; any value but 2 and 3 turns nothing.
+enum class EAngleJitter : uint8_t { kNone = 1, kSwing = 2, kRotate = 3 };
+
 struct CGlintParams {
     uint8_t type = 0;                 // glint look
     float size = 0.0f;                // pixels
@@ -37,12 +57,12 @@ struct CGlintParams {
     // Highlights effect only.
     float highlightsDensity = 0.0f;
     float frameTime = 0.0f;
-    uint8_t placeJitter = 0;
+    EPlaceJitter placeJitter{};
     float placeJitterAmplitude = 0.0f;
     float placeJitterFrequency = 0.0f;
     float sizeJitterAmplitude = 0.0f;
     float sizeJitterFrequency = 0.0f;
-    uint8_t angleJitter = 0;
+    EAngleJitter angleJitter{};
     float angleJitterAmplitude = 0.0f;
     float angleJitterFrequency = 0.0f;
     float valueJitterAmplitude = 0.0f;

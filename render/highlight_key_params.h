@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+// "Mask type"; any other value keys as kWhole.
+enum class EHighlightMaskType : uint8_t { kWhole = 1, kColor = 2, kLighting = 3, kHlsRange = 4, kContour = 5 };
+
 struct CHighlightKeyParams {
-    uint8_t maskType = 0;  // 1 Whole, 2 Color, 3 Lighting, 4 HLS Range, 5 Contour; others key as Whole
-    uint8_t showMask = 0;  // preview the map instead of drawing glints
+    EHighlightMaskType maskType{};
+    bool showMask = false;  // preview the map instead of drawing glints
     int32_t maskColorR = 0;
     int32_t maskColorG = 0;
     int32_t maskColorB = 0;

@@ -41,9 +41,9 @@ public:
 
     float Score(float r, float g, float b) const {
         switch (key_.maskType) {
-            case 2: return ColorScore(r, g, b);
-            case 3: return LightingScore(Hls(r, g, b));
-            case 4: return RangeScore(Hls(r, g, b));
+            case EHighlightMaskType::kColor: return ColorScore(r, g, b);
+            case EHighlightMaskType::kLighting: return LightingScore(Hls(r, g, b));
+            case EHighlightMaskType::kHlsRange: return RangeScore(Hls(r, g, b));
             default: return WholeScore(r, g, b);
         }
     }
@@ -98,10 +98,11 @@ private:
 
 // Keys rows [first, end) of the layer into the map.
 template <typename T>
-void KeyLayer(const CGlintRenderState& s, const CKeyScorer& scorer, int32_t first, int32_t end, float* map) {
+void KeyLayer(const CGlintRenderState& s, EHighlightMaskType maskType, const CKeyScorer& scorer, int32_t first,
+              int32_t end, float* map) {
     constexpr float kColor = TCDepth<T>::kColorScale;
     constexpr float kAlpha = TCDepth<T>::kMax;
-    if (s.key.maskType == 5) {
+    if (maskType == EHighlightMaskType::kContour) {
         ForEachSourcePixel<T>(s, first, end,
                               [map](size_t i, const T* p) { map[i] = static_cast<float>(p[0]) / kAlpha; });
         return;
@@ -118,22 +119,22 @@ void KeyLayer(const CGlintRenderState& s, const CKeyScorer& scorer, int32_t firs
 
 // The Contour clean-up of rows [first, end): opaque values inside the frame (not row 0, not the
 // side columns) become 0.
-void ThinRows(const CGlintRenderState& s, int32_t first, int32_t end) {
-    if (s.sourceMap == nullptr) return;
+void ThinRows(float* map, int32_t width, int32_t first, int32_t end) {
+    if (map == nullptr) return;
     for (int32_t y = first < 1 ? 1 : first; y < end; ++y) {
-        float* row = s.sourceMap + static_cast<size_t>(y) * static_cast<size_t>(s.width);
-        for (int32_t x = 1; x < s.width - 1; ++x)
+        float* row = map + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int32_t x = 1; x < width - 1; ++x)
             if (row[x] == 1.0f) row[x] = 0.0f;
     }
 }
 
 template <typename T>
-void Preview(const CGlintRenderState& s, T* out, int32_t first, int32_t end) {
+void Preview(const CGlintRenderState& s, const float* map, T* out, int32_t first, int32_t end) {
     constexpr float kFull = TCDepth<T>::kMax;
     for (int32_t y = first; y < end; ++y) {
         T* row = out + static_cast<size_t>(y) * static_cast<size_t>(s.outRowStride);
         for (int32_t x = 0; x < s.width; ++x) {
-            const float v = s.sourceMap[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
+            const float v = map[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
             T* p = row + static_cast<size_t>(x) * static_cast<size_t>(s.pixelStride);
             const T color = v > 0.0f ? static_cast<T>(kFull) : T(0);
             // Only 16-bit alpha above full scale can score above 1; the cast needs the limit.
@@ -181,7 +182,7 @@ void PlaceGlint(const CGlintParams& g, const CGridCell& cell, float step, float&
     py = cell.y;
     float offX = CellOffset(step);
     float offY = CellOffset(step);
-    if (!(g.placeJitter > 1 && A != 0.0f)) {
+    if (!(g.placeJitter > EPlaceJitter::kNone && A != 0.0f)) {
         // The first pair is drawn and dropped: the sequence of draws depends on it.
         offX = CellOffset(step);
         offY = CellOffset(step);
@@ -192,25 +193,25 @@ void PlaceGlint(const CGlintParams& g, const CGridCell& cell, float step, float&
     bool wrap = false;
     float t = 0.0f;
     switch (g.placeJitter) {
-        case 2: {
+        case EPlaceJitter::kMoving: {
             const float a = static_cast<float>(std::numbers::pi * static_cast<double>(F));
             px += std::cos(a) * T * A;
             py += std::sin(a) * T * A;
             wrap = true;
             break;
         }
-        case 3:
+        case EPlaceJitter::kSwing1:
             t = std::sin(T * F + cell.x + cell.y);
             px += std::cos(t) * A;
             py += std::sin(t) * A;
             break;
-        case 4:
+        case EPlaceJitter::kSwing2:
             t = std::sin(T * F + n);
             px += std::cos(t) * A;
             py += std::sin(t) * A;
             wrap = true;
             break;
-        case 5:
+        case EPlaceJitter::kRotate:
             t = T * F + n;
             if (cell.n % 2 != 0) t = -t;
             px += std::cos(t) * A;
@@ -233,8 +234,8 @@ struct CGlintLook {
 };
 
 // Steps 4 to 14 of a cell that draws: the glint's look from the map value m, in draw order.
-CGlintLook VaryGlint(const CGlintRenderState& s, float m, int32_t ix, int32_t iy, int32_t cellIndex) {
-    const CGlintParams& g = s.glint;
+CGlintLook VaryGlint(const CGlintRenderState& s, const CGlintParams& g, float m, int32_t ix, int32_t iy,
+                     int32_t cellIndex) {
     const float T = g.frameTime;
     const float n = static_cast<float>(cellIndex);
     CGlintLook k;
@@ -261,9 +262,9 @@ CGlintLook VaryGlint(const CGlintRenderState& s, float m, int32_t ix, int32_t iy
     k.angle = k.angle + static_cast<float>(Random() % 2000 - 1000) * 36.0f / 1000.0f * g.angleDispersion;
     const float AA = g.angleJitterAmplitude;
     if (AA != 0.0f) {
-        if (g.angleJitter == 2) {
+        if (g.angleJitter == EAngleJitter::kSwing) {
             k.angle += std::sin(T * g.angleJitterFrequency + n) * AA;
-        } else if (g.angleJitter == 3) {
+        } else if (g.angleJitter == EAngleJitter::kRotate) {
             float a = T * n * AA / 300.0f;
             if (cellIndex % 2 != 0) a = -a;
             k.angle += a;
@@ -272,7 +273,7 @@ CGlintLook VaryGlint(const CGlintRenderState& s, float m, int32_t ix, int32_t iy
 
     const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
     for (int c = 0; c < 3; ++c) k.rgb[c] = solid[c];
-    if (g.colorSchema == 2) {
+    if (static_cast<EColorSchema>(g.colorSchema) == EColorSchema::kSource) {
         if (s.deep)
             SourceColor<uint16_t>(s, ix, iy, k.rgb);
         else
@@ -303,20 +304,20 @@ CGlintLook VaryGlint(const CGlintRenderState& s, float m, int32_t ix, int32_t iy
     return k;
 }
 
-void DrawHighlightGlint(CGlintRenderer& renderer, int32_t t, float px, float py, const CGlintLook& k) {
+void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EHighlightType t, float px, float py,
+                        const CGlintLook& k) {
     CGlintRenderState& s = renderer.state;
-    const CGlintParams& g = s.glint;
     const int32_t r = k.rgb[0], gr = k.rgb[1], b = k.rgb[2];
-    if (t >= 1 && t <= 5) {
+    if (t >= EHighlightType::kRays1 && t <= EHighlightType::kRays5) {
         s.blendMode = BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode);
         DrawRayGlint(renderer, static_cast<uint8_t>(t), px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
                      gr, b, k.value);
         return;
     }
-    if (t < 6 || t > 10) return;
+    if (t < EHighlightType::kStar || t > EHighlightType::kBlics) return;
     s.blendMode = BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode);
     s.hueShift = g.colorRainbow;
-    if (t == 7) {
+    if (t == EHighlightType::kTwistedStar) {
         s.modType = EModulation::kTwistedRays;
         s.modParam = -0.5f;
         s.modMix = 0.75f;
@@ -325,10 +326,10 @@ void DrawHighlightGlint(CGlintRenderer& renderer, int32_t t, float px, float py,
         s.modParam = 0.0f;
         s.modMix = 0.0f;
     }
-    if (t <= 7) {
+    if (t <= EHighlightType::kTwistedStar) {
         DrawFourPointStar(renderer, k.size, px, py, k.angle * kRenderPi / 180.0f, r, gr, b, k.value);
-    } else if (t <= 9) {
-        s.spectralScale = t == 8 ? 1.25f : 0.75f;
+    } else if (t <= EHighlightType::kGlow2) {
+        s.spectralScale = t == EHighlightType::kGlow1 ? 1.25f : 0.75f;
         DrawGlowDisk(renderer, px, py, k.size, r, gr, b, k.value, EModulation::kNone, EGlowProfile::kSpectral);
     } else {
         s.spriteContrast = 0.0f;
@@ -336,9 +337,8 @@ void DrawHighlightGlint(CGlintRenderer& renderer, int32_t t, float px, float py,
     }
 }
 
-void VisitCell(CGlintRenderer& renderer, const CGridCell& cell, float step) {
+void VisitCell(CGlintRenderer& renderer, const CGlintParams& g, const float* map, const CGridCell& cell, float step) {
     CGlintRenderState& s = renderer.state;
-    const CGlintParams& g = s.glint;
     float px = 0.0f, py = 0.0f;
     PlaceGlint(g, cell, step, px, py);
     px = px * static_cast<float>(s.width);
@@ -346,18 +346,18 @@ void VisitCell(CGlintRenderer& renderer, const CGridCell& cell, float step) {
     const int32_t ix = TruncToInt(px);
     const int32_t iy = TruncToInt(py);
     if (ix < 0 || iy < 0 || ix >= s.width || iy >= s.height) return;
-    const float m = s.sourceMap[static_cast<size_t>(iy) * static_cast<size_t>(s.width) + static_cast<size_t>(ix)];
+    const float m = map[static_cast<size_t>(iy) * static_cast<size_t>(s.width) + static_cast<size_t>(ix)];
     if (m == 0.0f) return;
 
-    const CGlintLook k = VaryGlint(s, m, ix, iy, cell.n);
+    const CGlintLook k = VaryGlint(s, g, m, ix, iy, cell.n);
     const int32_t seed = Random();
-    DrawGlintElements(renderer, px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]),
+    DrawGlintElements(renderer, g, px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]),
                       static_cast<float>(k.rgb[1]), static_cast<float>(k.rgb[2]), k.value, seed);
     s.hueShift = g.colorRainbow;
     s.hueShiftOn = s.hueShift != 0.0f;
-    int32_t t = g.type;
-    if (g.type == 11) t = Random() % 10 + 1;
-    DrawHighlightGlint(renderer, t, px, py, k);
+    auto t = static_cast<EHighlightType>(g.type);
+    if (t == EHighlightType::kRandom) t = static_cast<EHighlightType>(Random() % 10 + 1);
+    DrawHighlightGlint(renderer, g, t, px, py, k);
 }
 
 }  // namespace
@@ -367,58 +367,60 @@ size_t HighlightMapBytes(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(float);
 }
 
-void BuildHighlightMap(CGlintRenderState& s) {
-    s.sourceMap = nullptr;
+CHighlightMap BuildHighlightMap(const CGlintRenderState& s, const CHighlightKeyParams& key) {
     const size_t bytes = HighlightMapBytes(s.width, s.height);
     // An empty frame has nothing to key; asking the allocator for 0 bytes would warn for nothing.
-    if (bytes == 0) return;
-    s.sourceMap = static_cast<float*>(platform::PageAlloc(bytes));
-    if (s.sourceMap == nullptr) {
+    if (bytes == 0) return nullptr;
+    CHighlightMap owner(static_cast<float*>(platform::PageAlloc(bytes)));
+    if (owner == nullptr) {
         platform::ShowMessageBox(nullptr, "Low memory!", "Warning");
-        return;
+        return nullptr;
     }
-    const CKeyScorer scorer(s.key);
-    float* map = s.sourceMap;
+    const CKeyScorer scorer(key);
+    float* map = owner.get();
     // The clean-up only looks at each value itself, so each band cleans its own rows.
-    const bool contour = s.key.maskType == 5;
+    const bool contour = key.maskType == EHighlightMaskType::kContour;
     ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
         if (s.deep)
-            KeyLayer<uint16_t>(s, scorer, first, end, map);
+            KeyLayer<uint16_t>(s, key.maskType, scorer, first, end, map);
         else
-            KeyLayer<uint8_t>(s, scorer, first, end, map);
-        if (contour) ThinRows(s, first, end);
+            KeyLayer<uint8_t>(s, key.maskType, scorer, first, end, map);
+        if (contour) ThinRows(map, s.width, first, end);
     });
+    return owner;
 }
 
-void ThinHighlightMap(const CGlintRenderState& s) {
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) { ThinRows(s, first, end); });
+void ThinHighlightMap(float* map, int32_t width, int32_t height) {
+    ForEachRowBand(height, [&](int32_t first, int32_t end) { ThinRows(map, width, first, end); });
 }
 
-void PreviewHighlightMap(const CGlintRenderState& s) {
-    if (s.sourceMap == nullptr) return;
+void PreviewHighlightMap(const CGlintRenderState& s, const float* map) {
+    if (map == nullptr) return;
     ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
         if (s.deep) {
-            if (s.outPixels16 != nullptr) Preview(s, s.outPixels16, first, end);
+            if (s.outPixels16 != nullptr) Preview(s, map, s.outPixels16, first, end);
         } else if (s.outPixels8 != nullptr) {
-            Preview(s, s.outPixels8, first, end);
+            Preview(s, map, s.outPixels8, first, end);
         }
     });
 }
 
-void ScatterHighlightGlints(CGlintRenderer& renderer) {
+float HighlightGridStep(float density) {
+    // NaN takes the minimum too.
+    return density > 0.005f ? density : 0.005f;
+}
+
+void ScatterHighlightGlints(CGlintRenderer& renderer, const CGlintParams& g, const float* map) {
     CGlintRenderState& s = renderer.state;
-    CGlintParams& g = s.glint;
-    if (s.sourceMap == nullptr) return;
-    // NaN takes the minimum too, so the grid stays bounded.
-    if (!(g.highlightsDensity > 0.005f)) g.highlightsDensity = 0.005f;
-    const float step = g.highlightsDensity;
+    if (map == nullptr) return;
+    const float step = HighlightGridStep(g.highlightsDensity);
     s.hueShift = g.colorRainbow;
     s.hueShiftOn = s.hueShift != 0.0f;
     CGridCell cell{1.0f, 0.0f, 0};
     while (cell.y < 1.0f) {
         cell.x = (1.0f - cell.x) / 2.0f;
         while (cell.x < 1.0f) {
-            VisitCell(renderer, cell, step);
+            VisitCell(renderer, g, map, cell, step);
             cell.x = cell.x + step;
             ++cell.n;
         }

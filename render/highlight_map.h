@@ -1,23 +1,38 @@
 // The highlights effect's work between its parameters and the glint primitives: the layer keyed
-// into a per-pixel highlight map (the render state's `sourceMap`), its preview, and the jittered
-// grid of glints drawn wherever the map is not zero. The keying, the clean-up and the preview run
-// row band by row band.
+// into a per-pixel highlight map, its preview, and the jittered grid of glints drawn wherever the
+// map is not zero. The keying, the clean-up and the preview run row band by row band.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+#include "render/glint_params.h"
+#include "render/highlight_key_params.h"
 
 struct CGlintRenderState;
 struct CGlintRenderer;
 
-// Allocates and fills the map by `key.maskType`. A failed allocation shows "Low memory!" and
-// leaves `sourceMap` null; an empty frame leaves it null silently.
-void BuildHighlightMap(CGlintRenderState& state);
+struct CPageRelease {
+    void operator()(float* block) const { platform::PageFree(block); }
+};
+// A frame's highlight map: width x height scores of the frame, row after row, from the page
+// allocator (every value starts at 0); released with its owner. Null when there is none.
+using CHighlightMap = std::unique_ptr<float, CPageRelease>;
+
+// The map of the frame's layer keyed by `key.maskType`. A failed allocation shows "Low memory!"
+// and gives no map; an empty frame gives none silently.
+CHighlightMap BuildHighlightMap(const CGlintRenderState& frame, const CHighlightKeyParams& key);
 // The Contour clean-up: opaque values inside the frame (not row 0, not the side columns) become 0.
-void ThinHighlightMap(const CGlintRenderState& state);
-// The map into the output as white with the map as its opacity.
-void PreviewHighlightMap(const CGlintRenderState& state);
-// One glint per grid cell whose map value is not zero.
-void ScatterHighlightGlints(CGlintRenderer& renderer);
+void ThinHighlightMap(float* map, int32_t width, int32_t height);
+// The map (the frame's size, or null: nothing) into the output as white with the map as its opacity.
+void PreviewHighlightMap(const CGlintRenderState& frame, const float* map);
+// One glint per grid cell whose map value is not zero; nothing without a map.
+void ScatterHighlightGlints(CGlintRenderer& renderer, const CGlintParams& glint, const float* map);
+
+// The grid step of a density: never below 0.005, so the grid stays bounded (NaN too).
+float HighlightGridStep(float density);
 
 // Bytes of the map of a frame, computed without overflow.
 size_t HighlightMapBytes(int width, int height);

@@ -65,3 +65,7 @@ enum class ERingType : uint8_t {
 };
 
 enum class ESpriteVariant : uint8_t { kLarge, kMedium, kSmall };
+
+// "Mix with original": how the drawn light meets the layer. Replace leaves the light alone; any
+// other value mixes nothing.
+enum class EMixWithOriginal : uint8_t { kReplace = 1, kNormal = 2, kAdd = 3 };

@@ -9,7 +9,6 @@
 #include "host/pf_api.h"
 #include "render/flare_params.h"
 #include "render/glint_params.h"
-#include "render/highlight_key_params.h"
 #include "render/render_codes.h"
 #include "render/render_target.h"
 
@@ -63,7 +62,6 @@ struct CGlintRenderState {
     float arcSolidHalfSpan = 0.0f;
 
     CGlintParams glint;
-    CHighlightKeyParams key;
     CLensFlareParams flare;
 
     // The module's renderer settings, copied from its row at every frame set-up.

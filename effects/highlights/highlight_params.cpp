@@ -3,7 +3,8 @@
 #include <initializer_list>
 
 #include "framework/param_rules.h"
-#include "render/renderer.h"
+#include "render/glint_params.h"
+#include "render/highlight_key_params.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
 const CParamRow kHighlightParams[kHighlightParamCount] = {
@@ -85,6 +86,12 @@ PF_Err HighlightParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
 
 namespace {
 
+// A named choice as the popup value the list holds.
+template <typename E>
+constexpr A_long Choice(E choice) {
+    return static_cast<A_long>(choice);
+}
+
 void EnableEachIf(const CParamRuleScope& rules, std::initializer_list<A_long> indices, bool on) {
     for (A_long k : indices) EnableParamIf(rules, k, on);
 }
@@ -92,9 +99,13 @@ void EnableRange(const CParamRuleScope& rules, A_long first, A_long last, bool o
     for (A_long k = first; k <= last; ++k) EnableParamIf(rules, k, on);
 }
 
-// The types without a ray count and width, and those without an angle too.
-bool TypeHasRays(A_long t) { return t <= 5 || t == 11; }
-bool TypeHasAngle(A_long t) { return t <= 7 || t == 11; }
+// Whether a glint type has a ray count and width: the popup value as the list holds it.
+bool TypeHasRays(A_long t) { return t <= Choice(EHighlightType::kRays5) || t == Choice(EHighlightType::kRandom); }
+// Whether it has an angle: the type the render draws, the popup's low byte.
+bool TypeHasAngle(const CParamRuleScope& rules) {
+    const auto t = static_cast<EHighlightType>(static_cast<uint8_t>(rules.Popup(kHlParamType)));
+    return t <= EHighlightType::kTwistedStar || t == EHighlightType::kRandom;
+}
 
 void ShowMaskRules(const CParamRuleScope& rules) {
     if (rules.Popup(kHlParamShowMask) != 0) {
@@ -105,15 +116,11 @@ void ShowMaskRules(const CParamRuleScope& rules) {
     const A_long t = rules.Popup(kHlParamType);
     const A_long halo = rules.Popup(kHlParamHaloType);
     const A_long blink = rules.Popup(kHlParamBlinkType);
-    CGlintParams& g = ModuleRenderer().state.glint;
     UngreyParam(rules, kHlParamGeometryGroup);
     EnableEachIf(rules, {kHlParamType, kHlParamSize}, true);
-    g.type = static_cast<uint8_t>(t);
     EnableEachIf(rules, {kHlParamWidth, kHlParamRays, kHlParamRaysDispersion}, TypeHasRays(t));
-    EnableEachIf(rules, {kHlParamAngle, kHlParamAngleDispersion}, TypeHasAngle(g.type));
+    EnableEachIf(rules, {kHlParamAngle, kHlParamAngleDispersion}, TypeHasAngle(rules));
     EnableEachIf(rules, {kHlParamSizeDependOnSource, kHlParamSizeDispersion, kHlParamHaloType, kHlParamBlinkType}, true);
-    g.typeOfHalo = static_cast<uint8_t>(halo);
-    g.typeOfBlink = static_cast<uint8_t>(blink);
     if (halo > 1 || blink > 1) {
         EnableParam(rules, kHlParamElementsGroup);
         EnableEachIf(rules, {kHlParamHaloVolume, kHlParamHaloSize}, halo > 1);
@@ -131,26 +138,26 @@ void ShowMaskRules(const CParamRuleScope& rules) {
 
 void MaskTypeRules(const CParamRuleScope& rules) {
     switch (rules.Popup(kHlParamMaskType)) {
-        case 1:
+        case Choice(EHighlightMaskType::kWhole):
             EnableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationMax, false);
             break;
-        case 2:
+        case Choice(EHighlightMaskType::kColor):
             EnableEachIf(rules, {kHlParamMaskFade, kHlParamMaskColor, kHlParamColorTension}, true);
             EnableRange(rules, kHlParamHueTension, kHlParamSaturationMax, false);
             break;
-        case 3:
+        case Choice(EHighlightMaskType::kLighting):
             EnableEachIf(rules, {kHlParamMaskFade, kHlParamMaskColor}, true);
             DisableParam(rules, kHlParamColorTension);
             EnableRange(rules, kHlParamHueTension, kHlParamSaturationTension, true);
             EnableRange(rules, kHlParamHueMin, kHlParamSaturationMax, false);
             break;
-        case 4:
+        case Choice(EHighlightMaskType::kHlsRange):
             EnableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationTension, false);
             EnableRange(rules, kHlParamHueMin, kHlParamSaturationMax, true);
             break;
-        case 5:
+        case Choice(EHighlightMaskType::kContour):
             DisableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationMax, false);
             break;
@@ -175,8 +182,8 @@ void ElementRules(const CParamRuleScope& rules, A_long index) {
 
 }  // namespace
 
-// Rule 4 leaves the glint type and the element types in the render state, and rule 58 reads the
-// glint type from there; the refresh runs them in index order, and every render overwrites them.
+// Every rule reads the values it needs from the list the host hands with the command and stores
+// nothing, so a rule gives the same whether it runs alone or within a refresh.
 PF_Err HighlightUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*,
                                  A_long index) {
     switch (index) {
@@ -200,18 +207,18 @@ PF_Err HighlightUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* p
         case kHlParamHaloType:
         case kHlParamBlinkType: ElementRules(rules, index); break;
         case kHlParamColorSchema:
-            EnableParamIf(rules, kHlParamColority, rules.Popup(kHlParamColorSchema) == 2 && live);
+            EnableParamIf(rules, kHlParamColority,
+                          rules.Popup(kHlParamColorSchema) == Choice(EColorSchema::kSource) && live);
             break;
         case kHlParamPlaceJitter:
             EnableEachIf(rules, {kHlParamPlaceAmplitude, kHlParamPlaceFrequency},
-                         rules.Popup(kHlParamPlaceJitter) > 1 && live);
+                         rules.Popup(kHlParamPlaceJitter) > Choice(EPlaceJitter::kNone) && live);
             break;
-        default: {
-            const uint8_t type = ModuleRenderer().state.glint.type;
+        default:
             EnableEachIf(rules, {kHlParamAngleAmplitude, kHlParamAngleFrequency},
-                         rules.Popup(kHlParamAngleJitter) > 1 && live && TypeHasAngle(type));
+                         rules.Popup(kHlParamAngleJitter) > Choice(EAngleJitter::kNone) && live &&
+                             TypeHasAngle(rules));
             break;
-        }
     }
     return PF_Err_NONE;
 }

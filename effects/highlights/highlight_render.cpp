@@ -4,7 +4,6 @@
 
 #include "effects/highlights/highlight_params.h"
 #include "framework/random.h"
-#include "platform/platform.h"
 #include "render/highlight_map.h"
 #include "render/pixel_writer.h"
 #include "render/renderer.h"
@@ -15,11 +14,12 @@ float Percent(PF_ParamDef* params[], int k) { return FixedParamValue(params, k) 
 // Hue, lightness and saturation percentages on the HLS scale of 240.
 float HlsUnits(PF_ParamDef* params[], int k) { return FixedParamValue(params, k) * 240.0f / 100.0f; }
 
-void FillKey(CHighlightKeyParams& k, PF_ParamDef* params[]) {
-    k.showMask = static_cast<uint8_t>(params[kHlParamShowMask]->u.bd.value);
+CHighlightKeyParams ReadKey(PF_ParamDef* params[]) {
+    CHighlightKeyParams k;
+    k.showMask = CheckboxParamValue(params, kHlParamShowMask) != 0;
     k.maskFade = Percent(params, kHlParamMaskFade);
-    k.maskType = PopupParamValue(params, kHlParamMaskType);
-    const PF_Pixel mask = params[kHlParamMaskColor]->u.cd.value;
+    k.maskType = static_cast<EHighlightMaskType>(PopupParamValue(params, kHlParamMaskType));
+    const PF_Pixel mask = ColorParamValue(params, kHlParamMaskColor);
     k.maskColorR = mask.red;
     k.maskColorG = mask.green;
     k.maskColorB = mask.blue;
@@ -33,16 +33,17 @@ void FillKey(CHighlightKeyParams& k, PF_ParamDef* params[]) {
     k.lightingMax = HlsUnits(params, kHlParamLightingMax);
     k.saturationMin = HlsUnits(params, kHlParamSaturationMin);
     k.saturationMax = HlsUnits(params, kHlParamSaturationMax);
+    return k;
 }
 
-void FillGlint(CGlintRenderState& s, PF_ParamDef* params[]) {
-    CGlintParams& g = s.glint;
+CGlintParams ReadGlint(PF_ParamDef* params[], int32_t frameWidth, float frameTime) {
+    CGlintParams g;
     g.highlightsDensity = (1.0f - FixedParamValue(params, kHlParamDensity) / 100.0f) / 15.0f;
     g.type = PopupParamValue(params, kHlParamType);
-    g.size = FixedParamValue(params, kHlParamSize) / 200.0f * static_cast<float>(s.width);
+    g.size = FixedParamValue(params, kHlParamSize) / 200.0f * static_cast<float>(frameWidth);
     g.width = FixedParamValue(params, kHlParamWidth) / 1000.0f * g.size;
-    g.sizeDependOnSource = static_cast<float>(static_cast<uint8_t>(params[kHlParamSizeDependOnSource]->u.bd.value));
-    g.raysCount = params[kHlParamRays]->u.sd.value;
+    g.sizeDependOnSource = static_cast<float>(CheckboxParamValue(params, kHlParamSizeDependOnSource));
+    g.raysCount = SliderParamValue(params, kHlParamRays);
     g.angle = AngleParamValue(params, kHlParamAngle);
     g.typeOfHalo = PopupParamValue(params, kHlParamHaloType);
     g.typeOfBlink = PopupParamValue(params, kHlParamBlinkType);
@@ -50,14 +51,14 @@ void FillGlint(CGlintRenderState& s, PF_ParamDef* params[]) {
     g.colorRainbow = FixedParamValue(params, kHlParamColorRainbow) * 5.0f;
     g.colority = Percent(params, kHlParamColority);
     g.colorityRest = 1.0f - g.colority;
-    const PF_Pixel color = params[kHlParamColor]->u.cd.value;
+    const PF_Pixel color = ColorParamValue(params, kHlParamColor);
     g.colorR = color.red;
     g.colorG = color.green;
     g.colorB = color.blue;
-    g.placeJitter = PopupParamValue(params, kHlParamPlaceJitter);
+    g.placeJitter = static_cast<EPlaceJitter>(PopupParamValue(params, kHlParamPlaceJitter));
     g.placeJitterAmplitude = FixedParamValue(params, kHlParamPlaceAmplitude) / 3000.0f;
     g.sizeJitterAmplitude = FixedParamValue(params, kHlParamSizeAmplitude) / 50.0f;
-    g.angleJitter = PopupParamValue(params, kHlParamAngleJitter);
+    g.angleJitter = static_cast<EAngleJitter>(PopupParamValue(params, kHlParamAngleJitter));
     g.angleJitterAmplitude = FixedParamValue(params, kHlParamAngleAmplitude) / 3.0f;
     // Channel units, not a percentage.
     g.colorJitterAmplitude = FixedParamValue(params, kHlParamColorAmplitude);
@@ -87,13 +88,19 @@ void FillGlint(CGlintRenderState& s, PF_ParamDef* params[]) {
         {&g.colorJitterFrequency, kHlParamColorFrequency},
     };
     for (const auto& p : percents) *p.field = Percent(params, p.param);
+    g.frameTime = frameTime;
+    return g;
 }
 
 }  // namespace
 
-void FillHighlightSettings(CGlintRenderState& s, PF_ParamDef* params[]) {
-    FillKey(s.key, params);
-    FillGlint(s, params);
+CHighlightSettings ReadHighlightSettings(PF_ParamDef* params[], int32_t frameWidth, float frameTime) {
+    CHighlightSettings settings;
+    settings.key = ReadKey(params);
+    settings.glint = ReadGlint(params, frameWidth, frameTime);
+    settings.seed = static_cast<uint32_t>(SliderParamValue(params, kHlParamSeed));
+    settings.mix = static_cast<EMixWithOriginal>(PopupParamValue(params, kHlParamMix));
+    return settings;
 }
 
 float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
@@ -104,24 +111,22 @@ float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
 
 PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
     CGlintRenderer& renderer = ModuleRenderer();
-    CGlintRenderState& s = renderer.state;
-    // The frame set-up also clears the output and sets the quality and depth; nothing below the
-    // width reads those before they are set.
+    // The frame set-up also clears the output and sets the quality and depth.
     renderer.SetupFrame(in_data, &params[kHlParamInput]->u.ld, output);
-    FillHighlightSettings(s, params);
-    s.glint.frameTime = HighlightFrameTime(in_data->current_time, in_data->local_time_step);
-    SeedRandom(static_cast<uint32_t>(params[kHlParamSeed]->u.sd.value));
-    BuildHighlightMap(s);
-    if (s.key.showMask) {
+    const CGlintRenderState& frame = renderer.state;
+    const CHighlightSettings settings = ReadHighlightSettings(
+        params, frame.width, HighlightFrameTime(in_data->current_time, in_data->local_time_step));
+    SeedRandom(settings.seed);
+    // Released with the owner, whichever way the render ends.
+    const CHighlightMap map = BuildHighlightMap(frame, settings.key);
+    if (settings.key.showMask) {
         // The preview is the map alone, whatever the mix says.
-        PreviewHighlightMap(s);
-    } else {
-        ScatterHighlightGlints(renderer);
-        renderer.Flush();
-        const uint8_t mix = PopupParamValue(params, kHlParamMix);
-        if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
+        PreviewHighlightMap(frame, map.get());
+        return PF_Err_NONE;
     }
-    platform::PageFree(s.sourceMap);
-    s.sourceMap = nullptr;
+    ScatterHighlightGlints(renderer, settings.glint, map.get());
+    renderer.Flush();
+    if (settings.mix == EMixWithOriginal::kNormal || settings.mix == EMixWithOriginal::kAdd)
+        MixWithOriginal(FrameTarget(frame), static_cast<uint8_t>(settings.mix));
     return PF_Err_NONE;
 }

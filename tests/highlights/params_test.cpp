@@ -183,6 +183,10 @@ TEST(HighlightInterfaceRules, AFullRefreshShowsWhatTheValuesAllow) {
         {"Type glow1 (no angle, so no angle jitter)", {{kHlParamType, 8}}, {25, 26, 27, 28, 29, 59, 60}, {}},
         {"Random type", {{kHlParamType, 11}}, {}, {}},
         {"Type glow2 with angle Swing", {{kHlParamType, 9}}, {25, 26, 27, 28, 29, 59, 60}, {}},
+        // A value past the choices: the ray rule compares the whole value, the angle rules its low
+        // byte (8, Type glow1, and 11, Random), the type the render would draw.
+        {"type 264", {{kHlParamType, 264}}, {25, 26, 27, 28, 29, 59, 60}, {}},
+        {"type 267", {{kHlParamType, 267}}, {25, 26, 27}, {}},
         {"unnamed sixth halo", {{kHlParamHaloType, 6}}, {}, {30, 32, 33, 37, 38, 39}},
         {"blink Ring", {{kHlParamBlinkType, 2}}, {}, {30, 35, 36, 37, 38, 39}},
         {"mask Whole", {{kHlParamMaskType, 1}}, {7, 8}, {}},
@@ -212,21 +216,35 @@ TEST(HighlightInterfaceRules, ShowMaskOffAgainRestoresTheSettingsWithGroupsStill
     EXPECT_EQ(States(h), WithStates(kDefaultStates, {20, 42, 51}, 'f'));
 }
 
-TEST(HighlightInterfaceRules, RuleFiftyEightReadsTheGlintTypeTheShowMaskRuleLeft) {
-    CHighlightHost h;
-    ModuleRenderer().state.glint.type = 9;  // left by an earlier refresh; the parameter says Type1
+TEST(HighlightInterfaceRules, RuleFiftyEightAloneFollowsTheGlintTypeOfTheList) {
+    // Run alone, as a host that sends the changed parameter's rule does; the angle jitter's
+    // amplitude and frequency are live only for types with an angle.
+    const struct {
+        A_long type;
+        bool live;
+    } cases[] = {{1, true}, {7, true}, {8, false}, {9, false}, {10, false}, {11, true}, {264, false}, {267, true}};
+    for (const auto& c : cases) {
+        CHighlightHost h;
+        h.SetInt(kHlParamType, c.type);
+        PF_UserChangedParamExtra extra{kHlParamAngleJitter};
+        h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &extra);
+        for (int k : {59, 60}) EXPECT_EQ((h.Param(k).ui_flags & PF_PUI_DISABLED) == 0, c.live) << c.type << " " << k;
+    }
+}
+
+TEST(HighlightInterfaceRules, NoRenderOrEarlierRuleChangesWhatRuleFiftyEightSees) {
+    // A render and a refresh with Type glow2 (no angle), then the list says Type1: the rule alone
+    // makes the angle jitter live, whatever the module's renderer last drew.
+    CHighlightHost h(8, 6);
+    h.SetInt(kHlParamType, 9);
+    h.Call(PF_Cmd_UPDATE_PARAMS_UI);
+    ASSERT_EQ(h.Render(), PF_Err_NONE);
+    EXPECT_NE(h.Param(59).ui_flags & PF_PUI_DISABLED, 0);
+    h.SetInt(kHlParamType, 1);
     PF_UserChangedParamExtra extra{kHlParamAngleJitter};
     h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &extra);
-    EXPECT_NE(h.Param(59).ui_flags & PF_PUI_DISABLED, 0);
-    EXPECT_NE(h.Param(60).ui_flags & PF_PUI_DISABLED, 0);
-
-    PF_UserChangedParamExtra showMask{kHlParamShowMask};
-    h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &showMask);
-    EXPECT_EQ(ModuleRenderer().state.glint.type, 1);
-    EXPECT_EQ(ModuleRenderer().state.glint.typeOfHalo, 1);
-    EXPECT_EQ(ModuleRenderer().state.glint.typeOfBlink, 1);
-    h.host.Call(HighlightTestEntry, PF_Cmd_USER_CHANGED_PARAM, &extra);
     EXPECT_EQ(h.Param(59).ui_flags & PF_PUI_DISABLED, 0);
+    EXPECT_EQ(h.Param(60).ui_flags & PF_PUI_DISABLED, 0);
 }
 
 TEST(HighlightInterfaceRules, WithoutTheSuiteNothingChangesAndSuccessIsReported) {

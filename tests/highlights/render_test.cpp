@@ -21,7 +21,7 @@ std::vector<PF_ParamDef*> Pointers(CHighlightHost& h) {
 
 }  // namespace
 
-TEST(HighlightRenderSettings, ParametersScaleIntoTheRenderState) {
+TEST(HighlightRenderSettings, ParametersScaleIntoTheFrameSettings) {
     CHighlightHost h;
     h.SetInt(kHlParamSizeDependOnSource, 1);
     h.SetFixed(kHlParamColority, 60);
@@ -30,10 +30,11 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheRenderState) {
     h.SetFixed(kHlParamAngleAmplitude, 9);
     h.SetFixed(kHlParamColorAmplitude, 40);
     h.SetFixed(kHlParamDensity, 90);
-    ModuleRenderer().state.width = 1000;
-    FillHighlightSettings(ModuleRenderer().state, Pointers(h).data());
-    const CGlintParams& g = ModuleRenderer().state.glint;
-    const CHighlightKeyParams& k = ModuleRenderer().state.key;
+    h.SetInt(kHlParamSeed, 7);
+    h.SetInt(kHlParamMix, 2);
+    const CHighlightSettings settings = ReadHighlightSettings(Pointers(h).data(), 1000, 6.0f);
+    const CGlintParams& g = settings.glint;
+    const CHighlightKeyParams& k = settings.key;
     // Defaults at a width of 1000: 18/200 of it, a twentieth of that, hue 80..100% of 240.
     EXPECT_FLOAT_EQ(g.size, 90.0f);
     EXPECT_FLOAT_EQ(g.width, 4.5f);
@@ -43,7 +44,7 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheRenderState) {
     EXPECT_FLOAT_EQ(k.saturationMax, 240.0f);
     EXPECT_FLOAT_EQ(k.maskFade, 0.25f);
     EXPECT_FLOAT_EQ(k.colorTension, 0.25f);
-    EXPECT_EQ(k.maskType, 2);
+    EXPECT_EQ(static_cast<int>(k.maskType), 2);
     EXPECT_EQ(k.showMask, 0);
     EXPECT_EQ(k.maskColorR, 255);
     EXPECT_EQ(g.type, 1);
@@ -51,8 +52,8 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheRenderState) {
     EXPECT_FLOAT_EQ(g.angle, 30.0f);
     EXPECT_FLOAT_EQ(g.value, 0.5f);
     EXPECT_FLOAT_EQ(g.valueDispersion, 0.15f);
-    EXPECT_EQ(g.placeJitter, 3);
-    EXPECT_EQ(g.angleJitter, 2);
+    EXPECT_EQ(static_cast<int>(g.placeJitter), 3);
+    EXPECT_EQ(static_cast<int>(g.angleJitter), 2);
     EXPECT_EQ(g.addMode, 2);
     EXPECT_FLOAT_EQ(g.placeJitterFrequency, 0.15f);
     EXPECT_FLOAT_EQ(g.volumeOfHalo, 0.75f);
@@ -64,6 +65,9 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheRenderState) {
     EXPECT_FLOAT_EQ(g.sizeJitterAmplitude, 0.2f);
     EXPECT_FLOAT_EQ(g.angleJitterAmplitude, 3.0f);
     EXPECT_FLOAT_EQ(g.colorJitterAmplitude, 40.0f);
+    EXPECT_EQ(g.frameTime, 6.0f);
+    EXPECT_EQ(settings.seed, 7u);
+    EXPECT_EQ(settings.mix, EMixWithOriginal::kNormal);
 }
 
 TEST(HighlightRenderSettings, FrameTimeIsWholeStepsOfLocalTime) {

@@ -25,12 +25,9 @@ int NextDrawAfter(uint32_t seed, long draws) {
     return static_cast<int>(((AdvancedState(seed, draws) * 214013u + 2531011u) >> 16) & 0x7FFF);
 }
 
-void FreeMap(CGlintRenderState& s) {
-    platform::PageFree(s.sourceMap);
-    s.sourceMap = nullptr;
+float MapAt(const CHighlightMap& map, const CGlintRenderState& s, int32_t x, int32_t y) {
+    return map.get()[y * s.width + x];
 }
-
-float MapAt(const CGlintRenderState& s, int32_t x, int32_t y) { return s.sourceMap[y * s.width + x]; }
 
 struct CKeyCase {
     const char* what;
@@ -86,8 +83,8 @@ TEST_P(HighlightKeyingTest, EachModeScoresAPixelAsWorkedOut) {
         // No 16-bit value reads back as exactly 255.
         if (deep && std::string(c.what) == "color tension 0 exact") continue;
         CTestFrame frame(2, 1, deep);
-        CHighlightKeyParams& k = frame.State().key;
-        k.maskType = c.maskType;
+        CHighlightKeyParams k;
+        k.maskType = static_cast<EHighlightMaskType>(c.maskType);
         k.maskFade = c.fade;
         k.maskColorR = c.ref[0];
         k.maskColorG = c.ref[1];
@@ -109,11 +106,10 @@ TEST_P(HighlightKeyingTest, EachModeScoresAPixelAsWorkedOut) {
         };
         frame.SetIn(1, 0, scale(c.pixel[0], true), scale(c.pixel[1], false), scale(c.pixel[2], false),
                     scale(c.pixel[3], false));
-        BuildHighlightMap(frame.State());
-        ASSERT_NE(frame.State().sourceMap, nullptr);
-        EXPECT_EQ(MapAt(frame.State(), 0, 0), 0.0f);
-        EXPECT_NEAR(MapAt(frame.State(), 1, 0), c.expected, deep ? 2e-4 : 1e-5);
-        FreeMap(frame.State());
+        const CHighlightMap map = BuildHighlightMap(frame.State(), k);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(MapAt(map, frame.State(), 0, 0), 0.0f);
+        EXPECT_NEAR(MapAt(map, frame.State(), 1, 0), c.expected, deep ? 2e-4 : 1e-5);
     }
 }
 
@@ -123,68 +119,66 @@ TEST(HighlightKeying, SixteenBitHlsUsesTruncatedChannels) {
     // 29683 / 128.50197 = 230.99: truncated to 230 (lightness 216), not rounded to 231 (217).
     for (const auto& [ref, expected] : {std::pair{230, 1.0f}, std::pair{231, 0.0f}}) {
         CTestFrame frame(1, 1, true);
-        CHighlightKeyParams& k = frame.State().key;
-        k.maskType = 3;
+        CHighlightKeyParams k;
+        k.maskType = EHighlightMaskType::kLighting;
         k.maskFade = 0.25f;
         k.maskColorR = k.maskColorG = k.maskColorB = ref;
         frame.SetIn(0, 0, 32768, 29683, 29683, 29683);
-        BuildHighlightMap(frame.State());
-        EXPECT_EQ(MapAt(frame.State(), 0, 0), expected) << ref;
-        FreeMap(frame.State());
+        const CHighlightMap map = BuildHighlightMap(frame.State(), k);
+        EXPECT_EQ(MapAt(map, frame.State(), 0, 0), expected) << ref;
     }
 }
 
 TEST(HighlightKeying, ContourThinsOpaqueValuesBelowTheTopRow) {
     CTestFrame frame(4, 4, false);
-    frame.State().key.maskType = 5;
+    CHighlightKeyParams key;
+    key.maskType = EHighlightMaskType::kContour;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) frame.SetIn(x, y, 255, 0, 0, 0);
     frame.SetIn(2, 2, 51, 0, 0, 0);
-    BuildHighlightMap(frame.State());
+    const CHighlightMap map = BuildHighlightMap(frame.State(), key);
     const float edge = 51.0f / 255.0f;
     const float expected[4][4] = {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, edge, 1}, {1, 0, 0, 1}};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(MapAt(frame.State(), x, y), expected[y][x]) << x << "," << y;
-    FreeMap(frame.State());
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(MapAt(map, frame.State(), x, y), expected[y][x]) << x << "," << y;
 }
 
 TEST(HighlightKeying, InputSmallerThanTheFrameLeavesTheRestZero) {
     CTestFrame frame(3, 2, false);
-    frame.State().key.maskType = 1;
+    CHighlightKeyParams key;
+    key.maskType = EHighlightMaskType::kWhole;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) frame.SetIn(x, y, 255, 255, 255, 255);
     frame.State().inWidth = 2;
     frame.State().inHeight = 1;
-    BuildHighlightMap(frame.State());
-    EXPECT_EQ(MapAt(frame.State(), 1, 0), 1.0f);
-    EXPECT_EQ(MapAt(frame.State(), 2, 0), 0.0f);
-    EXPECT_EQ(MapAt(frame.State(), 0, 1), 0.0f);
-    FreeMap(frame.State());
+    const CHighlightMap map = BuildHighlightMap(frame.State(), key);
+    EXPECT_EQ(MapAt(map, frame.State(), 1, 0), 1.0f);
+    EXPECT_EQ(MapAt(map, frame.State(), 2, 0), 0.0f);
+    EXPECT_EQ(MapAt(map, frame.State(), 0, 1), 0.0f);
 }
 
 TEST(HighlightKeying, InfiniteFadeLeavesNoNaN) {
     CTestFrame frame(1, 1, false);
-    CHighlightKeyParams& k = frame.State().key;
-    k.maskType = 3;
+    CHighlightKeyParams k;
+    k.maskType = EHighlightMaskType::kLighting;
     k.maskFade = std::numeric_limits<float>::infinity();
     k.maskColorR = k.maskColorG = k.maskColorB = 255;
     frame.SetIn(0, 0, 255, 255, 255, 255);  // exact match: infinity x 0
-    BuildHighlightMap(frame.State());
-    EXPECT_EQ(MapAt(frame.State(), 0, 0), 0.0f);
-    FreeMap(frame.State());
+    const CHighlightMap map = BuildHighlightMap(frame.State(), k);
+    EXPECT_EQ(MapAt(map, frame.State(), 0, 0), 0.0f);
 }
 
 TEST(HighlightMapAllocation, FailureWarnsOnceAndLeavesNoMap) {
     CTestFrame frame(2, 2, false);
     platform::SetPageAllocFailure(0);
     testing::internal::CaptureStderr();
-    BuildHighlightMap(frame.State());
+    const CHighlightMap map = BuildHighlightMap(frame.State(), CHighlightKeyParams{});
     const std::string err = testing::internal::GetCapturedStderr();
     platform::SetPageAllocFailure(-1);
     EXPECT_EQ(err, "Warning: Low memory!\n");
-    EXPECT_EQ(frame.State().sourceMap, nullptr);
-    PreviewHighlightMap(frame.State());
-    ScatterHighlightGlints(frame.Renderer());
+    EXPECT_EQ(map, nullptr);
+    PreviewHighlightMap(frame.State(), map.get());
+    ScatterHighlightGlints(frame.Renderer(), CGlintParams{}, map.get());
     EXPECT_EQ(frame.LitCount(), 0);
 }
 
@@ -197,32 +191,30 @@ TEST(HighlightMapAllocation, SizeIsComputedWithoutOverflow) {
 TEST(HighlightMapAllocation, EmptyFrameBuildsNothingAndDoesNotWarn) {
     CTestFrame frame(0, 3, false);
     testing::internal::CaptureStderr();
-    BuildHighlightMap(frame.State());
+    const CHighlightMap map = BuildHighlightMap(frame.State(), CHighlightKeyParams{});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(frame.State().sourceMap, nullptr);
+    EXPECT_EQ(map, nullptr);
 }
 
 TEST(HighlightPreview, WhiteWithTheMapAsOpacityAtBothDepths) {
     for (const bool deep : {false, true}) {
         CTestFrame frame(4, 1, deep);
         std::vector<float> map = {0.5f, -0.1f, 0.0f, 1.25f};
-        frame.State().sourceMap = map.data();
         frame.SetOut(1, 0, 9, 9, 9, 9);
-        PreviewHighlightMap(frame.State());
+        PreviewHighlightMap(frame.State(), map.data());
         const int32_t full = deep ? 32768 : 255;
         const int32_t half = deep ? 16384 : 127;
         const int32_t expected[4][4] = {{half, full, full, full}, {0, 0, 0, 0}, {0, 0, 0, 0}, {full, full, full, full}};
         for (int x = 0; x < 4; ++x)
             for (int c = 0; c < 4; ++c) EXPECT_EQ(frame.Out(x, 0, c), expected[x][c]) << deep << " " << x << " " << c;
         EXPECT_TRUE(frame.PaddingUntouched());
-        frame.State().sourceMap = nullptr;
     }
 }
 
 TEST(HighlightPreview, WithoutAMapDrawsNothing) {
     CTestFrame frame(2, 1, false);
     frame.SetOut(0, 0, 7, 7, 7, 7);
-    PreviewHighlightMap(frame.State());
+    PreviewHighlightMap(frame.State(), nullptr);
     EXPECT_EQ(frame.Out(0, 0, 0), 7);
 }
 
@@ -231,7 +223,7 @@ TEST(HighlightPreview, WithoutAMapDrawsNothing) {
 class HighlightScatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CGlintParams& g = frame_.State().glint;
+        CGlintParams& g = glint_;
         g.highlightsDensity = (1.0f - 50.0f / 100.0f) / 15.0f;
         g.type = 1;
         g.raysCount = 4;
@@ -240,20 +232,20 @@ protected:
         g.colority = 1.0f;
         g.typeOfHalo = 1;
         g.typeOfBlink = 1;
-        g.placeJitter = 1;
+        g.placeJitter = EPlaceJitter::kNone;
         g.addMode = 2;
         frame_.State().renderer = {false, ShadeEdge::kRandom};
         map_.assign(300 * 300, 0.0f);
-        frame_.State().sourceMap = map_.data();
         SeedRandom(0);
     }
-    void TearDown() override { frame_.State().sourceMap = nullptr; }
+    void Scatter() { ScatterHighlightGlints(frame_.Renderer(), glint_, map_.data()); }
 
     void Fill(float v) { std::fill(map_.begin(), map_.end(), v); }
     // Every draw of the scatter is accounted for when the next one matches.
     void ExpectDraws(long draws) { EXPECT_EQ(Random(), NextDrawAfter(0, draws)) << draws << " draws expected"; }
 
     CTestFrame frame_{300, 300, false};
+    CGlintParams glint_;
     std::vector<float> map_;
 };
 
@@ -265,37 +257,37 @@ TEST_F(HighlightScatterTest, GridCellsPerDensityFollowTheFloatSteps) {
     } cases[] = {{0, 15 * 15}, {50, 30 * 30}, {90, 151 * 151}, {100, 201 * 201}};
     for (const auto& c : cases) {
         SeedRandom(0);
-        frame_.State().glint.highlightsDensity = (1.0f - c.p2 / 100.0f) / 15.0f;
-        ScatterHighlightGlints(frame_.Renderer());
+        glint_.highlightsDensity = (1.0f - c.p2 / 100.0f) / 15.0f;
+        Scatter();
         ExpectDraws(4 * c.cells);
     }
-    EXPECT_EQ(frame_.State().glint.highlightsDensity, 0.005f);
+    EXPECT_EQ(HighlightGridStep(glint_.highlightsDensity), 0.005f);
 }
 
 TEST_F(HighlightScatterTest, DrawsPerCellFollowTheSequence) {
-    CGlintParams& g = frame_.State().glint;
+    CGlintParams& g = glint_;
     // 4 offsets, size, rays, angle, red, green, blue, value, seed.
     Fill(1.0f);
-    ScatterHighlightGlints(frame_.Renderer());
+    Scatter();
     ExpectDraws(900 * 12);
 
     SeedRandom(0);
     g.type = 11;  // one more for the type
-    ScatterHighlightGlints(frame_.Renderer());
+    Scatter();
     ExpectDraws(900 * 13);
 
     SeedRandom(0);
     g.type = 5;  // one more per ray for the shaded quads
     g.size = 2.0f;
     g.width = 1.0f;
-    ScatterHighlightGlints(frame_.Renderer());
+    Scatter();
     ExpectDraws(900 * (12 + 4));
 
     SeedRandom(0);
     Fill(0.0f);
-    g.placeJitter = 2;  // moving: the first offsets are used, no replacements
+    g.placeJitter = EPlaceJitter::kMoving;  // the first offsets are used, no replacements
     g.placeJitterAmplitude = 0.01f;
-    ScatterHighlightGlints(frame_.Renderer());
+    Scatter();
     ExpectDraws(900 * 2);
 }
 
@@ -303,9 +295,9 @@ TEST_F(HighlightScatterTest, FirstGlintSitsAtTheSecondPairOfOffsets) {
     // Draws 38 and 7719 are dropped; 21238 and 2437 give 300 x (0.5 + 238/2000) / 30 = 6.19 and
     // 300 x (0.5 + 437/2000) / 30 = 7.185: pixel (6, 7), the only lit one, draws 8 more.
     map_[7 * 300 + 6] = 1.0f;
-    frame_.State().glint.type = 8;
-    frame_.State().glint.size = 6.0f;
-    ScatterHighlightGlints(frame_.Renderer());
+    glint_.type = 8;
+    glint_.size = 6.0f;
+    Scatter();
     ExpectDraws(900 * 4 + 8);
     EXPECT_GT(frame_.Out(6, 7, 0), 0);
     EXPECT_EQ(frame_.Out(40, 40, 0), 0);
@@ -313,14 +305,14 @@ TEST_F(HighlightScatterTest, FirstGlintSitsAtTheSecondPairOfOffsets) {
     SeedRandom(0);
     map_[7 * 300 + 6] = 0.0f;
     map_[6 * 300 + 6] = 1.0f;
-    ScatterHighlightGlints(frame_.Renderer());
+    Scatter();
     ExpectDraws(900 * 4);
 }
 
 TEST_F(HighlightScatterTest, NegativeMapValuesStillDraw) {
     // A fade above 1 can leave negative scores: not zero, so every cell takes its glint's draws.
     Fill(-1.0f);
-    ScatterHighlightGlints(frame_.Renderer());
+    Scatter();
     ExpectDraws(900 * 12);
 }
 
@@ -328,9 +320,9 @@ TEST_F(HighlightScatterTest, APositionJustLeftOfTheFrameTruncatesIntoColumnZero)
     // Swing1 at time 0 moves the first cell by (A, 0); with A = -0.02 and the offset 5.19 px it
     // lands at -0.81 px, which truncates to column 0, row trunc(8.595) = 8.
     map_[8 * 300 + 0] = 1.0f;
-    frame_.State().glint.placeJitter = 3;
-    frame_.State().glint.placeJitterAmplitude = -0.02f;
-    ScatterHighlightGlints(frame_.Renderer());
+    glint_.placeJitter = EPlaceJitter::kSwing1;
+    glint_.placeJitterAmplitude = -0.02f;
+    Scatter();
     ExpectDraws(900 * 2 + 8);
 }
 
@@ -351,10 +343,10 @@ TEST_F(HighlightScatterTest, EachTypeSetsItsBlendAndModulation) {
         s.modType = EModulation{};
         s.modParam = s.modMix = s.spectralScale = 0.0f;
         s.spriteContrast = 9.0f;
-        s.glint.type = c.type;
-        s.glint.addMode = c.addMode;
-        s.glint.colorRainbow = 25.0f;
-        ScatterHighlightGlints(frame_.Renderer());
+        glint_.type = c.type;
+        glint_.addMode = c.addMode;
+        glint_.colorRainbow = 25.0f;
+        Scatter();
         EXPECT_EQ(static_cast<int>(s.blendMode), c.blend);
         EXPECT_EQ(static_cast<int>(s.modType), c.modType);
         EXPECT_EQ(s.modParam, c.modParam);
@@ -367,8 +359,8 @@ TEST_F(HighlightScatterTest, EachTypeSetsItsBlendAndModulation) {
 }
 
 TEST_F(HighlightScatterTest, NaNDensityTakesTheMinimumStep) {
-    frame_.State().glint.highlightsDensity = std::numeric_limits<float>::quiet_NaN();
-    ScatterHighlightGlints(frame_.Renderer());
+    glint_.highlightsDensity = std::numeric_limits<float>::quiet_NaN();
+    Scatter();
     ExpectDraws(4 * 201 * 201);
 }
 
@@ -377,10 +369,10 @@ TEST_F(HighlightScatterTest, SourceColourOutsideASmallerInputStaysInside) {
     Fill(1.0f);
     frame_.State().inWidth = 10;
     frame_.State().inHeight = 10;
-    frame_.State().glint.colorSchema = 2;
-    frame_.State().glint.colority = 0.5f;
-    frame_.State().glint.colorityRest = 0.5f;
-    ScatterHighlightGlints(frame_.Renderer());
+    glint_.colorSchema = 2;
+    glint_.colority = 0.5f;
+    glint_.colorityRest = 0.5f;
+    Scatter();
     ExpectDraws(900 * 12);
 }
 

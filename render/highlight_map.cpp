@@ -98,16 +98,16 @@ private:
 
 // Keys rows [first, end) of the layer into the map.
 template <typename T>
-void KeyLayer(const CGlintRenderState& s, EHighlightMaskType maskType, const CKeyScorer& scorer, int32_t first,
+void KeyLayer(const CRenderTarget& frame, EHighlightMaskType maskType, const CKeyScorer& scorer, int32_t first,
               int32_t end, float* map) {
     constexpr float kColor = TCDepth<T>::kColorScale;
     constexpr float kAlpha = TCDepth<T>::kMax;
     if (maskType == EHighlightMaskType::kContour) {
-        ForEachSourcePixel<T>(s, first, end,
+        ForEachSourcePixel<T>(frame, first, end,
                               [map](size_t i, const T* p) { map[i] = static_cast<float>(p[0]) / kAlpha; });
         return;
     }
-    ForEachSourcePixel<T>(s, first, end, [map, &scorer](size_t i, const T* p) {
+    ForEachSourcePixel<T>(frame, first, end, [map, &scorer](size_t i, const T* p) {
         if (p[0] == 0) return;
         const float a = static_cast<float>(p[0]) / kAlpha;
         const float v = scorer.Score(static_cast<float>(p[1]) / kColor, static_cast<float>(p[2]) / kColor,
@@ -128,14 +128,17 @@ void ThinRows(float* map, int32_t width, int32_t first, int32_t end) {
     }
 }
 
+// The map's rows of the target, white with the map value as opacity.
 template <typename T>
-void Preview(const CGlintRenderState& s, const float* map, T* out, int32_t first, int32_t end) {
+void PreviewRows(const CRenderTarget& t, const float* map) {
     constexpr float kFull = TCDepth<T>::kMax;
-    for (int32_t y = first; y < end; ++y) {
-        T* row = out + static_cast<size_t>(y) * static_cast<size_t>(s.outRowStride);
-        for (int32_t x = 0; x < s.width; ++x) {
-            const float v = map[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
-            T* p = row + static_cast<size_t>(x) * static_cast<size_t>(s.pixelStride);
+    T* out = t.Out<T>();
+    if (out == nullptr) return;
+    for (int32_t y = t.rowBegin; y < t.rowEnd; ++y) {
+        T* row = out + static_cast<size_t>(y) * static_cast<size_t>(t.outRowStride);
+        for (int32_t x = 0; x < t.width; ++x) {
+            const float v = map[static_cast<size_t>(y) * static_cast<size_t>(t.width) + x];
+            T* p = row + 4 * static_cast<size_t>(x);
             const T color = v > 0.0f ? static_cast<T>(kFull) : T(0);
             // Only 16-bit alpha above full scale can score above 1; the cast needs the limit.
             p[0] = v > 0.0f ? static_cast<T>(ClampUnit(v) * kFull) : T(0);
@@ -367,8 +370,8 @@ size_t HighlightMapBytes(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(float);
 }
 
-CHighlightMap BuildHighlightMap(const CGlintRenderState& s, const CHighlightKeyParams& key) {
-    const size_t bytes = HighlightMapBytes(s.width, s.height);
+CHighlightMap BuildHighlightMap(const CRenderTarget& frame, const CHighlightKeyParams& key) {
+    const size_t bytes = HighlightMapBytes(frame.width, frame.height);
     // An empty frame has nothing to key; asking the allocator for 0 bytes would warn for nothing.
     if (bytes == 0) return nullptr;
     CHighlightMap owner(static_cast<float*>(platform::PageAlloc(bytes)));
@@ -380,12 +383,9 @@ CHighlightMap BuildHighlightMap(const CGlintRenderState& s, const CHighlightKeyP
     float* map = owner.get();
     // The clean-up only looks at each value itself, so each band cleans its own rows.
     const bool contour = key.maskType == EHighlightMaskType::kContour;
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
-        if (s.deep)
-            KeyLayer<uint16_t>(s, key.maskType, scorer, first, end, map);
-        else
-            KeyLayer<uint8_t>(s, key.maskType, scorer, first, end, map);
-        if (contour) ThinRows(map, s.width, first, end);
+    ForEachRowBand(frame.height, [&](int32_t first, int32_t end) {
+        AtTargetDepth(frame, [&]<typename T>() { KeyLayer<T>(frame, key.maskType, scorer, first, end, map); });
+        if (contour) ThinRows(map, frame.width, first, end);
     });
     return owner;
 }
@@ -394,14 +394,11 @@ void ThinHighlightMap(float* map, int32_t width, int32_t height) {
     ForEachRowBand(height, [&](int32_t first, int32_t end) { ThinRows(map, width, first, end); });
 }
 
-void PreviewHighlightMap(const CGlintRenderState& s, const float* map) {
+void PreviewHighlightMap(const CRenderTarget& frame, const float* map) {
     if (map == nullptr) return;
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
-        if (s.deep) {
-            if (s.outPixels16 != nullptr) Preview(s, map, s.outPixels16, first, end);
-        } else if (s.outPixels8 != nullptr) {
-            Preview(s, map, s.outPixels8, first, end);
-        }
+    ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {
+        const CRenderTarget band = frame.Rows(frame.rowBegin + first, frame.rowBegin + end);
+        AtTargetDepth(band, [&]<typename T>() { PreviewRows<T>(band, map); });
     });
 }
 

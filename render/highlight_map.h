@@ -11,8 +11,8 @@
 #include "render/glint_params.h"
 #include "render/highlight_key_params.h"
 
-struct CGlintRenderState;
 struct CGlintRenderer;
+struct CRenderTarget;
 
 struct CPageRelease {
     void operator()(float* block) const { platform::PageFree(block); }
@@ -21,13 +21,14 @@ struct CPageRelease {
 // allocator (every value starts at 0); released with its owner. Null when there is none.
 using CHighlightMap = std::unique_ptr<float, CPageRelease>;
 
-// The map of the frame's layer keyed by `key.maskType`. A failed allocation shows "Low memory!"
-// and gives no map; an empty frame gives none silently.
-CHighlightMap BuildHighlightMap(const CGlintRenderState& frame, const CHighlightKeyParams& key);
+// The map of the frame's input layer keyed by `key.maskType`. A failed allocation shows "Low
+// memory!" and gives no map; an empty frame gives none silently.
+CHighlightMap BuildHighlightMap(const CRenderTarget& frame, const CHighlightKeyParams& key);
 // The Contour clean-up: opaque values inside the frame (not row 0, not the side columns) become 0.
 void ThinHighlightMap(float* map, int32_t width, int32_t height);
-// The map (the frame's size, or null: nothing) into the output as white with the map as its opacity.
-void PreviewHighlightMap(const CGlintRenderState& frame, const float* map);
+// The map (the frame's size, or null: nothing) into the frame's rows as white with the map as its
+// opacity.
+void PreviewHighlightMap(const CRenderTarget& frame, const float* map);
 // One glint per grid cell whose map value is not zero; nothing without a map.
 void ScatterHighlightGlints(CGlintRenderer& renderer, const CGlintParams& glint, const float* map);
 

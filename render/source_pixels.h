@@ -25,17 +25,22 @@ const T* SourcePixel(const CGlintRenderState& s, int32_t x, int32_t y) {
 }
 
 // Calls cell(index, pixel) for every output pixel of rows [rowBegin, rowEnd) that the input
-// covers, index = y x width + x; pixel points at the alpha channel, then red, green, blue.
+// covers, index = y x width + x; pixel points at the alpha channel, then red, green, blue. T is
+// the channel type of the frame's depth.
+template <typename T, typename F>
+void ForEachSourcePixel(const CRenderTarget& frame, int32_t rowBegin, int32_t rowEnd, F cell) {
+    const T* in = frame.In<T>();
+    if (in == nullptr) return;
+    const int32_t rows = frame.height < frame.inHeight ? frame.height : frame.inHeight;
+    const int32_t columns = frame.width < frame.inWidth ? frame.width : frame.inWidth;
+    for (int32_t y = rowBegin; y < rowEnd && y < rows; ++y) {
+        const T* row = in + static_cast<size_t>(y) * static_cast<size_t>(frame.inRowStride);
+        for (int32_t x = 0; x < columns; ++x)
+            cell(static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x),
+                 row + 4 * static_cast<size_t>(x));
+    }
+}
 template <typename T, typename F>
 void ForEachSourcePixel(const CGlintRenderState& s, int32_t rowBegin, int32_t rowEnd, F cell) {
-    const T* in = InputPixels<T>(s);
-    if (in == nullptr) return;
-    const int32_t rows = s.height < s.inHeight ? s.height : s.inHeight;
-    const int32_t columns = s.width < s.inWidth ? s.width : s.inWidth;
-    for (int32_t y = rowBegin; y < rowEnd && y < rows; ++y) {
-        const T* row = in + static_cast<size_t>(y) * static_cast<size_t>(s.inRowStride);
-        for (int32_t x = 0; x < columns; ++x)
-            cell(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x),
-                 row + static_cast<size_t>(x) * static_cast<size_t>(s.pixelStride));
-    }
+    ForEachSourcePixel<T>(FrameTarget(s), rowBegin, rowEnd, cell);
 }

@@ -118,10 +118,10 @@ PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], P
         params, frame.width, HighlightFrameTime(in_data->current_time, in_data->local_time_step));
     SeedRandom(settings.seed);
     // Released with the owner, whichever way the render ends.
-    const CHighlightMap map = BuildHighlightMap(frame, settings.key);
+    const CHighlightMap map = BuildHighlightMap(FrameTarget(frame), settings.key);
     if (settings.key.showMask) {
         // The preview is the map alone, whatever the mix says.
-        PreviewHighlightMap(frame, map.get());
+        PreviewHighlightMap(FrameTarget(frame), map.get());
         return PF_Err_NONE;
     }
     ScatterHighlightGlints(renderer, settings.glint, map.get());

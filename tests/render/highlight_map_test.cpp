@@ -106,7 +106,7 @@ TEST_P(HighlightKeyingTest, EachModeScoresAPixelAsWorkedOut) {
         };
         frame.SetIn(1, 0, scale(c.pixel[0], true), scale(c.pixel[1], false), scale(c.pixel[2], false),
                     scale(c.pixel[3], false));
-        const CHighlightMap map = BuildHighlightMap(frame.State(), k);
+        const CHighlightMap map = BuildHighlightMap(frame.Target(), k);
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(MapAt(map, frame.State(), 0, 0), 0.0f);
         EXPECT_NEAR(MapAt(map, frame.State(), 1, 0), c.expected, deep ? 2e-4 : 1e-5);
@@ -124,7 +124,7 @@ TEST(HighlightKeying, SixteenBitHlsUsesTruncatedChannels) {
         k.maskFade = 0.25f;
         k.maskColorR = k.maskColorG = k.maskColorB = ref;
         frame.SetIn(0, 0, 32768, 29683, 29683, 29683);
-        const CHighlightMap map = BuildHighlightMap(frame.State(), k);
+        const CHighlightMap map = BuildHighlightMap(frame.Target(), k);
         EXPECT_EQ(MapAt(map, frame.State(), 0, 0), expected) << ref;
     }
 }
@@ -136,7 +136,7 @@ TEST(HighlightKeying, ContourThinsOpaqueValuesBelowTheTopRow) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) frame.SetIn(x, y, 255, 0, 0, 0);
     frame.SetIn(2, 2, 51, 0, 0, 0);
-    const CHighlightMap map = BuildHighlightMap(frame.State(), key);
+    const CHighlightMap map = BuildHighlightMap(frame.Target(), key);
     const float edge = 51.0f / 255.0f;
     const float expected[4][4] = {{1, 1, 1, 1}, {1, 0, 0, 1}, {1, 0, edge, 1}, {1, 0, 0, 1}};
     for (int y = 0; y < 4; ++y)
@@ -151,7 +151,7 @@ TEST(HighlightKeying, InputSmallerThanTheFrameLeavesTheRestZero) {
         for (int x = 0; x < 3; ++x) frame.SetIn(x, y, 255, 255, 255, 255);
     frame.State().inWidth = 2;
     frame.State().inHeight = 1;
-    const CHighlightMap map = BuildHighlightMap(frame.State(), key);
+    const CHighlightMap map = BuildHighlightMap(frame.Target(), key);
     EXPECT_EQ(MapAt(map, frame.State(), 1, 0), 1.0f);
     EXPECT_EQ(MapAt(map, frame.State(), 2, 0), 0.0f);
     EXPECT_EQ(MapAt(map, frame.State(), 0, 1), 0.0f);
@@ -164,7 +164,7 @@ TEST(HighlightKeying, InfiniteFadeLeavesNoNaN) {
     k.maskFade = std::numeric_limits<float>::infinity();
     k.maskColorR = k.maskColorG = k.maskColorB = 255;
     frame.SetIn(0, 0, 255, 255, 255, 255);  // exact match: infinity x 0
-    const CHighlightMap map = BuildHighlightMap(frame.State(), k);
+    const CHighlightMap map = BuildHighlightMap(frame.Target(), k);
     EXPECT_EQ(MapAt(map, frame.State(), 0, 0), 0.0f);
 }
 
@@ -172,12 +172,12 @@ TEST(HighlightMapAllocation, FailureWarnsOnceAndLeavesNoMap) {
     CTestFrame frame(2, 2, false);
     platform::SetPageAllocFailure(0);
     testing::internal::CaptureStderr();
-    const CHighlightMap map = BuildHighlightMap(frame.State(), CHighlightKeyParams{});
+    const CHighlightMap map = BuildHighlightMap(frame.Target(), CHighlightKeyParams{});
     const std::string err = testing::internal::GetCapturedStderr();
     platform::SetPageAllocFailure(-1);
     EXPECT_EQ(err, "Warning: Low memory!\n");
     EXPECT_EQ(map, nullptr);
-    PreviewHighlightMap(frame.State(), map.get());
+    PreviewHighlightMap(frame.Target(), map.get());
     ScatterHighlightGlints(frame.Renderer(), CGlintParams{}, map.get());
     EXPECT_EQ(frame.LitCount(), 0);
 }
@@ -191,7 +191,7 @@ TEST(HighlightMapAllocation, SizeIsComputedWithoutOverflow) {
 TEST(HighlightMapAllocation, EmptyFrameBuildsNothingAndDoesNotWarn) {
     CTestFrame frame(0, 3, false);
     testing::internal::CaptureStderr();
-    const CHighlightMap map = BuildHighlightMap(frame.State(), CHighlightKeyParams{});
+    const CHighlightMap map = BuildHighlightMap(frame.Target(), CHighlightKeyParams{});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(map, nullptr);
 }
@@ -201,7 +201,7 @@ TEST(HighlightPreview, WhiteWithTheMapAsOpacityAtBothDepths) {
         CTestFrame frame(4, 1, deep);
         std::vector<float> map = {0.5f, -0.1f, 0.0f, 1.25f};
         frame.SetOut(1, 0, 9, 9, 9, 9);
-        PreviewHighlightMap(frame.State(), map.data());
+        PreviewHighlightMap(frame.Target(), map.data());
         const int32_t full = deep ? 32768 : 255;
         const int32_t half = deep ? 16384 : 127;
         const int32_t expected[4][4] = {{half, full, full, full}, {0, 0, 0, 0}, {0, 0, 0, 0}, {full, full, full, full}};
@@ -214,7 +214,7 @@ TEST(HighlightPreview, WhiteWithTheMapAsOpacityAtBothDepths) {
 TEST(HighlightPreview, WithoutAMapDrawsNothing) {
     CTestFrame frame(2, 1, false);
     frame.SetOut(0, 0, 7, 7, 7, 7);
-    PreviewHighlightMap(frame.State(), nullptr);
+    PreviewHighlightMap(frame.Target(), nullptr);
     EXPECT_EQ(frame.Out(0, 0, 0), 7);
 }
 

@@ -7,7 +7,6 @@
 
 #include "framework/module.h"
 #include "host/pf_api.h"
-#include "render/flare_params.h"
 #include "render/glint_params.h"
 #include "render/highlight_key_params.h"
 #include "render/render_codes.h"
@@ -64,7 +63,6 @@ struct CGlintRenderState {
 
     CGlintParams glint;
     CHighlightKeyParams key;
-    CLensFlareParams flare;
 
     // The module's renderer settings, copied from its row at every frame set-up.
     CRendererSettings renderer = {false, ShadeEdge::kByPhase};

@@ -1,4 +1,4 @@
-// The blink render: parameters into the fascia fields, the rays and their draws, ring and arc,
+// The blink render: parameters into its settings, the rays and their draws, ring and arc,
 // the blend codes and the mix with the layer.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ CBlinkSettings FillAtWidth1000(CBlinkHost& h) { return ReadBlinkSettings(Pointer
 
 }  // namespace
 
-TEST(BlinkRenderSettings, DefaultsScaleIntoTheFasciaFields) {
+TEST(BlinkRenderSettings, DefaultsScaleIntoTheSettings) {
     CBlinkHost h;
     h.SetPosition(12.5f, 7.25f);
     const CBlinkSettings b = FillAtWidth1000(h);

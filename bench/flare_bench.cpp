@@ -10,12 +10,13 @@
 #include "framework/texture.h"
 #include "platform/platform.h"
 #include "render/flare_compositor.h"
+#include "render/flare_params.h"
 #include "render/renderer.h"
 
 namespace {
 
 // A flare of moderate settings, its size 0.3 of the frame width, with every element on.
-void SetUpFullFlare(CGlintRenderState& s) {
+CLensFlareParams SetUpFullFlare(CGlintRenderState& s) {
     if (g_largeSprite.pixels == nullptr) {
         LoadTextureFromBitmap(g_smallSprite, platform::ThisModule(), 9991, 100, 100, 1.0f);
         LoadTextureFromBitmap(g_mediumSprite, platform::ThisModule(), 9992, 100, 100, 1.0f);
@@ -23,10 +24,10 @@ void SetUpFullFlare(CGlintRenderState& s) {
     }
     s.renderer = {false, ShadeEdge::kRandom};
     s.antiAlias = 1;
-    s.spectralScale = 1.0f;
-    s.modType = EModulation::kNone;
-    s.spriteContrast = 0.0f;
-    CLensFlareParams& f = s.flare;
+    CLensFlareParams f;
+    f.spectralScale = 1.0f;
+    f.modType = EModulation::kNone;
+    f.spriteContrast = 0.0f;
     const float size = 0.3f * kWidth;
     f.flareX = 0.3f * kWidth;
     f.flareY = 0.3f * kHeight;
@@ -34,7 +35,7 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.centerY = 0.5f * kHeight;
     f.flareSize = size;
 
-    f.typeOfHalo = 4;
+    f.typeOfHalo = EHaloType::kSpectralDisk;
     f.valueOfHalo = 0.6f;
     f.colorOfHaloR = 255, f.colorOfHaloG = 200, f.colorOfHaloB = 150;
     f.rainbowOfHalo = 300.0f;
@@ -50,7 +51,7 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.sizeDispersionOfCrown = 1.0f;
     f.valueDispersionOfCrown = 1.0f;
 
-    f.typeOfRegularRays = 5;
+    f.typeOfRegularRays = ERegularRaysType::kMixed;
     f.countOfRegularRays = 8;
     f.valueOfRegularRays = 0.6f;
     f.sizeOfRegularRays = size;
@@ -62,7 +63,7 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.sizeDispersionOfRegularRays = 0.3f;
     f.valueDispersionOfRegularRays = 0.3f;
 
-    f.typeOfChromaRays = 2;
+    f.typeOfChromaRays = EChromaRaysType::kTrianglePairs;
     f.countOfChromaRays = 8;
     f.valueOfChromaRays = 0.5f;
     f.sizeOfChromaRays = size * 0.1f;
@@ -71,7 +72,7 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.colorOfChromaRaysR = 150, f.colorOfChromaRaysG = 200, f.colorOfChromaRaysB = 255;
     f.rainbowOfChromaRays = 250.0f;
 
-    f.typeOfLensSpread = 13;
+    f.typeOfLensSpread = ELensSpreadType::kMix5;
     f.countOfLensSpread = 10;
     f.scaleOfLensSpread = 1.0f;
     f.valueOfLensSpread = 0.4f;
@@ -82,7 +83,7 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.colorDispersionOfLensSpread = 17.0f;
     f.rainbowOfLensSpread = 45.0f;
 
-    f.hoopType = 3;
+    f.hoopType = EHoopType::kHook2;
     f.densityOfHoop = 60.0f;
     f.valueOfHoop = 0.5f;
     f.radiusOfHoop = size * 0.3f;
@@ -104,7 +105,7 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.rainbowOfRing = 50.0f;
     f.colorOfRingR = 200, f.colorOfRingG = 255, f.colorOfRingB = 200;
 
-    f.typeOfSunshade = 2;
+    f.typeOfSunshade = ESunshadeType::kShade;
     f.valueOfSunshade = 0.5f;
     f.radiusOfSunshade = size * 0.4f;
     f.offsetOfSunshade = 0.5f;
@@ -115,24 +116,25 @@ void SetUpFullFlare(CGlintRenderState& s) {
     f.sizeOfAperture = size * 0.3f;
     f.offsetOfAperture = 0.2f;
 
-    f.typeOfFascia = 3;
+    f.typeOfFascia = EFasciaType::kQuads;
     f.valueOfFascia = 0.5f;
     f.sizeOfFascia = size;
     f.widthOfFascia = kWidth * 0.005f;
     f.colorOfFasciaR = 255, f.colorOfFasciaG = 255, f.colorOfFasciaB = 255;
     f.rainbowOfFascia = 750.0f;
     f.rotateOfFascia = 30.0f;
+    return f;
 }
 
 // The flare as the render draws it: on a cleared frame, after seeding the generator with 0.
 template <typename T>
 void BM_FullFlare(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
-    SetUpFullFlare(frame.renderer.state);
+    const CLensFlareParams flare = SetUpFullFlare(frame.renderer.state);
     for (auto _ : state) {
         std::fill(frame.out.begin(), frame.out.end(), T{0});
         SeedRandom(0);
-        DrawLensFlare(frame.renderer);
+        DrawLensFlare(frame.renderer, flare);
         frame.renderer.Flush();
         benchmark::DoNotOptimize(frame.out.data());
     }
@@ -141,26 +143,26 @@ void BM_FullFlare(benchmark::State& state) {
 
 // One element of the full flare alone, by its place in the drawing order (0 halo .. 9 hoop).
 void KeepOnlyElement(CLensFlareParams& f, int64_t element) {
-    if (element != 0) f.typeOfHalo = 1;
-    if (element != 1) f.typeOfFascia = 1;
-    if (element != 2) f.typeOfSunshade = 1;
+    if (element != 0) f.typeOfHalo = EHaloType::kNone;
+    if (element != 1) f.typeOfFascia = EFasciaType::kNone;
+    if (element != 2) f.typeOfSunshade = ESunshadeType::kNone;
     if (element != 3) f.apertureGleamUse = 0;
     if (element != 4) f.ringUse = 0;
-    if (element != 5) f.typeOfLensSpread = 1;
+    if (element != 5) f.typeOfLensSpread = ELensSpreadType::kNone;
     if (element != 6) f.crownUse = 0;
-    if (element != 7) f.typeOfChromaRays = 1;
-    if (element != 8) f.typeOfRegularRays = 1;
-    if (element != 9) f.hoopType = 1;
+    if (element != 7) f.typeOfChromaRays = EChromaRaysType::kNone;
+    if (element != 8) f.typeOfRegularRays = ERegularRaysType::kNone;
+    if (element != 9) f.hoopType = EHoopType::kNone;
 }
 
 void BM_FlareElement(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
-    SetUpFullFlare(frame.renderer.state);
-    KeepOnlyElement(frame.renderer.state.flare, state.range(0));
+    CLensFlareParams flare = SetUpFullFlare(frame.renderer.state);
+    KeepOnlyElement(flare, state.range(0));
     for (auto _ : state) {
         std::fill(frame.out.begin(), frame.out.end(), uint8_t{0});
         SeedRandom(0);
-        DrawLensFlare(frame.renderer);
+        DrawLensFlare(frame.renderer, flare);
         frame.renderer.Flush();
         benchmark::DoNotOptimize(frame.out.data());
     }

@@ -118,6 +118,27 @@ inline float AngleParamValue(PF_ParamDef* params[], int k) {
 inline uint8_t PopupParamValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.pd.value); }
 inline uint8_t CheckboxParamValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.bd.value); }
 inline int32_t SliderParamValue(PF_ParamDef* params[], int k) { return params[k]->u.sd.value; }
+// A popup's low byte as the effect's enum of its choices; a value past the choices stays as it is.
+template <typename E>
+E PopupParamChoice(PF_ParamDef* params[], int k) {
+    return static_cast<E>(PopupParamValue(params, k));
+}
+// A fixed slider in double precision, for readers that scale it further before keeping it.
+inline double FixedParamPrecise(PF_ParamDef* params[], int k) {
+    return static_cast<double>(params[k]->u.fd.value) / 65536.0;
+}
+// A fixed slider times `multiplier` over `divisor`, worked out in double and kept in single precision.
+inline float ScaledParamValue(PF_ParamDef* params[], int k, double multiplier, double divisor) {
+    return static_cast<float>(FixedParamPrecise(params, k) * multiplier / divisor);
+}
+// A point in pixels with their fractions, divided in single precision.
+struct CParamPoint {
+    float x, y;
+};
+inline CParamPoint PointParamValue(PF_ParamDef* params[], int k) {
+    const PF_PointDef& p = params[k]->u.td;
+    return {static_cast<float>(p.x_value) / 65536.0f, static_cast<float>(p.y_value) / 65536.0f};
+}
 inline PF_Pixel ColorParamValue(PF_ParamDef* params[], int k) { return params[k]->u.cd.value; }
 
 // An integer slider's value limited to the row's valid range, for readers that must not trust

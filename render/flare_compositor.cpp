@@ -1,6 +1,7 @@
 #include "render/flare_compositor.h"
 
 #include "render/flare_elements.h"
+#include "render/flare_params.h"
 #include "render/flare_support.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
@@ -8,19 +9,28 @@
 
 namespace {
 
-void DrawHalo(CGlintRenderer& renderer) {
+// What the radial primitives read from the renderer rather than from their arguments. The ring's
+// moire changes the modulation type for the rest of the frame, so the whole group is set before
+// the first element.
+void SetFlareModulation(CGlintRenderState& s, const CLensFlareParams& f) {
+    s.spectralScale = f.spectralScale;
+    s.modType = f.modType;
+    s.modParam = f.modParam;
+    s.spriteContrast = f.spriteContrast;
+}
+
+void DrawHalo(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
     // Types past the star have no look; like every damaged popup they draw nothing.
-    if (f.typeOfHalo < 2 || f.typeOfHalo > 5) return;
-    if (!AllDrawable({f.flareX, f.flareY, f.flareSize, s.spectralScale, f.valueOfHalo, f.moireValueOfHalo,
+    if (f.typeOfHalo < EHaloType::kSimpleDisk || f.typeOfHalo > EHaloType::kStar) return;
+    if (!AllDrawable({f.flareX, f.flareY, f.flareSize, f.spectralScale, f.valueOfHalo, f.moireValueOfHalo,
                       f.rainbowOfHalo, f.rotateOfHalo}))
         return;
     s.blendMode = EBlend::kLighten;
     s.hueShift = f.rainbowOfHalo;
     s.modMix = f.moireValueOfHalo;
-    const float size = s.spectralScale * f.flareSize;
-    if (f.typeOfHalo == 5) {
+    const float size = f.spectralScale * f.flareSize;
+    if (f.typeOfHalo == EHaloType::kStar) {
         // The star's angle is converted in double precision.
         const float angle = static_cast<float>(static_cast<double>(f.rotateOfHalo) * 3.141592 / 180.0);
         DrawFourPointStar(renderer, size, f.flareX, f.flareY, angle, f.colorOfHaloR, f.colorOfHaloG, f.colorOfHaloB,
@@ -28,15 +38,14 @@ void DrawHalo(CGlintRenderer& renderer) {
     } else {
         // The halo's popup value is its glow profile; its moire type modulates the disk.
         DrawGlowDisk(renderer, f.flareX, f.flareY, size, f.colorOfHaloR, f.colorOfHaloG, f.colorOfHaloB, f.valueOfHalo,
-                     s.modType, static_cast<EGlowProfile>(f.typeOfHalo));
+                     f.modType, static_cast<EGlowProfile>(f.typeOfHalo));
     }
 }
 
-void DrawSunshade(CGlintRenderer& renderer) {
+void DrawSunshade(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
     // Types past the electric arc blind have no colour; they draw nothing.
-    if (f.typeOfSunshade < 2 || f.typeOfSunshade > 5) return;
+    if (f.typeOfSunshade < ESunshadeType::kShade || f.typeOfSunshade > ESunshadeType::kElectricArcBlind) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfSunshade, f.radiusOfSunshade,
                       f.offsetOfSunshade}))
         return;
@@ -45,16 +54,17 @@ void DrawSunshade(CGlintRenderer& renderer) {
     s.blendMode = f.sunshadeAddMode == 1 ? EBlend::kAdd : EBlend::kLighten;
     const CAxisPoint p = AlongAxis(f.flareX, f.flareY, f.centerX, f.centerY, f.offsetOfSunshade);
     float diameter = f.radiusOfSunshade;
-    if (f.typeOfSunshade == 3) diameter = diameter * 1.5f;
-    const bool arc = f.typeOfSunshade >= 4;
-    // Ring types 5 to 8 set their own hue shift and do not use the thickness.
+    if (f.typeOfSunshade == ESunshadeType::kBlind) diameter = diameter * 1.5f;
+    const bool arc = f.typeOfSunshade >= ESunshadeType::kElectricArc;
+    // Each type has the ring type three above its number (kShadeRim to kArcHalves); those set their
+    // own hue shift and do not use the thickness.
+    const auto ringType = static_cast<ERingType>(static_cast<int>(f.typeOfSunshade) + 3);
     DrawHaloRing(renderer, p.x, p.y, diameter, arc ? 135 : 255, arc ? 135 : 240, arc ? 255 : 100, f.valueOfSunshade,
-                 static_cast<ERingType>(f.typeOfSunshade + 3), 0.0f);
+                 ringType, 0.0f);
 }
 
-void DrawApertureGleam(CGlintRenderer& renderer) {
+void DrawApertureGleam(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
     if (f.apertureGleamUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfAperture, f.sizeOfAperture,
                       f.offsetOfAperture}))
@@ -71,10 +81,9 @@ void DrawApertureGleam(CGlintRenderer& renderer) {
 
 }  // namespace
 
-void DrawFascia(CGlintRenderer& renderer) {
+void DrawFascia(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
-    if (f.typeOfFascia < 2) return;
+    if (f.typeOfFascia < EFasciaType::kTriangles) return;
     if (!AllDrawable({f.flareX, f.flareY, f.valueOfFascia, f.sizeOfFascia, f.widthOfFascia, f.rainbowOfFascia,
                       f.rotateOfFascia}))
         return;
@@ -85,7 +94,7 @@ void DrawFascia(CGlintRenderer& renderer) {
     s.opacity = f.valueOfFascia;
     CRayPolygon polygon;
     for (const float angle : {f.rotateOfFascia, f.rotateOfFascia + 180.0f}) {
-        if (f.typeOfFascia == 2) {
+        if (f.typeOfFascia == EFasciaType::kTriangles) {
             s.shadeType = EShadeRule::kSpike;
             polygon.SetTriangle(s, f.sizeOfFascia, f.widthOfFascia, angle, f.flareX, f.flareY);
         } else {
@@ -96,9 +105,8 @@ void DrawFascia(CGlintRenderer& renderer) {
     }
 }
 
-void DrawRing(CGlintRenderer& renderer) {
+void DrawRing(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
     // Only the checkbox's "on" maps to a ring type; any other byte would pick an unrelated one.
     if (f.ringUse != 1) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfRing, f.offsetOfRing, f.radiusOfRing,
@@ -112,15 +120,16 @@ void DrawRing(CGlintRenderer& renderer) {
                  f.valueOfRing, static_cast<ERingType>(f.ringUse + 2), f.widthOfRing / 100.0f);
 }
 
-void DrawLensFlare(CGlintRenderer& renderer) {
-    DrawHalo(renderer);
-    DrawFascia(renderer);
-    DrawSunshade(renderer);
-    DrawApertureGleam(renderer);
-    DrawRing(renderer);
-    DrawLensSpread(renderer);
-    DrawCrown(renderer);
-    DrawChromaRays(renderer);
-    DrawRegularRays(renderer);
-    DrawChromaHoop(renderer);
+void DrawLensFlare(CGlintRenderer& renderer, const CLensFlareParams& flare) {
+    SetFlareModulation(renderer.state, flare);
+    DrawHalo(renderer, flare);
+    DrawFascia(renderer, flare);
+    DrawSunshade(renderer, flare);
+    DrawApertureGleam(renderer, flare);
+    DrawRing(renderer, flare);
+    DrawLensSpread(renderer, flare);
+    DrawCrown(renderer, flare);
+    DrawChromaRays(renderer, flare);
+    DrawRegularRays(renderer, flare);
+    DrawChromaHoop(renderer, flare);
 }

@@ -22,11 +22,11 @@ void Reseed(int32_t seed) { SeedRandom(static_cast<uint32_t>(seed)); }
 
 // The set-up the two ray circles share: paint, shading centre on the light, and the angle
 // between neighbouring pieces.
-float StartRayCircle(CGlintRenderState& s, EBlend blendMode, int32_t count, float rainbow) {
+float StartRayCircle(CGlintRenderState& s, const CLensFlareParams& f, EBlend blendMode, int32_t count, float rainbow) {
     s.blendMode = blendMode;
     SetHueShift(s, rainbow);
-    s.shadeCenterX = s.flare.flareX;
-    s.shadeCenterY = s.flare.flareY;
+    s.shadeCenterX = f.flareX;
+    s.shadeCenterY = f.flareY;
     return 360.0f / static_cast<float>(count);
 }
 
@@ -63,7 +63,7 @@ CSpreadReflection CLensSpreadWalk::Next(int32_t i) {
     const CAxisPoint secondary = AlongAxis(f.flareX, f.flareY, f.centerX, f.centerY, t2);
     p.x1 = secondary.x;
     p.y1 = secondary.y;
-    if (f.typeOfLensSpread >= 4 && f.typeOfLensSpread <= 13) {
+    if (f.typeOfLensSpread >= ELensSpreadType::kShrinkingRings1 && f.typeOfLensSpread <= ELensSpreadType::kMix5) {
         const float along = static_cast<float>(i) / static_cast<float>(count_);
         p.size = static_cast<float>(static_cast<double>(p.size) * (static_cast<double>(along) * 0.5 + 0.5));
     }
@@ -80,68 +80,66 @@ void DrawSprite(CGlintRenderer& renderer, ESpriteVariant variant, const CSpreadR
 ERingType ParityRingType(int32_t i) { return i % 2 != 0 ? ERingType::kSoft : ERingType::kLinear; }
 
 // The small ring at P1 in the base colour and the main ring at P0 in the dispersed colour.
-void DrawFlareRings(CGlintRenderer& renderer, const CSpreadReflection& p, int32_t i, bool smallRing, float smallGain,
-                    ERingType mainType) {
-    const CLensFlareParams& f = renderer.state.flare;
+void DrawFlareRings(CGlintRenderer& renderer, const CLensFlareParams& f, const CSpreadReflection& p, int32_t i,
+                    bool smallRing, float smallGain, ERingType mainType) {
     if (smallRing)
         DrawHaloRing(renderer, p.x1, p.y1, p.size * 0.45f, f.colorOfLensSpreadR, f.colorOfLensSpreadG,
                      f.colorOfLensSpreadB, p.value * smallGain, ParityRingType(i), 0.1f);
     DrawHaloRing(renderer, p.x0, p.y0, p.size, p.r, p.g, p.b, p.value, mainType, 0.1f);
 }
 
-void DrawRingPair(CGlintRenderer& renderer, const CSpreadReflection& p, int32_t i) {
-    const CLensFlareParams& f = renderer.state.flare;
+void DrawRingPair(CGlintRenderer& renderer, const CLensFlareParams& f, const CSpreadReflection& p, int32_t i) {
     DrawHaloRing(renderer, p.x1, p.y1, p.size, f.colorOfLensSpreadR, f.colorOfLensSpreadG, f.colorOfLensSpreadB,
                  p.value * 1.65f, ParityRingType(i), 0.1f);
     DrawHaloRing(renderer, p.x0, p.y0, p.size * 1.3f, p.r, p.g, p.b, p.value * 0.75f, ERingType::kBlink, 0.1f);
 }
 
-void DrawReflection(CGlintRenderer& renderer, uint8_t type, const CSpreadReflection& p, int32_t i) {
+void DrawReflection(CGlintRenderer& renderer, const CLensFlareParams& f, const CSpreadReflection& p, int32_t i) {
     const bool odd = i % 2 != 0;
     const bool third = i % 3 == 0;
-    switch (type) {
-        case 2:
-        case 4:
-            DrawFlareRings(renderer, p, i, true, 1.65f, ERingType::kBlink);
+    switch (f.typeOfLensSpread) {
+        case ELensSpreadType::kRings1:
+        case ELensSpreadType::kShrinkingRings1:
+            DrawFlareRings(renderer, f, p, i, true, 1.65f, ERingType::kBlink);
             break;
-        case 3:
-        case 5:
-            DrawFlareRings(renderer, p, i, third, 1.25f, static_cast<ERingType>(i % 3));
+        case ELensSpreadType::kRings2:
+        case ELensSpreadType::kShrinkingRings2:
+            DrawFlareRings(renderer, f, p, i, third, 1.25f, static_cast<ERingType>(i % 3));
             break;
-        case 6:
+        case ELensSpreadType::kRombSprites:
             DrawSprite(renderer, ESpriteVariant::kSmall, p);
             break;
-        case 7:
+        case ELensSpreadType::kSpotSprites:
             DrawSprite(renderer, ESpriteVariant::kMedium, p);
             break;
-        case 8:
+        case ELensSpreadType::kPolygonSprites:
             DrawSprite(renderer, ESpriteVariant::kLarge, p);
             break;
-        case 9:
+        case ELensSpreadType::kMix1:
             DrawSprite(renderer, odd ? ESpriteVariant::kMedium : ESpriteVariant::kSmall, p);
             break;
-        case 10:
+        case ELensSpreadType::kMix2:
             DrawSprite(renderer, odd ? ESpriteVariant::kLarge : ESpriteVariant::kSmall, p);
             break;
-        case 11:
+        case ELensSpreadType::kMix3:
             DrawSprite(renderer,
                        third ? ESpriteVariant::kLarge : odd ? ESpriteVariant::kMedium : ESpriteVariant::kSmall, p);
             break;
-        case 12:
+        case ELensSpreadType::kMix4:
             if (third)
                 DrawSprite(renderer, ESpriteVariant::kLarge, p);
             else if (odd)
-                DrawRingPair(renderer, p, i);
+                DrawRingPair(renderer, f, p, i);
             else
                 DrawSprite(renderer, ESpriteVariant::kSmall, p);
             break;
-        case 13:
+        case ELensSpreadType::kMix5:
             if (!third)
                 DrawSprite(renderer, odd ? ESpriteVariant::kLarge : ESpriteVariant::kSmall, p);
             else if (odd)
                 DrawSprite(renderer, ESpriteVariant::kMedium, p);
             else
-                DrawRingPair(renderer, p, i);
+                DrawRingPair(renderer, f, p, i);
             break;
         default:
             break;
@@ -150,9 +148,8 @@ void DrawReflection(CGlintRenderer& renderer, uint8_t type, const CSpreadReflect
 
 }  // namespace
 
-void DrawLensSpread(CGlintRenderer& renderer) {
+void DrawLensSpread(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
     if (f.countOfLensSpread < 1) return;
     if (f.countOfLensSpread > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.scaleOfLensSpread, f.valueOfLensSpread,
@@ -161,16 +158,15 @@ void DrawLensSpread(CGlintRenderer& renderer) {
         return;
     SetHueShift(s, f.rainbowOfLensSpread);
     s.modMix = 0.0f;
-    if (f.typeOfLensSpread < 2) return;
+    if (f.typeOfLensSpread < ELensSpreadType::kRings1) return;
     s.blendMode = EBlend::kAdd;
     Reseed(f.seedOfLensSpread);
     CLensSpreadWalk walk(f);
-    for (int32_t i = 0; i < f.countOfLensSpread; ++i) DrawReflection(renderer, f.typeOfLensSpread, walk.Next(i), i);
+    for (int32_t i = 0; i < f.countOfLensSpread; ++i) DrawReflection(renderer, f, walk.Next(i), i);
 }
 
-void DrawCrown(CGlintRenderer& renderer) {
+void DrawCrown(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
     if (f.crownUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.flareAngle, f.densityOfCrown, f.valueOfCrown, f.sizeOfCrown,
                       f.widthOfCrown, f.rainbowOfCrown, f.sizeDispersionOfCrown, f.valueDispersionOfCrown,
@@ -207,15 +203,14 @@ void DrawCrown(CGlintRenderer& renderer) {
     }
 }
 
-void DrawChromaRays(CGlintRenderer& renderer) {
+void DrawChromaRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
-    if (f.typeOfChromaRays < 2 || f.countOfChromaRays <= 0) return;
+    if (f.typeOfChromaRays < EChromaRaysType::kTrianglePairs || f.countOfChromaRays <= 0) return;
     if (f.countOfChromaRays > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.valueOfChromaRays, f.sizeOfChromaRays, f.radiusOfChromaRays,
                       f.widthOfChromaRays, f.rotateOfChromaRays, f.rainbowOfChromaRays}))
         return;
-    const float step = StartRayCircle(s, EBlend::kLighten, f.countOfChromaRays, f.rainbowOfChromaRays);
+    const float step = StartRayCircle(s, f, EBlend::kLighten, f.countOfChromaRays, f.rainbowOfChromaRays);
     float a = f.rotateOfChromaRays;
     const float half = f.sizeOfChromaRays / 2.0f;
     s.opacity = f.valueOfChromaRays;
@@ -226,10 +221,10 @@ void DrawChromaRays(CGlintRenderer& renderer) {
         const float qy = f.radiusOfChromaRays * std::sin(theta) + f.flareY;
         // Two pieces back to back across the circle through Q.
         for (const float side : {a + 90.0f, a - 90.0f}) {
-            if (f.typeOfChromaRays == 2) {
+            if (f.typeOfChromaRays == EChromaRaysType::kTrianglePairs) {
                 s.shadeType = EShadeRule::kBar;
                 polygon.SetTriangle(s, half, f.widthOfChromaRays, side, qx, qy);
-            } else if (f.typeOfChromaRays == 3) {
+            } else if (f.typeOfChromaRays == EChromaRaysType::kQuadPairs) {
                 s.shadeType = EShadeRule::kAxisFromCenter;
                 polygon.SetQuad(s, half, f.widthOfChromaRays / 2.0f, f.widthOfChromaRays / 2.0f, side, qx, qy);
             } else {
@@ -241,16 +236,15 @@ void DrawChromaRays(CGlintRenderer& renderer) {
     }
 }
 
-void DrawRegularRays(CGlintRenderer& renderer) {
+void DrawRegularRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
-    if (f.typeOfRegularRays < 2 || f.countOfRegularRays <= 0) return;
+    if (f.typeOfRegularRays < ERegularRaysType::kTriangles || f.countOfRegularRays <= 0) return;
     if (f.countOfRegularRays > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.valueOfRegularRays, f.sizeOfRegularRays, f.width1OfRegularRays,
                       f.width2OfRegularRays, f.rotateOfRegularRays, f.rainbowOfRegularRays,
                       f.sizeDispersionOfRegularRays, f.valueDispersionOfRegularRays}))
         return;
-    const float step = StartRayCircle(s, EBlend::kAdd, f.countOfRegularRays, f.rainbowOfRegularRays);
+    const float step = StartRayCircle(s, f, EBlend::kAdd, f.countOfRegularRays, f.rainbowOfRegularRays);
     float a = f.rotateOfRegularRays;
     Reseed(f.seedOfRegularRays);
     const float size = f.sizeOfRegularRays;
@@ -265,21 +259,22 @@ void DrawRegularRays(CGlintRenderer& renderer) {
         const float w1 = width1 + width1 * SignedDraw() * SD / 2.0f;
         const float w2 = width2 + width2 * SignedDraw() * SD / 2.0f;
         s.opacity = value + value * SignedDraw() * VD;
-        int32_t kind = f.typeOfRegularRays;
-        if (kind == 5) kind = Random() % 3 + 2;
+        ERegularRaysType kind = f.typeOfRegularRays;
+        // The mixed type picks triangles, quads or edge quads (2, 3 or 4) for each ray.
+        if (kind == ERegularRaysType::kMixed) kind = static_cast<ERegularRaysType>(Random() % 3 + 2);
         switch (kind) {
-            case 2:
+            case ERegularRaysType::kTriangles:
                 s.shadeType = EShadeRule::kSpike;
                 polygon.SetTriangle(s, length, w1, a, f.flareX, f.flareY);
                 polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 break;
-            case 3:
-            case 4:
-                s.shadeType = kind == 3 ? EShadeRule::kAxis : EShadeRule::kSideEdge;
+            case ERegularRaysType::kQuads:
+            case ERegularRaysType::kEdgeQuads:
+                s.shadeType = kind == ERegularRaysType::kQuads ? EShadeRule::kAxis : EShadeRule::kSideEdge;
                 polygon.SetQuad(s, length, w1, w2, a, f.flareX, f.flareY);
                 polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 break;
-            case 6:
+            case ERegularRaysType::kClusters:
                 s.shadeType = EShadeRule::kSpike;
                 for (int k = 0; k < 3; ++k) {
                     const float m = SignedDraw();
@@ -299,10 +294,9 @@ void DrawRegularRays(CGlintRenderer& renderer) {
     }
 }
 
-void DrawChromaHoop(CGlintRenderer& renderer) {
+void DrawChromaHoop(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    const CLensFlareParams& f = s.flare;
-    if (f.hoopType < 2) return;
+    if (f.hoopType < EHoopType::kHook1) return;
     if (!AllDrawable({f.flareX, f.flareY, f.densityOfHoop, f.valueOfHoop, f.radiusOfHoop, f.completenessOfHoop,
                       f.lengthOfHoop, f.widthOfHoop, f.proportionOfHoop, f.rotateOfHoop, f.rainbowOfHoop,
                       f.radiusDispersionOfHoop, f.valueDispersionOfHoop}))
@@ -311,7 +305,7 @@ void DrawChromaHoop(CGlintRenderer& renderer) {
     if (n > kMaxFlarePieces) return;
     SetHueShift(s, f.rainbowOfHoop);
     Reseed(f.seedOfHoop);
-    DrawStreakFan(renderer, f.hoopType, n, f.flareX, f.flareY, f.lengthOfHoop, f.radiusOfHoop, f.widthOfHoop,
+    DrawStreakFan(renderer, f, f.hoopType, n, f.flareX, f.flareY, f.lengthOfHoop, f.radiusOfHoop, f.widthOfHoop,
                   f.rotateOfHoop, f.colorOfHoopR, f.colorOfHoopG, f.colorOfHoopB, f.valueOfHoop);
 }
 
@@ -347,9 +341,8 @@ struct CStreakColor {
     int32_t r, g, b;
 };
 
-void DrawFan(CGlintRenderer& renderer, int32_t count, float cx, float cy, float length, float radius, float width,
-             float rotateDeg, CStreakColor color, float value, float yScale) {
-    const CLensFlareParams& f = renderer.state.flare;
+void DrawFan(CGlintRenderer& renderer, const CLensFlareParams& f, int32_t count, float cx, float cy, float length,
+             float radius, float width, float rotateDeg, CStreakColor color, float value, float yScale) {
     const float completeness = f.completenessOfHoop;
     count = TruncToInt(static_cast<float>(count) * completeness);
     if (completeness <= 0.0f || count < 2 || count > kMaxFlarePieces) return;
@@ -365,15 +358,15 @@ void DrawFan(CGlintRenderer& renderer, int32_t count, float cx, float cy, float 
         if (i > tail) fade = std::min(1.0f, 1.0f - static_cast<float>(i - tail) / qf);
         const CBarShape bar = DisperseStreak(f, length, width, radius, value, fade);
         for (const float d : {angle, angle + 180.0f})
-            DrawBar(renderer, cx, cy, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value,
-                    yScale);
+            DrawBar(renderer, f.hoopType, cx, cy, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b,
+                    bar.value, yScale);
         angle = angle + step;
     }
 }
 
-void DrawHooks(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, float cy, float length, float radius,
-               float width, float rotateDeg, CStreakColor color, float value, float yScale) {
-    const CLensFlareParams& f = renderer.state.flare;
+void DrawHooks(CGlintRenderer& renderer, const CLensFlareParams& f, EHoopType type, int32_t count, float cx, float cy,
+               float length, float radius, float width, float rotateDeg, CStreakColor color, float value,
+               float yScale) {
     const float completeness = f.completenessOfHoop;
     const float step = 360.0f / static_cast<float>(count);
     const float inc = 1.0f / static_cast<float>(count / 2);
@@ -398,22 +391,22 @@ void DrawHooks(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, 
         const float a2 = a * a;
         float d = angle, rad = radius, L = length, x = cx, y = cy;
         switch (type) {
-            case 2:
+            case EHoopType::kHook1:
                 break;
-            case 3:
-            case 7:
+            case EHoopType::kHook2:
+            case EHoopType::kHook6:
                 L = (1.2f - a2) * length;
                 x = offsetX;
                 y = offsetY;
                 break;
-            case 4:
+            case EHoopType::kHook3:
                 L = (1.1f - a2) * length;
                 break;
-            case 5:
+            case EHoopType::kHook4:
                 rad = (1.1f - a2) * radius;
                 L = (1.1f - a2) * length;
                 break;
-            case 6:
+            case EHoopType::kHook5:
                 d = angle + 180.0f;
                 L = (0.2f + a2) * length;
                 x = offsetX;
@@ -424,12 +417,13 @@ void DrawHooks(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, 
                 break;
         }
         const CBarShape bar = DisperseStreak(f, L, width, rad, value, fade);
-        DrawBar(renderer, x, y, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value, yScale);
-        if (type == 6 || type == 7) {
+        DrawBar(renderer, f.hoopType, x, y, bar.length, bar.width, d, bar.radius, color.r, color.g, color.b, bar.value,
+                yScale);
+        if (type == EHoopType::kHook5 || type == EHoopType::kHook6) {
             const float x2 = cx + bar.radius * std::cos(rotateDeg + 180.0f);
             const float y2 = cy + bar.radius * std::sin(rotateDeg + 180.0f);
-            DrawBar(renderer, x2, y2, bar.length, bar.width, d + 180.0f, bar.radius, color.r, color.g, color.b,
-                    bar.value, yScale);
+            DrawBar(renderer, f.hoopType, x2, y2, bar.length, bar.width, d + 180.0f, bar.radius, color.r, color.g,
+                    color.b, bar.value, yScale);
         }
         angle = angle + step;
     }
@@ -437,28 +431,28 @@ void DrawHooks(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, 
 
 }  // namespace
 
-void DrawStreakFan(CGlintRenderer& renderer, uint8_t type, int32_t count, float cx, float cy, float length,
-                   float radius, float width, float rotateDeg, int32_t r, int32_t g, int32_t b, float value) {
+void DrawStreakFan(CGlintRenderer& renderer, const CLensFlareParams& flare, EHoopType type, int32_t count, float cx,
+                   float cy, float length, float radius, float width, float rotateDeg, int32_t r, int32_t g, int32_t b,
+                   float value) {
     if (count < 2 || count > kMaxFlarePieces) return;
-    CGlintRenderState& s = renderer.state;
-    s.blendMode = EBlend::kLightenRaise;
-    const float yScale = HoopYScale(s.flare.proportionOfHoop);
+    renderer.state.blendMode = EBlend::kLightenRaise;
+    const float yScale = HoopYScale(flare.proportionOfHoop);
     const CStreakColor color{r, g, b};
-    if (type == 8)
-        DrawFan(renderer, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
+    if (type == EHoopType::kFan)
+        DrawFan(renderer, flare, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
     else
-        DrawHooks(renderer, type, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
+        DrawHooks(renderer, flare, type, count, cx, cy, length, radius, width, rotateDeg, color, value, yScale);
 }
 
-void DrawBar(CGlintRenderer& renderer, float cx, float cy, float length, float halfWidth, float angleDeg, float radius,
-             int32_t r, int32_t g, int32_t b, float value, float yScale) {
+void DrawBar(CGlintRenderer& renderer, EHoopType hoopType, float cx, float cy, float length, float halfWidth,
+             float angleDeg, float radius, int32_t r, int32_t g, int32_t b, float value, float yScale) {
     CGlintRenderState& s = renderer.state;
     const float theta = angleDeg * kRenderPi / 180.0f;
     const float c = std::cos(theta);
     const float sn = std::sin(theta);
     const float bx = radius * c + cx;
     const float by = yScale * radius * sn + cy;
-    if (s.flare.hoopType == 2 || s.flare.hoopType == 8) {
+    if (hoopType == EHoopType::kHook1 || hoopType == EHoopType::kFan) {
         s.shadeCenterX = cx;
         s.shadeCenterY = cy;
     } else {

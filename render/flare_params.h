@@ -1,11 +1,61 @@
-// Settings of the lens flare, filled by the lens-flare render and its interface rules: the light,
-// the flare axis and the settings of its ten elements. Positions and lengths are output pixels,
-// angles degrees, values intensity factors (1 full), colours channel values 0 to 255, rainbows
-// hue-shift strengths; offsets run along the axis from the light (0) to the centre position (1)
-// unless said otherwise.
+// Settings of one lens flare, read from the effect's parameters at the start of a frame: the
+// light, the flare axis and the settings of its ten elements. Positions and lengths are output
+// pixels, angles degrees, values intensity factors (1 full), colours channel values 0 to 255,
+// rainbows hue-shift strengths; offsets run along the axis from the light (0) to the centre
+// position (1) unless said otherwise.
 #pragma once
 
 #include <cstdint>
+
+#include "render/render_codes.h"
+
+// The elements' menu choices by their numbers; 1 is "None" in each. A value past the choices (a
+// preset can hold one) draws nothing, except where its comment says otherwise.
+enum class EHaloType : uint8_t {
+    kNone = 1,
+    kSimpleDisk = 2,  // a glow disk of the glow profile of the same number
+    kHalfRingDisk = 3,
+    kSpectralDisk = 4,
+    kStar = 5,  // a four-pointed star
+};
+enum class ERegularRaysType : uint8_t {
+    kNone = 1,
+    kTriangles = 2,
+    kQuads = 3,      // shaded from the axis
+    kEdgeQuads = 4,  // shaded from a side edge
+    kMixed = 5,      // one of the three above per ray, drawn at random
+    kClusters = 6,   // three thin triangles per ray
+};
+enum class EChromaRaysType : uint8_t { kNone = 1, kTrianglePairs = 2, kQuadPairs = 3 };
+enum class ELensSpreadType : uint8_t {
+    kNone = 1,
+    kRings1 = 2,  // "Flares Type 1" to "Flares Type 4": rings, the last two shrinking toward the light
+    kRings2 = 3,
+    kShrinkingRings1 = 4,
+    kShrinkingRings2 = 5,
+    kRombSprites = 6,
+    kSpotSprites = 7,
+    kPolygonSprites = 8,
+    kMix1 = 9,  // "Mix Flares 1" to "Mix Flares 5": sprites, and ring pairs in the last two
+    kMix2 = 10,
+    kMix3 = 11,
+    kMix4 = 12,
+    kMix5 = 13,
+};
+// Hook types 1 to 6, then the fan; any value past the fan lays hooks of a look of its own.
+enum class EHoopType : uint8_t {
+    kNone = 1,
+    kHook1 = 2,
+    kHook2 = 3,
+    kHook3 = 4,
+    kHook4 = 5,
+    kHook5 = 6,
+    kHook6 = 7,
+    kFan = 8,
+};
+enum class ESunshadeType : uint8_t { kNone = 1, kShade = 2, kBlind = 3, kElectricArc = 4, kElectricArcBlind = 5 };
+// Any value past the quads draws quads too.
+enum class EFasciaType : uint8_t { kNone = 1, kTriangles = 2, kQuads = 3 };
 
 struct CLensFlareParams {
     // Light and axis.
@@ -16,9 +66,15 @@ struct CLensFlareParams {
     float flareSize = 0.0f;
     float flareAngle = 0.0f;  // already added into the element rotations; read directly by the crown
 
-    // Halo: 1 none, 2 to 4 glow disk of that profile, 5 four-pointed star. Its size factor,
-    // modulation type and parameter live in the render state's modulation group.
-    uint8_t typeOfHalo = 0;
+    // Halo. The radial primitives read its size factor (also the glow disk's spectral radius
+    // factor), modulation type and parameter, and the lens spread's sprite contrast, from the
+    // renderer's modulation group; the compositor sets that group from these four at the start
+    // of a flare.
+    EHaloType typeOfHalo{};
+    float spectralScale = 0.0f;
+    EModulation modType{};
+    float modParam = 0.0f;
+    float spriteContrast = 0.0f;
     float valueOfHalo = 0.0f;
     float moireValueOfHalo = 0.0f;
     int32_t colorOfHaloR = 0;
@@ -41,9 +97,8 @@ struct CLensFlareParams {
     float sizeDispersionOfCrown = 0.0f;
     float valueDispersionOfCrown = 0.0f;
 
-    // Regular rays: 1 none, 2 triangles, 3 quads shaded 2, 4 quads shaded 3, 5 a random one of
-    // those three per ray, 6 clusters of three thin triangles.
-    uint8_t typeOfRegularRays = 0;
+    // Regular rays.
+    ERegularRaysType typeOfRegularRays{};
     int32_t countOfRegularRays = 0;
     float valueOfRegularRays = 0.0f;
     float sizeOfRegularRays = 0.0f;
@@ -58,8 +113,8 @@ struct CLensFlareParams {
     float sizeDispersionOfRegularRays = 0.0f;
     float valueDispersionOfRegularRays = 0.0f;
 
-    // Chroma rays: 1 none, 2 triangle pairs, 3 quad pairs, laid on a circle around the light.
-    uint8_t typeOfChromaRays = 0;
+    // Chroma rays, pairs laid on a circle around the light.
+    EChromaRaysType typeOfChromaRays{};
     int32_t countOfChromaRays = 0;
     float valueOfChromaRays = 0.0f;
     float sizeOfChromaRays = 0.0f;  // full length of a pair
@@ -71,9 +126,8 @@ struct CLensFlareParams {
     int32_t colorOfChromaRaysB = 0;
     float rainbowOfChromaRays = 0.0f;
 
-    // Lens spread (multiflares): 1 none, 2 to 13 the reflection patterns. Its sprite contrast
-    // lives in the render state's modulation group.
-    uint8_t typeOfLensSpread = 0;
+    // Lens spread (multiflares); its sprite contrast is with the halo's modulation.
+    ELensSpreadType typeOfLensSpread{};
     int32_t countOfLensSpread = 0;
     float scaleOfLensSpread = 0.0f;  // reach along the axis, as a fraction of it
     float valueOfLensSpread = 0.0f;
@@ -86,8 +140,8 @@ struct CLensFlareParams {
     float colorDispersionOfLensSpread = 0.0f;  // in channel units
     float rainbowOfLensSpread = 0.0f;
 
-    // Chroma hoop: 1 none, 2 to 7 hook types 1 to 6, 8 fan.
-    uint8_t hoopType = 1;
+    // Chroma hoop.
+    EHoopType hoopType = EHoopType::kNone;
     float densityOfHoop = 0.0f;  // three streaks per unit, at least 50
     float valueOfHoop = 0.0f;
     float radiusOfHoop = 0.0f;
@@ -116,8 +170,8 @@ struct CLensFlareParams {
     int32_t colorOfRingG = 0;
     int32_t colorOfRingB = 0;
 
-    // Sunshade: 1 none, 2 shade, 3 blind, 4 electric arc, 5 electric arc blind.
-    uint8_t typeOfSunshade = 0;
+    // Sunshade.
+    ESunshadeType typeOfSunshade{};
     float valueOfSunshade = 0.0f;
     float radiusOfSunshade = 0.0f;  // drawn as the ring's diameter
     float offsetOfSunshade = 0.0f;
@@ -129,9 +183,8 @@ struct CLensFlareParams {
     float sizeOfAperture = 0.0f;
     float offsetOfAperture = 0.0f;  // measured from the other end: 0 centre, 1 light
 
-    // Fascia: 1 none, 2 two triangles, 3 and above two quads. The blink module uses these
-    // fields for its own glints, with its own meaning of the type.
-    uint8_t typeOfFascia = 0;
+    // Fascia: two rays through the light.
+    EFasciaType typeOfFascia{};
     float valueOfFascia = 0.0f;
     float sizeOfFascia = 0.0f;
     float widthOfFascia = 0.0f;

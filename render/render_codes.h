@@ -1,5 +1,6 @@
 // The codes the glint renderer compares: blend codes of the pixel writer, shading rules of the
-// ray polygons, modulations, glow profiles and ring types of the radial primitives. Their values
+// ray polygons, modulations, glow profiles and ring types of the radial primitives, and the final
+// mix with the layer. Their values
 // are the numbers the drawing sites, the effects' settings and presets use.
 #pragma once
 
@@ -66,6 +67,10 @@ enum class ERingType : uint8_t {
 
 enum class ESpriteVariant : uint8_t { kLarge, kMedium, kSmall };
 
-// "Mix with original": how the drawn light meets the layer. Replace leaves the light alone; any
-// other value mixes nothing.
-enum class EMixWithOriginal : uint8_t { kReplace = 1, kNormal = 2, kAdd = 3 };
+// "Mix with original": how the drawn light meets the layer once the frame is drawn. Any other
+// value mixes nothing.
+enum class EMixMode : uint8_t {
+    kReplace = 1,  // the light alone on transparent black
+    kNormal = 2,
+    kAdd = 3,
+};

@@ -7,7 +7,6 @@
 
 #include "framework/module.h"
 #include "host/pf_api.h"
-#include "render/flare_params.h"
 #include "render/glint_params.h"
 #include "render/render_codes.h"
 #include "render/render_target.h"
@@ -62,7 +61,6 @@ struct CGlintRenderState {
     float arcSolidHalfSpan = 0.0f;
 
     CGlintParams glint;
-    CLensFlareParams flare;
 
     // The module's renderer settings, copied from its row at every frame set-up.
     CRendererSettings renderer = {false, ShadeEdge::kByPhase};

@@ -1,5 +1,5 @@
 // The blink effect's render: one glint of two, four or a chosen number of rays, a ring or an
-// arc at "Position", drawn from the fascia fields of the lens-flare record and mixed with the layer.
+// arc at "Position", mixed with the layer.
 #pragma once
 
 #include <cstdint>
@@ -9,24 +9,51 @@
 
 #include "host/pf_api.h"
 
-struct CGlintRenderState;
 struct CGlintRenderer;
 
-// What the drawing reads besides the fascia fields; written by every render.
+// "Type of blink" by its choice numbers. Any other value (a preset can hold 0 or 12 and above)
+// names no look and draws nothing.
+enum class EBlinkType : uint8_t {
+    kType1 = 1,  // two rays; a triangle, or a quad with one of two shading rules
+    kType2 = 2,
+    kType3 = 3,
+    kCross1 = 4,  // four rays, the odd arms scaled by "Size 2"
+    kCross2 = 5,
+    kCross3 = 6,
+    kCustom1 = 7,  // "Custom rays count" rays
+    kCustom2 = 8,
+    kCustom3 = 9,
+    kRound = 10,  // a ring
+    kArch = 11,   // an arc of a ring
+};
+
+// "Highlight add mode"; any other value leaves the blend code as the last drawing left it.
+enum class EBlinkAddMode : uint8_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
+
+// A frame's parameters, read once at the start of its render; positions and lengths in output
+// pixels, angles in degrees.
 struct CBlinkSettings {
-    float size2Factor = 0.0f;  // odd arms of the Cross types, and the arc's span
+    float x = 0.0f, y = 0.0f;  // "Position"
+    EBlinkType type{};
+    float value = 0.0f;
+    float size = 0.0f;       // ray length, ring diameter
+    float halfWidth = 0.0f;  // of a ray
+    int32_t colorR = 0, colorG = 0, colorB = 0;
+    float rainbow = 0.0f;  // hue shift
+    float angle = 0.0f;    // of the first ray
+    float size2Factor = 0.0f;    // odd arms of the Cross types, and the arc's span
     float ringThickness = 0.0f;  // a fraction of the ring's radius
     int32_t customRaysCount = 0;
     float dispersion = 0.0f;
+    EBlinkAddMode addMode{};
+    uint8_t cutAlpha = 0;
+    EMixMode mix{};
 };
-
-extern CBlinkSettings BlinkSettings;
 
 PF_Err BlinkRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 
-// The parameters into the fascia fields, `glint.addMode`, `maskBySource` and BlinkSettings (the
-// frame group set up already). Returns the "Mix with original" choice.
-uint8_t FillBlinkSettings(CGlintRenderState& state, PF_ParamDef* params[]);
+// The parameters of a frame `frameWidth` pixels wide, the unit of the sizes.
+CBlinkSettings ReadBlinkSettings(PF_ParamDef* params[], int32_t frameWidth);
 
 // One ray of the glint as the polygon receives it.
 struct CBlinkRay {
@@ -37,7 +64,7 @@ struct CBlinkRay {
 
 // The rays of a ray type (1 to 9), each with its one draw of the generator taken in order;
 // empty for the other types.
-std::vector<CBlinkRay> PlanBlinkRays(const CGlintRenderState& state);
+std::vector<CBlinkRay> PlanBlinkRays(const CBlinkSettings& settings);
 
-// Records the glint of the current settings in the renderer's draw list.
-void DrawBlink(CGlintRenderer& renderer);
+// Records the glint in the renderer's draw list, with the paint the renderer carries.
+void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& settings);

@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "framework/param_rules.h"
-#include "render/renderer.h"
 
 namespace {
 
@@ -208,7 +207,6 @@ void ApplyElementRule(const CParamRuleScope& rules, const CElementRule& rule) {
 // The halo group is only greyed when off, so it keeps its fold state.
 void ApplyHaloRule(const CParamRuleScope& rules) {
     const A_long type = rules.Popup(kLfHaloType);
-    ModuleRenderer().state.flare.typeOfHalo = static_cast<uint8_t>(type);
     if (type <= 1) {
         GreyParam(rules, kLfHaloGroup);
         EnableEachIf(rules, {12, 11, 13, 14, 15, 16, 17, 18}, false);
@@ -217,7 +215,6 @@ void ApplyHaloRule(const CParamRuleScope& rules) {
     UngreyParam(rules, kLfHaloGroup);
     EnableEachIf(rules, {kLfHaloSize, kLfHaloValue, kLfHaloMoireType}, true);
     const A_long moire = rules.Popup(kLfHaloMoireType);
-    ModuleRenderer().state.modType = static_cast<EModulation>(moire);
     EnableEachIf(rules, {kLfHaloMoireValue, kLfHaloMoireParameter}, moire > 1);
     EnableEachIf(rules, {kLfHaloColor, kLfHaloRainbow}, true);
     EnableParamIf(rules, kLfHaloRotate, type == 5);
@@ -231,7 +228,7 @@ const CElementRule* FindElementRule(A_long index) {
 
 }  // namespace
 
-// The halo rule leaves the halo and moire types in the render state; every render overwrites them.
+// The rules change the parameters' interface only; the render reads every value itself.
 PF_Err FlareUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*, A_long index) {
     const CElementRule* rule = FindElementRule(index);
     if (rule == nullptr && index != kLfHaloType) return PF_Err_NONE;

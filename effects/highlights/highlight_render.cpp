@@ -99,7 +99,7 @@ CHighlightSettings ReadHighlightSettings(PF_ParamDef* params[], int32_t frameWid
     settings.key = ReadKey(params);
     settings.glint = ReadGlint(params, frameWidth, frameTime);
     settings.seed = static_cast<uint32_t>(SliderParamValue(params, kHlParamSeed));
-    settings.mix = static_cast<EMixWithOriginal>(PopupParamValue(params, kHlParamMix));
+    settings.mix = PopupParamChoice<EMixMode>(params, kHlParamMix);
     return settings;
 }
 
@@ -126,7 +126,7 @@ PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], P
     }
     ScatterHighlightGlints(renderer, settings.glint, map.get());
     renderer.Flush();
-    if (settings.mix == EMixWithOriginal::kNormal || settings.mix == EMixWithOriginal::kAdd)
+    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
         MixWithOriginal(FrameTarget(frame), static_cast<uint8_t>(settings.mix));
     return PF_Err_NONE;
 }

@@ -14,7 +14,7 @@ struct CHighlightSettings {
     CHighlightKeyParams key;
     CGlintParams glint;
     uint32_t seed = 0;  // of the random generator
-    EMixWithOriginal mix{};
+    EMixMode mix{};
 };
 
 PF_Err HighlightRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);

@@ -13,7 +13,6 @@ namespace {
 // The blink handlers in the test row.
 void PrepareBlinkRow() {
     ResetRenderState();
-    BlinkSettings = CBlinkSettings{};
     // The framework's dispatch through the test row, with the blink handlers in it.
     ResetTestHandlers();
     g_testHandlers.paramsSetup = BlinkParamsSetup;

@@ -1,4 +1,4 @@
-// The blink render: parameters into the fascia fields, the rays and their draws, ring and arc,
+// The blink render: parameters into its settings, the rays and their draws, ring and arc,
 // the blend codes and the mix with the layer.
 #include <gtest/gtest.h>
 
@@ -20,35 +20,32 @@ std::vector<PF_ParamDef*> Pointers(CBlinkHost& h) {
 }
 
 // The settings of a frame 1000 pixels wide, without drawing.
-uint8_t FillAtWidth1000(CBlinkHost& h) {
-    ModuleRenderer().state.width = 1000;
-    return FillBlinkSettings(ModuleRenderer().state, Pointers(h).data());
-}
+CBlinkSettings FillAtWidth1000(CBlinkHost& h) { return ReadBlinkSettings(Pointers(h).data(), 1000); }
 
 }  // namespace
 
-TEST(BlinkRenderSettings, DefaultsScaleIntoTheFasciaFields) {
+TEST(BlinkRenderSettings, DefaultsScaleIntoTheSettings) {
     CBlinkHost h;
     h.SetPosition(12.5f, 7.25f);
-    EXPECT_EQ(FillAtWidth1000(h), 3);  // Add
-    const CLensFlareParams& f = ModuleRenderer().state.flare;
-    EXPECT_EQ(f.flareX, 12.5f);
-    EXPECT_EQ(f.flareY, 7.25f);
-    EXPECT_EQ(f.typeOfFascia, 3);
-    EXPECT_FLOAT_EQ(f.valueOfFascia, 0.6f);
-    EXPECT_FLOAT_EQ(f.sizeOfFascia, 1000.0f);  // 50 / 50 of the width
-    EXPECT_FLOAT_EQ(f.widthOfFascia, 100.0f);  // 50 / 500 of the width
-    EXPECT_EQ(f.colorOfFasciaR, 255);
-    EXPECT_EQ(f.colorOfFasciaG, 255);
-    EXPECT_EQ(f.colorOfFasciaB, 255);
-    EXPECT_FLOAT_EQ(f.rainbowOfFascia, 750.0f);
-    EXPECT_FLOAT_EQ(f.rotateOfFascia, 15.0f);
-    EXPECT_EQ(ModuleRenderer().state.glint.addMode, 2);
-    EXPECT_EQ(ModuleRenderer().state.maskBySource, 1);
-    EXPECT_FLOAT_EQ(BlinkSettings.size2Factor, 0.5f);  // 50 / 100 times 50 / 50
-    EXPECT_FLOAT_EQ(BlinkSettings.ringThickness, 0.2f);
-    EXPECT_EQ(BlinkSettings.customRaysCount, 5);
-    EXPECT_EQ(BlinkSettings.dispersion, 0.0f);
+    const CBlinkSettings b = FillAtWidth1000(h);
+    EXPECT_EQ(static_cast<int>(b.mix), 3);  // Add
+    EXPECT_EQ(b.x, 12.5f);
+    EXPECT_EQ(b.y, 7.25f);
+    EXPECT_EQ(static_cast<int>(b.type), 3);
+    EXPECT_FLOAT_EQ(b.value, 0.6f);
+    EXPECT_FLOAT_EQ(b.size, 1000.0f);      // 50 / 50 of the width
+    EXPECT_FLOAT_EQ(b.halfWidth, 100.0f);  // 50 / 500 of the width
+    EXPECT_EQ(b.colorR, 255);
+    EXPECT_EQ(b.colorG, 255);
+    EXPECT_EQ(b.colorB, 255);
+    EXPECT_FLOAT_EQ(b.rainbow, 750.0f);
+    EXPECT_FLOAT_EQ(b.angle, 15.0f);
+    EXPECT_EQ(static_cast<int>(b.addMode), 2);
+    EXPECT_EQ(b.cutAlpha, 1);
+    EXPECT_FLOAT_EQ(b.size2Factor, 0.5f);  // 50 / 100 times 50 / 50
+    EXPECT_FLOAT_EQ(b.ringThickness, 0.2f);
+    EXPECT_EQ(b.customRaysCount, 5);
+    EXPECT_EQ(b.dispersion, 0.0f);
 }
 
 TEST(BlinkRenderSettings, ARaysCountBeyondTheDeclaredRangeIsClamped) {
@@ -59,8 +56,7 @@ TEST(BlinkRenderSettings, ARaysCountBeyondTheDeclaredRangeIsClamped) {
     for (const auto& c : cases) {
         CBlinkHost h;
         h.SetSlider(kBlinkParamRaysCount, c.given);
-        FillAtWidth1000(h);
-        EXPECT_EQ(BlinkSettings.customRaysCount, c.used) << c.given;
+        EXPECT_EQ(FillAtWidth1000(h).customRaysCount, c.used) << c.given;
     }
 }
 
@@ -107,9 +103,9 @@ TEST(BlinkRays, EachTypeGivesItsShapeCountAndLengths) {
         h.SetFixed(kBlinkParamDispersion, c.dispersion);
         h.SetAngle(kBlinkParamAngle, c.angle);
         h.SetSlider(kBlinkParamRaysCount, c.count);
-        FillAtWidth1000(h);
+        const CBlinkSettings settings = FillAtWidth1000(h);
         SeedRandom(0);
-        const std::vector<CBlinkRay> rays = PlanBlinkRays(ModuleRenderer().state);
+        const std::vector<CBlinkRay> rays = PlanBlinkRays(settings);
         ASSERT_EQ(rays.size(), c.rays.size()) << c.what;
         for (size_t i = 0; i < rays.size(); ++i) {
             EXPECT_EQ(static_cast<int>(rays[i].shadeType), c.rays[i].shade) << c.what << " ray " << i;
@@ -129,8 +125,7 @@ TEST(BlinkRays, TheAngleAccumulatesInSinglePrecision) {
     h.SetPopup(kBlinkParamType, 8);
     h.SetSlider(kBlinkParamRaysCount, 7);
     h.SetAngle(kBlinkParamAngle, 0.1);
-    FillAtWidth1000(h);
-    const std::vector<CBlinkRay> rays = PlanBlinkRays(ModuleRenderer().state);
+    const std::vector<CBlinkRay> rays = PlanBlinkRays(FillAtWidth1000(h));
     ASSERT_EQ(rays.size(), 7u);
     const float step = 360.0f / 7.0f;
     float angle = static_cast<float>(static_cast<double>(h.Param(kBlinkParamAngle).u.ad.value) / 65536.0);
@@ -165,7 +160,6 @@ TEST(BlinkArch, TheArcIsCentredAQuarterTurnBackAndClamped) {
         ModuleRenderer().state.modMix = 0.4f;
         ASSERT_EQ(h.Render(), PF_Err_NONE);
         const CGlintRenderState& s = ModuleRenderer().state;
-        EXPECT_FLOAT_EQ(s.flare.rotateOfFascia, c.center) << c.angle;
         EXPECT_FLOAT_EQ(s.arcCenter, c.center) << c.angle;
         EXPECT_FLOAT_EQ(s.arcHalfSpan, c.halfSpan) << c.angle;
         EXPECT_FLOAT_EQ(s.arcSolidHalfSpan, c.solidHalfSpan) << c.angle;

@@ -18,10 +18,8 @@ void CFlareHost::AllElementsOff() {
     for (int k : {kLfCrownUse, kLfRingUse, kLfApertureUse}) SetInt(k, 0);
 }
 
-void CFlareHost::FillSettings(int width, A_long time) {
+CLensFlareSettings CFlareHost::FillSettings(int width, A_long time) {
     std::vector<PF_ParamDef*> params;
     for (PF_ParamDef& def : host.Params()) params.push_back(&def);
-    host.in.current_time = time;
-    ModuleRenderer().state.width = width;
-    FillLensFlareSettings(ModuleRenderer().state, &host.in, params.data());
+    return ReadLensFlareSettings(params.data(), width, time);
 }

@@ -3,6 +3,7 @@
 
 #include "tests/support/effect_test_host.h"
 
+#include "effects/flare/lens_flare_render.h"
 #include "framework/module.h"
 
 // The test program carries the module's own row, so its entry point dispatches as the module does.
@@ -16,6 +17,6 @@ public:
 
     // Every element switched off.
     void AllElementsOff();
-    // Fills the render state from the current values, for an output `width` pixels wide.
-    void FillSettings(int width, A_long time = 0);
+    // The settings the render reads from the current values, for an output `width` pixels wide.
+    CLensFlareSettings FillSettings(int width, A_long time = 0);
 };

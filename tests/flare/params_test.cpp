@@ -265,19 +265,26 @@ TEST(FlareInterfaceRules, ElementSwitchesGreyAndFoldTheirGroups) {
     }
 }
 
-TEST(FlareInterfaceRules, TheHaloRuleLeavesTheHaloAndMoireTypesInTheRenderState) {
+// The rules change the parameters' interface only: the renderer keeps the modulation type it had
+// (0 after a reset), and a frame rendered after a refresh is the frame rendered without one.
+TEST(FlareInterfaceRules, TheHaloRuleLeavesTheRendererAlone) {
     const struct {
         A_long halo, moire;
-        uint8_t typeOfHalo, modType;
-    } cases[] = {{5, 3, 5, 3}, {2, 4, 2, 4}, {1, 4, 1, 0}, {0x103, 2, 3, 2}};
+    } cases[] = {{5, 3}, {2, 4}, {1, 4}, {0x103, 2}};
     for (const auto& c : cases) {
-        CFlareHost h;
-        h.SetInt(kLfHaloType, c.halo);
-        h.SetInt(kLfHaloMoireType, c.moire);
-        h.Call(PF_Cmd_UPDATE_PARAMS_UI);
-        EXPECT_EQ(ModuleRenderer().state.flare.typeOfHalo, c.typeOfHalo) << c.halo;
-        // Written only while the halo is on; the reset state has 0.
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.modType), c.modType) << c.halo;
+        std::vector<uint8_t> frames[2];
+        for (const bool refresh : {false, true}) {
+            CFlareHost h;
+            h.SetInt(kLfHaloType, c.halo);
+            h.SetInt(kLfHaloMoireType, c.moire);
+            if (refresh) {
+                h.Call(PF_Cmd_UPDATE_PARAMS_UI);
+                EXPECT_EQ(static_cast<int>(ModuleRenderer().state.modType), 0) << c.halo;
+            }
+            ASSERT_EQ(h.Render(), PF_Err_NONE);
+            frames[refresh ? 1 : 0] = h.output.storage;
+        }
+        EXPECT_EQ(frames[1], frames[0]) << c.halo;
     }
 }
 
@@ -288,5 +295,5 @@ TEST(FlareInterfaceRules, WithoutTheParamUtilsSuiteNothingChanges) {
     EXPECT_EQ(h.Call(PF_Cmd_UPDATE_PARAMS_UI), PF_Err_NONE);
     EXPECT_TRUE(h.host.log.empty());
     EXPECT_EQ(States(h), std::string(126, '.'));
-    EXPECT_EQ(ModuleRenderer().state.flare.typeOfHalo, 0);
+    EXPECT_EQ(static_cast<int>(ModuleRenderer().state.modType), 0);
 }

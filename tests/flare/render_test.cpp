@@ -10,9 +10,8 @@
 
 TEST(FlareRenderSettings, DefaultsScaleIntoTheFlareRecordAtAThousandPixels) {
     CFlareHost h;
-    h.FillSettings(1000);
-    const CGlintRenderState& s = ModuleRenderer().state;
-    const CLensFlareParams& f = s.flare;
+    const CLensFlareSettings settings = h.FillSettings(1000);
+    const CLensFlareParams& f = settings.flare;
     // Size 60 % of 1000; every element size a fraction of that, crown and fascia widths of the frame.
     const struct {
         const char* what;
@@ -20,9 +19,9 @@ TEST(FlareRenderSettings, DefaultsScaleIntoTheFlareRecordAtAThousandPixels) {
     } cases[] = {
         {"flareSize", f.flareSize, 600.0f},
         {"valueOfHalo", f.valueOfHalo, 1.0f},
-        {"spectralScale", s.spectralScale, 1.05f},
+        {"spectralScale", f.spectralScale, 1.05f},
         {"moireValueOfHalo", f.moireValueOfHalo, 0.05f},
-        {"modParam", s.modParam, 0.5f},
+        {"modParam", f.modParam, 0.5f},
         {"lengthOfHoop", f.lengthOfHoop, 198.0f},
         {"radiusOfHoop", f.radiusOfHoop, 195.0f},
         {"widthOfHoop", f.widthOfHoop, 4.62f},  // 35/300 of a fifth of 198
@@ -35,7 +34,7 @@ TEST(FlareRenderSettings, DefaultsScaleIntoTheFlareRecordAtAThousandPixels) {
         {"scaleOfLensSpread", f.scaleOfLensSpread, 2.0f},
         {"colorDispersionOfLensSpread", f.colorDispersionOfLensSpread, 17.0f},
         {"rainbowOfLensSpread", f.rainbowOfLensSpread, 45.0f},
-        {"spriteContrast", s.spriteContrast, 0.3f},
+        {"spriteContrast", f.spriteContrast, 0.3f},
         {"radiusOfSunshade", f.radiusOfSunshade, 396.0f},
         {"valueOfSunshade", f.valueOfSunshade, 0.45f},
         {"sizeOfAperture", f.sizeOfAperture, 200.0f},
@@ -64,11 +63,11 @@ TEST(FlareRenderSettings, DefaultsScaleIntoTheFlareRecordAtAThousandPixels) {
         {"sizeDispersionOfRegularRays", f.sizeDispersionOfRegularRays, 0.05f},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(c.actual, c.expected) << c.what;
-    EXPECT_EQ(f.typeOfHalo, 4);
-    EXPECT_EQ(f.typeOfRegularRays, 2);
-    EXPECT_EQ(f.typeOfLensSpread, 4);
-    EXPECT_EQ(f.typeOfSunshade, 2);
-    EXPECT_EQ(f.hoopType, 1);
+    EXPECT_EQ(static_cast<int>(f.typeOfHalo), 4);
+    EXPECT_EQ(static_cast<int>(f.typeOfRegularRays), 2);
+    EXPECT_EQ(static_cast<int>(f.typeOfLensSpread), 4);
+    EXPECT_EQ(static_cast<int>(f.typeOfSunshade), 2);
+    EXPECT_EQ(static_cast<int>(f.hoopType), 1);
     EXPECT_EQ(f.crownUse, 1);
     EXPECT_EQ(f.ringUse, 1);
     EXPECT_EQ(f.apertureGleamUse, 0);
@@ -76,6 +75,8 @@ TEST(FlareRenderSettings, DefaultsScaleIntoTheFlareRecordAtAThousandPixels) {
     EXPECT_EQ(f.countOfLensSpread, 10);
     EXPECT_EQ(f.colorOfFasciaR, 255);
     EXPECT_EQ(f.colorOfFasciaG, 0);
+    EXPECT_EQ(static_cast<int>(f.modType), 1);
+    EXPECT_EQ(static_cast<int>(settings.mix), 1);
 }
 
 TEST(FlareRenderSettings, ValueSizeAngleAndPositionsReachTheirFields) {
@@ -86,8 +87,7 @@ TEST(FlareRenderSettings, ValueSizeAngleAndPositionsReachTheirFields) {
     h.Param(kLfHaloRotate).u.ad.value = 5 * 65536;
     h.Param(kLfFlarePosition).u.td.x_value = 100 * 65536 + 32768;
     h.Param(kLfCenterPosition).u.td.y_value = -3 * 65536;
-    h.FillSettings(200);
-    const CLensFlareParams& f = ModuleRenderer().state.flare;
+    const CLensFlareParams f = h.FillSettings(200).flare;
     EXPECT_FLOAT_EQ(f.flareX, 100.5f);
     EXPECT_FLOAT_EQ(f.centerY, -3.0f);
     // A negative value turns the seven value-driven elements negative, not the three with their own.
@@ -124,8 +124,7 @@ TEST(FlareRenderSettings, ValueJitterDrawsOnceFromTheFrameTime) {
     for (const auto& c : cases) {
         CFlareHost h;
         h.SetFixed(kLfValueJitter, c.jitter);
-        h.FillSettings(100, c.time);
-        EXPECT_FLOAT_EQ(ModuleRenderer().state.flare.valueOfHalo, c.value) << c.jitter << " at " << c.time;
+        EXPECT_FLOAT_EQ(h.FillSettings(100, c.time).flare.valueOfHalo, c.value) << c.jitter << " at " << c.time;
     }
 }
 

@@ -67,7 +67,7 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheFrameSettings) {
     EXPECT_FLOAT_EQ(g.colorJitterAmplitude, 40.0f);
     EXPECT_EQ(g.frameTime, 6.0f);
     EXPECT_EQ(settings.seed, 7u);
-    EXPECT_EQ(settings.mix, EMixWithOriginal::kNormal);
+    EXPECT_EQ(settings.mix, EMixMode::kNormal);
 }
 
 TEST(HighlightRenderSettings, FrameTimeIsWholeStepsOfLocalTime) {

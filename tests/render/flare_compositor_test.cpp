@@ -27,18 +27,17 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
     };
     for (bool deep : {false, true}) {
         CTestFrame frame(40, 40, deep);
-        SetUpFlareScene(frame.State());
-        CLensFlareParams& f = frame.State().flare;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
         f.flareX = 20.0f;
         f.flareY = 20.0f;
-        f.typeOfFascia = 2;
+        f.typeOfFascia = EFasciaType::kTriangles;
         f.valueOfFascia = 1.0f;
         f.sizeOfFascia = 10.0f;
         f.widthOfFascia = 4.0f;
         f.colorOfFasciaR = 200;
         f.colorOfFasciaG = 100;
         f.colorOfFasciaB = 50;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         for (const auto& c : cases) {
             for (int32_t y : {20 + c.k, 20 - c.k}) {
                 EXPECT_EQ(frame.Out(20, y, 0), deep ? c.alpha16 : c.alpha8) << c.k << " " << y << " " << deep;
@@ -56,16 +55,15 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
 TEST(Fascia, TypeThreeAndAboveDrawQuads) {
     for (uint8_t type : {3, 9}) {
         CTestFrame frame(40, 40, false);
-        SetUpFlareScene(frame.State());
-        CLensFlareParams& f = frame.State().flare;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
         f.flareX = 20.0f;
         f.flareY = 20.0f;
-        f.typeOfFascia = type;
+        f.typeOfFascia = static_cast<EFasciaType>(type);
         f.valueOfFascia = 1.0f;
         f.sizeOfFascia = 10.0f;
         f.widthOfFascia = 4.0f;
         f.colorOfFasciaR = 200;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         EXPECT_EQ(static_cast<int>(frame.State().shadeType), 2);
         // A quad keeps its width to the tip, where the triangle has none left.
         EXPECT_GT(frame.Out(22, 28, 0), 0) << int{type};
@@ -98,15 +96,15 @@ TEST(LensFlare, EachElementLeavesItsPaint) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(200, 100, false);
-        SetUpFlareScene(frame.State());
-        EnableFlareElement(frame.State().flare, c.element);
-        frame.State().flare.sunshadeAddMode = c.addMode;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        EnableFlareElement(f, c.element);
+        f.sunshadeAddMode = c.addMode;
         CGlintRenderState& s = frame.State();
         s.blendMode = static_cast<EBlend>(99);
         s.hueShift = 999.0f;
         s.hueShiftOn = 7;
         s.modMix = 0.777f;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         const int element = static_cast<int>(c.element);
         EXPECT_GT(frame.LitCount(), 0) << element;
         EXPECT_EQ(static_cast<int>(s.blendMode), c.blend) << element;
@@ -144,12 +142,11 @@ TEST(LensFlare, ElementsSitOnTheAxis) {
     };
     for (const auto& c : cases) {
         CTestFrame frame(240, 100, false);
-        SetUpFlareScene(frame.State());
-        EnableFlareElement(frame.State().flare, c.element);
-        CLensFlareParams& f = frame.State().flare;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        EnableFlareElement(f, c.element);
         f.offsetOfSunshade = f.offsetOfAperture = f.offsetOfRing = c.offset;
         f.moireOfRing = 0.0f;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         EXPECT_NEAR(LitCentreX(frame, 240, 100), c.x, 0.6f) << static_cast<int>(c.element) << " " << c.offset;
     }
 }
@@ -166,13 +163,12 @@ TEST(Sunshade, SizeAndColourByType) {
     } cases[] = {{2, 39, false}, {3, 34, false}, {4, 39, true}, {5, 22, true}};
     for (const auto& c : cases) {
         CTestFrame frame(200, 100, false);
-        SetUpFlareScene(frame.State());
-        CLensFlareParams& f = frame.State().flare;
-        f.typeOfSunshade = c.type;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        f.typeOfSunshade = static_cast<ESunshadeType>(c.type);
         f.valueOfSunshade = 1.0f;
         f.radiusOfSunshade = 40.0f;
         f.sunshadeAddMode = 1;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         int32_t lit = 0, brightest = 0;
         for (int32_t x = 0; x < 200; ++x) {
             lit += frame.Out(x, 50, 0) > 0 ? 1 : 0;
@@ -194,25 +190,24 @@ TEST(Ring, ThicknessIsAHundredthOfTheWidth) {
     } cases[] = {{0.0f, 0}, {2.5f, 232}, {3.0f, 255}, {6.0f, 191}};
     for (const auto& c : cases) {
         CTestFrame frame(300, 300, false);
-        SetUpFlareScene(frame.State());
-        CLensFlareParams& f = frame.State().flare;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
         f.flareX = f.flareY = 150.0f;
         f.ringUse = 1;
         f.valueOfRing = 1.0f;
         f.radiusOfRing = 100.0f;
         f.widthOfRing = c.width;
         f.colorOfRingR = 200;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         EXPECT_EQ(frame.Out(247, 150, 0), c.alpha) << c.width;
     }
 }
 
 TEST(Ring, MoireLeavesTheRayModulation) {
     CTestFrame frame(200, 100, false);
-    SetUpFlareScene(frame.State());
-    EnableFlareElement(frame.State().flare, FlareElement::kRing);
+    CLensFlareParams f = SetUpFlareScene(frame.State());
+    EnableFlareElement(f, FlareElement::kRing);
     frame.State().modType = EModulation::kNone;
-    DrawLensFlare(frame.Renderer());
+    DrawLensFlare(frame.Renderer(), f);
     EXPECT_EQ(static_cast<int>(frame.State().modType), 3);
 }
 
@@ -221,11 +216,11 @@ TEST(Ring, MoireLeavesTheRayModulation) {
 TEST(Halo, IsTheGlowOrStarAtTheLight) {
     for (uint8_t type : {2, 3, 4, 5}) {
         CTestFrame expected(120, 100, false);
-        SetUpFlareScene(expected.State());
-        EnableFlareElement(expected.State().flare, FlareElement::kHalo);
+        CLensFlareParams expectedFlare = SetUpFlareScene(expected.State());
+        EnableFlareElement(expectedFlare, FlareElement::kHalo);
         CGlintRenderState& s = expected.State();
         s.spectralScale = 0.75f;
-        s.flare.rotateOfHalo = 30.0f;
+        expectedFlare.rotateOfHalo = 30.0f;
         s.blendMode = EBlend::kLighten;
         s.hueShift = 30.0f;
         s.modMix = 0.2f;
@@ -238,12 +233,12 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
         const std::vector<int32_t> want = expected.Pixels();
 
         CTestFrame frame(120, 100, false);
-        SetUpFlareScene(frame.State());
-        EnableFlareElement(frame.State().flare, FlareElement::kHalo);
-        frame.State().spectralScale = 0.75f;
-        frame.State().flare.rotateOfHalo = 30.0f;
-        frame.State().flare.typeOfHalo = type;
-        DrawLensFlare(frame.Renderer());
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        EnableFlareElement(f, FlareElement::kHalo);
+        f.spectralScale = 0.75f;
+        f.rotateOfHalo = 30.0f;
+        f.typeOfHalo = static_cast<EHaloType>(type);
+        DrawLensFlare(frame.Renderer(), f);
         EXPECT_GT(frame.LitCount(), 0);
         EXPECT_EQ(frame.Pixels(), want) << int{type};
     }
@@ -251,9 +246,9 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
 
 TEST(LensFlare, NothingOnDrawsNothingAndLeavesTheGenerator) {
     CTestFrame frame(200, 100, false);
-    SetUpFlareScene(frame.State());
+    CLensFlareParams f = SetUpFlareScene(frame.State());
     SeedRandom(4242);
-    DrawLensFlare(frame.Renderer());
+    DrawLensFlare(frame.Renderer(), f);
     EXPECT_EQ(frame.LitCount(), 0);
     EXPECT_EQ(Random(), RandomAfterDraws(4242, 0));
 }
@@ -264,10 +259,10 @@ TEST(LensFlare, SamePictureWhateverTheGeneratorAtEntry) {
         const uint32_t seeds[2] = {0, 12345};
         for (int k = 0; k < 2; ++k) {
             CTestFrame frame(200, 100, deep);
-            SetUpFlareScene(frame.State());
-            for (FlareElement e : kAllFlareElements) EnableFlareElement(frame.State().flare, e);
+            CLensFlareParams f = SetUpFlareScene(frame.State());
+            for (FlareElement e : kAllFlareElements) EnableFlareElement(f, e);
             SeedRandom(seeds[k]);
-            DrawLensFlare(frame.Renderer());
+            DrawLensFlare(frame.Renderer(), f);
             EXPECT_TRUE(frame.PaddingUntouched());
             pictures[k] = frame.Pixels();
         }
@@ -283,38 +278,38 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
         FlareElement element;
         void (*spoil)(CLensFlareParams&);
     } cases[] = {
-        {FlareElement::kHalo, [](CLensFlareParams& f) { f.typeOfHalo = 6; }},
+        {FlareElement::kHalo, [](CLensFlareParams& f) { f.typeOfHalo = EHaloType{6}; }},
         {FlareElement::kHalo, [](CLensFlareParams& f) { f.flareSize = kInf; }},
         {FlareElement::kHalo, [](CLensFlareParams& f) { f.rotateOfHalo = kNaN; }},
         {FlareElement::kFascia, [](CLensFlareParams& f) { f.sizeOfFascia = 1e30f; }},
         {FlareElement::kFascia, [](CLensFlareParams& f) { f.rainbowOfFascia = kNaN; }},
-        {FlareElement::kSunshade, [](CLensFlareParams& f) { f.typeOfSunshade = 6; }},
+        {FlareElement::kSunshade, [](CLensFlareParams& f) { f.typeOfSunshade = ESunshadeType{6}; }},
         {FlareElement::kSunshade, [](CLensFlareParams& f) { f.offsetOfSunshade = kNaN; }},
         {FlareElement::kAperture, [](CLensFlareParams& f) { f.centerX = -kInf; }},
         {FlareElement::kRing, [](CLensFlareParams& f) { f.ringUse = 2; }},
         {FlareElement::kRing, [](CLensFlareParams& f) { f.widthOfRing = kNaN; }},
-        {FlareElement::kLensSpread, [](CLensFlareParams& f) { f.typeOfLensSpread = 14; }},
+        {FlareElement::kLensSpread, [](CLensFlareParams& f) { f.typeOfLensSpread = ELensSpreadType{14}; }},
         {FlareElement::kLensSpread, [](CLensFlareParams& f) { f.countOfLensSpread = 2000000000; }},
         {FlareElement::kLensSpread, [](CLensFlareParams& f) { f.colorDispersionOfLensSpread = kNaN; }},
         {FlareElement::kCrown, [](CLensFlareParams& f) { f.densityOfCrown = 1e9f; }},
         {FlareElement::kCrown, [](CLensFlareParams& f) { f.densityOfCrown = kNaN; }},
         {FlareElement::kCrown, [](CLensFlareParams& f) { f.flareAngle = kInf; }},
-        {FlareElement::kChromaRays, [](CLensFlareParams& f) { f.typeOfChromaRays = 4; }},
+        {FlareElement::kChromaRays, [](CLensFlareParams& f) { f.typeOfChromaRays = EChromaRaysType{4}; }},
         {FlareElement::kChromaRays, [](CLensFlareParams& f) { f.countOfChromaRays = 2000000000; }},
-        {FlareElement::kRegularRays, [](CLensFlareParams& f) { f.typeOfRegularRays = 7; }},
+        {FlareElement::kRegularRays, [](CLensFlareParams& f) { f.typeOfRegularRays = ERegularRaysType{7}; }},
         {FlareElement::kRegularRays, [](CLensFlareParams& f) { f.countOfRegularRays = 2000000000; }},
         {FlareElement::kRegularRays, [](CLensFlareParams& f) { f.sizeDispersionOfRegularRays = kNaN; }},
         {FlareElement::kHoop, [](CLensFlareParams& f) { f.densityOfHoop = 1e9f; }},
         {FlareElement::kHoop, [](CLensFlareParams& f) { f.completenessOfHoop = kNaN; }},
-        {FlareElement::kHoop, [](CLensFlareParams& f) { f.hoopType = 8, f.completenessOfHoop = 1e7f; }},
+        {FlareElement::kHoop, [](CLensFlareParams& f) { f.hoopType = EHoopType::kFan, f.completenessOfHoop = 1e7f; }},
         {FlareElement::kHoop, [](CLensFlareParams& f) { f.proportionOfHoop = -kInf; }},
     };
     for (const auto& c : cases) {
         CTestFrame frame(200, 100, false);
-        SetUpFlareScene(frame.State());
-        EnableFlareElement(frame.State().flare, c.element);
-        c.spoil(frame.State().flare);
-        DrawLensFlare(frame.Renderer());
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        EnableFlareElement(f, c.element);
+        c.spoil(f);
+        DrawLensFlare(frame.Renderer(), f);
         EXPECT_EQ(frame.LitCount(), 0) << static_cast<int>(c.element);
     }
 }
@@ -323,9 +318,8 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
 TEST(LensFlare, LargeFlareStaysInsideTheFrame) {
     for (bool deep : {false, true}) {
         CTestFrame frame(64, 48, deep);
-        SetUpFlareScene(frame.State());
-        for (FlareElement e : kAllFlareElements) EnableFlareElement(frame.State().flare, e);
-        CLensFlareParams& f = frame.State().flare;
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        for (FlareElement e : kAllFlareElements) EnableFlareElement(f, e);
         f.flareX = 3.0f;
         f.flareY = 45.0f;
         f.centerX = -200.0f;
@@ -333,9 +327,9 @@ TEST(LensFlare, LargeFlareStaysInsideTheFrame) {
         f.sizeOfFascia = f.sizeOfCrown = f.sizeOfRegularRays = 500.0f;
         f.radiusOfSunshade = f.sizeOfAperture = f.radiusOfRing = f.radiusOfHoop = 300.0f;
         f.sizeOfLensSpread = 200.0f;
-        f.typeOfLensSpread = 13;
+        f.typeOfLensSpread = ELensSpreadType::kMix5;
         frame.State().antiAlias = 1;
-        DrawLensFlare(frame.Renderer());
+        DrawLensFlare(frame.Renderer(), f);
         EXPECT_GT(frame.LitCount(), 0);
         EXPECT_TRUE(frame.PaddingUntouched()) << deep;
     }

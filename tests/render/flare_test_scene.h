@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/module.h"
+#include "render/flare_params.h"
 #include "render/render_state.h"
 
 enum class FlareElement : uint8_t {
@@ -25,31 +26,35 @@ constexpr FlareElement kAllFlareElements[] = {
     FlareElement::kRegularRays, FlareElement::kHoop,
 };
 
-// The flare module's renderer settings and the light and axis; every element off.
-inline void SetUpFlareScene(CGlintRenderState& s) {
+// The flare module's renderer settings, and a flare with the light and axis and every element
+// off. The renderer's modulation group starts as the flare's, as the compositor would set it,
+// for the tests that draw one element alone.
+inline CLensFlareParams SetUpFlareScene(CGlintRenderState& s) {
     s.renderer = {false, ShadeEdge::kRandom};
-    s.flare = CLensFlareParams{};
-    CLensFlareParams& f = s.flare;
+    CLensFlareParams f;
     f.flareX = 60.0f;
     f.flareY = 50.0f;
     f.centerX = 140.0f;
     f.centerY = 50.0f;
     f.flareSize = 40.0f;
-    s.spectralScale = 1.0f;
-    s.modType = EModulation::kNone;
+    f.spectralScale = 1.0f;
+    f.modType = EModulation::kNone;
+    s.spectralScale = f.spectralScale;
+    s.modType = f.modType;
+    return f;
 }
 
 inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
     switch (element) {
         case FlareElement::kHalo:
-            f.typeOfHalo = 2;
+            f.typeOfHalo = EHaloType::kSimpleDisk;
             f.valueOfHalo = 1.0f;
             f.moireValueOfHalo = 0.2f;
             f.colorOfHaloR = 200, f.colorOfHaloG = 150, f.colorOfHaloB = 100;
             f.rainbowOfHalo = 30.0f;
             break;
         case FlareElement::kFascia:
-            f.typeOfFascia = 3;
+            f.typeOfFascia = EFasciaType::kQuads;
             f.valueOfFascia = 1.0f;
             f.sizeOfFascia = 30.0f;
             f.widthOfFascia = 3.0f;
@@ -58,7 +63,7 @@ inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
             f.rotateOfFascia = 20.0f;
             break;
         case FlareElement::kSunshade:
-            f.typeOfSunshade = 2;
+            f.typeOfSunshade = ESunshadeType::kShade;
             f.valueOfSunshade = 1.0f;
             f.radiusOfSunshade = 30.0f;
             f.offsetOfSunshade = 0.5f;
@@ -81,7 +86,7 @@ inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
             f.colorOfRingR = 120, f.colorOfRingG = 200, f.colorOfRingB = 250;
             break;
         case FlareElement::kLensSpread:
-            f.typeOfLensSpread = 2;
+            f.typeOfLensSpread = ELensSpreadType::kRings1;
             f.countOfLensSpread = 4;
             f.scaleOfLensSpread = 1.0f;
             f.valueOfLensSpread = 1.0f;
@@ -105,7 +110,7 @@ inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
             f.valueDispersionOfCrown = 0.5f;
             break;
         case FlareElement::kChromaRays:
-            f.typeOfChromaRays = 2;
+            f.typeOfChromaRays = EChromaRaysType::kTrianglePairs;
             f.countOfChromaRays = 6;
             f.valueOfChromaRays = 1.0f;
             f.sizeOfChromaRays = 10.0f;
@@ -115,7 +120,7 @@ inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
             f.rainbowOfChromaRays = 25.0f;
             break;
         case FlareElement::kRegularRays:
-            f.typeOfRegularRays = 5;
+            f.typeOfRegularRays = ERegularRaysType::kMixed;
             f.countOfRegularRays = 6;
             f.valueOfRegularRays = 1.0f;
             f.sizeOfRegularRays = 40.0f;
@@ -129,7 +134,7 @@ inline void EnableFlareElement(CLensFlareParams& f, FlareElement element) {
             f.valueDispersionOfRegularRays = 0.3f;
             break;
         case FlareElement::kHoop:
-            f.hoopType = 2;
+            f.hoopType = EHoopType::kHook1;
             f.densityOfHoop = 20.0f;
             f.valueOfHoop = 1.0f;
             f.radiusOfHoop = 30.0f;

@@ -116,6 +116,22 @@ inline float AngleParamValue(PF_ParamDef* params[], int k) {
     return static_cast<float>(static_cast<double>(params[k]->u.ad.value) / 65536.0);
 }
 inline uint8_t PopupParamValue(PF_ParamDef* params[], int k) { return static_cast<uint8_t>(params[k]->u.pd.value); }
+// A popup's byte as the effect's enum of its choices; a value no choice names stays as it is.
+template <typename E>
+E ChoiceParamValue(PF_ParamDef* params[], int k) {
+    return static_cast<E>(PopupParamValue(params, k));
+}
+// The same plain values in double, for scalings that apply their further factors before the one
+// rounding to float.
+inline double FixedParamDouble(PF_ParamDef* params[], int k) {
+    return static_cast<double>(params[k]->u.fd.value) / 65536.0;
+}
+inline double AngleParamDouble(PF_ParamDef* params[], int k) {
+    return static_cast<double>(params[k]->u.ad.value) / 65536.0;
+}
+// A point's coordinates in whole pixels: the 16.16 value shifted right, so -5.5 gives -6.
+inline float PointParamX(PF_ParamDef* params[], int k) { return static_cast<float>(params[k]->u.td.x_value >> 16); }
+inline float PointParamY(PF_ParamDef* params[], int k) { return static_cast<float>(params[k]->u.td.y_value >> 16); }
 
 // An integer slider's value limited to the row's valid range, for readers that must not trust
 // the value the host hands them.

@@ -4,6 +4,21 @@
 
 #include <cstdint>
 
+// Choices of the popups the glint settings and the effects around them share, by the numbers the
+// parameters give them. The settings keep each popup's byte as it comes, a value no choice names
+// included; readers compare it with these.
+enum class EColorSchema : uint8_t { kSolid = 1, kSource = 2 };
+enum class EAddMode : uint8_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
+// "None|Swing|Swing synchronous|Round|Round synchronous": the particles' motion, the particles'
+// and the rays' angle.
+enum class EOscillation : uint8_t {
+    kNone = 1,
+    kSwing = 2,
+    kSwingSynchronous = 3,
+    kRound = 4,
+    kRoundSynchronous = 5,
+};
+
 struct CGlintParams {
     uint8_t type = 0;                 // glint look
     float size = 0.0f;                // pixels

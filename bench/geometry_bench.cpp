@@ -47,19 +47,19 @@ void Trace(benchmark::State& state, const std::vector<unsigned char>& mask) {
 }
 
 void Sample(benchmark::State& state, const std::vector<unsigned char>& mask) {
-    ResetEmitterPath();
-    g_emitterPath.emitterKind = kEmitterContour;
-    SetupContourEmitter(kWidth, kHeight, mask.data(), 1);
+    CEmitterPath path;
+    path.emitterKind = EEmitterKind::kContour;
+    SetupContourEmitter(path, kWidth, kHeight, mask.data(), 1);
     SeedRandom(2);
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
             float x, y, dx, dy, angle;
-            GetEmitterPoint(static_cast<float>(Random()) / kRandomMax, &x, &y, &dx, &dy, &angle);
+            GetEmitterPoint(path, static_cast<float>(Random()) / kRandomMax, &x, &y, &dx, &dy, &angle);
             benchmark::DoNotOptimize(x);
         }
     }
-    state.counters["segments"] = g_emitterPath.contourSegmentCount;
-    FreeContourEmitter();
+    state.counters["segments"] = path.contourSegmentCount;
+    FreeContourEmitter(path);
 }
 
 void BM_TraceSampleFrame(benchmark::State& state) { Trace(state, SampleFrameAlpha()); }

@@ -139,6 +139,12 @@ inline CParamPoint PointParamValue(PF_ParamDef* params[], int k) {
     const PF_PointDef& p = params[k]->u.td;
     return {static_cast<float>(p.x_value) / 65536.0f, static_cast<float>(p.y_value) / 65536.0f};
 }
+inline double AngleParamDouble(PF_ParamDef* params[], int k) {
+    return static_cast<double>(params[k]->u.ad.value) / 65536.0;
+}
+// A point's coordinates in whole pixels: the 16.16 value shifted right, so -5.5 gives -6.
+inline float PointParamX(PF_ParamDef* params[], int k) { return static_cast<float>(params[k]->u.td.x_value >> 16); }
+inline float PointParamY(PF_ParamDef* params[], int k) { return static_cast<float>(params[k]->u.td.y_value >> 16); }
 inline PF_Pixel ColorParamValue(PF_ParamDef* params[], int k) { return params[k]->u.cd.value; }
 
 // An integer slider's value limited to the row's valid range, for readers that must not trust

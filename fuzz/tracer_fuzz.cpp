@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CMyPoint::LiveCount() != livePoints) std::abort();
 
     // The same mask as the contour emitter sees it, sampled at both ends and inside.
-    SetupContourEmitter(columns, rows, mask.data(), static_cast<float>(data[3]) / 32.0f);
+    CEmitterPath path;
+    SetupContourEmitter(path, columns, rows, mask.data(), static_cast<float>(data[3]) / 32.0f);
     for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
         float x, y, dx, dy, angle;
-        SampleContourEmitter(t, &x, &y, &dx, &dy, &angle);
+        SampleContourEmitter(path, t, &x, &y, &dx, &dy, &angle);
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) std::abort();
     }
-    FreeContourEmitter();
+    FreeContourEmitter(path);
     return 0;
 }

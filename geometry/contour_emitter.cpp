@@ -10,15 +10,13 @@
 
 namespace {
 // Both arrays or neither: a half-built contour is no contour.
-bool AllocateContour(int pointCount, int segmentCount, CContourPoint** points, CContourSegment** segments) {
-    *points = static_cast<CContourPoint*>(platform::PageAlloc(static_cast<size_t>(pointCount) * sizeof(CContourPoint)));
-    *segments = static_cast<CContourSegment*>(
+bool AllocateContour(CEmitterPath& path, int pointCount, int segmentCount) {
+    path.contourPoints =
+        static_cast<CContourPoint*>(platform::PageAlloc(static_cast<size_t>(pointCount) * sizeof(CContourPoint)));
+    path.contourSegments = static_cast<CContourSegment*>(
         platform::PageAlloc(static_cast<size_t>(segmentCount) * sizeof(CContourSegment)));
-    if (*points != nullptr && *segments != nullptr) return true;
-    platform::PageFree(*points);
-    platform::PageFree(*segments);
-    *points = nullptr;
-    *segments = nullptr;
+    if (path.contourPoints != nullptr && path.contourSegments != nullptr) return true;
+    FreeContourEmitter(path);
     return false;
 }
 
@@ -35,13 +33,10 @@ void AddPointNormal(CContourPoint& p, float n, float m) {
 }
 
 // The rectangle of the frame, for a mask without inner borders.
-void BuildFrameContour(int32_t w, int32_t h, int* pointCount, int* segmentCount, CContourPoint** points,
-                       CContourSegment** segments) {
-    CEmitterPath& path = g_emitterPath;
-    *pointCount = *segmentCount = 4;
+void BuildFrameContour(CEmitterPath& path, int32_t w, int32_t h) {
     path.contourPointCount = path.contourSegmentCount = 4;
     path.totalLength = static_cast<float>(2 * (static_cast<int64_t>(w) + h));
-    if (!AllocateContour(4, 4, points, segments)) return;
+    if (!AllocateContour(path, 4, 4)) return;
     const float right = static_cast<float>(w - 1), bottom = static_cast<float>(h - 1);
     const CContourPoint corners[4] = {{0, 0, 0, 0.5f, 0.5f, 0, 1},
                                       {right, 0, 0, -0.5f, 0.5f, 0, 1},
@@ -54,16 +49,15 @@ void BuildFrameContour(int32_t w, int32_t h, int* pointCount, int* segmentCount,
                                       {3, 0, -1, 0, 0, hf, 1, 0}};
     float sum = 0;
     for (int i = 0; i < 4; ++i) {
-        (*points)[i] = corners[i];
-        (*segments)[i] = sides[i];
+        path.contourPoints[i] = corners[i];
+        path.contourSegments[i] = sides[i];
         sum += sides[i].length;
-        (*segments)[i].lengthSum = sum;
+        path.contourSegments[i].lengthSum = sum;
     }
 }
 }  // namespace
 
-void SetupContourEmitter(int width, int height, const unsigned char* mask, float resolutionScale) {
-    CEmitterPath& path = g_emitterPath;
+void SetupContourEmitter(CEmitterPath& path, int width, int height, const unsigned char* mask, float resolutionScale) {
     path.contourPoints = nullptr;
     path.contourSegments = nullptr;
     if (path.pathHandle != nullptr || mask == nullptr || width <= 0 || height <= 0) return;
@@ -76,25 +70,23 @@ void SetupContourEmitter(int width, int height, const unsigned char* mask, float
     if (!builder.LoadMask(width, height, width, mask, 1.0f, step, &vertexCount, &edgeCount, &vertices, &edges)) return;
     path.contourPointCount = vertexCount;
     path.contourSegmentCount = edgeCount;
-    BuildContourEmitter(width, height, &path.contourPointCount, &path.contourSegmentCount, vertices, edges,
-                        &path.contourPoints, &path.contourSegments, 0, 0);
+    BuildContourEmitter(path, width, height, vertices, edges, 0, 0);
 }
 
-void BuildContourEmitter(int width, int height, int* pointCount, int* segmentCount, const CMaskVertex* vertices,
-                         const CMaskEdge* edges, CContourPoint** points, CContourSegment** segments, float offsetX,
-                         float offsetY) {
-    if (*pointCount == 0) {
-        BuildFrameContour(width, height, pointCount, segmentCount, points, segments);
+void BuildContourEmitter(CEmitterPath& path, int width, int height, const CMaskVertex* vertices,
+                         const CMaskEdge* edges, float offsetX, float offsetY) {
+    if (path.contourPointCount == 0) {
+        BuildFrameContour(path, width, height);
         return;
     }
-    CEmitterPath& path = g_emitterPath;
-    if (AllocateContour(*pointCount, *segmentCount, points, segments)) {
-        CContourPoint* p = *points;
-        CContourSegment* s = *segments;
-        for (int i = 0; i < *pointCount; ++i)
+    const int pointCount = path.contourPointCount, segmentCount = path.contourSegmentCount;
+    if (AllocateContour(path, pointCount, segmentCount)) {
+        CContourPoint* p = path.contourPoints;
+        CContourSegment* s = path.contourSegments;
+        for (int i = 0; i < pointCount; ++i)
             p[i] = CContourPoint{vertices[i].x + offsetX, vertices[i].y + offsetY, 0, 0, 0, 0, 0};
         path.totalLength = 0;
-        for (int i = 0; i < *segmentCount; ++i) {
+        for (int i = 0; i < segmentCount; ++i) {
             const int a = edges[i].first, b = edges[i].second;
             const float dx = p[b].x - p[a].x, dy = p[b].y - p[a].y;
             const float length = std::sqrt(dx * dx + dy * dy);
@@ -110,11 +102,11 @@ void BuildContourEmitter(int width, int height, int* pointCount, int* segmentCou
     platform::PageFree(const_cast<CMaskEdge*>(edges));
 }
 
-void FreeContourEmitter() {
-    platform::PageFree(g_emitterPath.contourPoints);
-    platform::PageFree(g_emitterPath.contourSegments);
-    g_emitterPath.contourPoints = nullptr;
-    g_emitterPath.contourSegments = nullptr;
+void FreeContourEmitter(CEmitterPath& path) {
+    platform::PageFree(path.contourPoints);
+    platform::PageFree(path.contourSegments);
+    path.contourPoints = nullptr;
+    path.contourSegments = nullptr;
 }
 
 void ContourSegmentNormal(float x0, float y0, float x1, float y1, float* nx, float* ny) {
@@ -129,8 +121,8 @@ void ContourSegmentNormal(float x0, float y0, float x1, float y1, float* nx, flo
     *ny = b;
 }
 
-void SampleContourEmitter(float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
-    const CEmitterPath& path = g_emitterPath;
+void SampleContourEmitter(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY,
+                          float* angle) {
     *x = *y = *dirX = *dirY = *angle = 0;
     const int count = path.contourSegmentCount;
     if (path.contourSegments == nullptr || path.contourPoints == nullptr || count <= 0) return;

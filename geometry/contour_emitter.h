@@ -21,13 +21,18 @@ struct CContourSegment {
     float lengthSum;  // lengths of the segments up to and including this one, summed in order
 };
 
-// Builds the contour arrays of g_emitterPath from the mask (height rows of width bytes).
-void SetupContourEmitter(int width, int height, const unsigned char* mask, float resolutionScale);
-// A mask without borders (no points) emits from the rectangle of the width x height frame.
-void BuildContourEmitter(int width, int height, int* pointCount, int* segmentCount, const CMaskVertex* vertices,
-                         const CMaskEdge* edges, CContourPoint** points, CContourSegment** segments, float offsetX,
-                         float offsetY);
+struct CEmitterPath;
+
+// Builds the path's contour arrays from the mask (height rows of width bytes of the frame);
+// nothing when a mask path is checked out.
+void SetupContourEmitter(CEmitterPath& path, int width, int height, const unsigned char* mask, float resolutionScale);
+// The arrays from the tracer's contourPointCount vertices and contourSegmentCount edges (page
+// memory it hands over, freed here). A mask without borders (no points) emits from the rectangle
+// of the width x height frame.
+void BuildContourEmitter(CEmitterPath& path, int width, int height, const CMaskVertex* vertices,
+                         const CMaskEdge* edges, float offsetX, float offsetY);
 void ContourSegmentNormal(float x0, float y0, float x1, float y1, float* nx, float* ny);
-void SampleContourEmitter(float t, float* x, float* y, float* dirX, float* dirY, float* angle);
+void SampleContourEmitter(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY,
+                          float* angle);
 // Frees the contour arrays at the end of the frame; the counts keep their values.
-void FreeContourEmitter();
+void FreeContourEmitter(CEmitterPath& path);

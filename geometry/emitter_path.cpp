@@ -5,11 +5,9 @@
 
 #include "framework/module.h"
 #include "framework/numeric.h"
+#include "framework/param_table.h"
 #include "geometry/contour_emitter.h"
 #include "platform/platform.h"
-
-CEmitterPath g_emitterPath;
-CEmitterModuleSettings g_emitterSettings = {false};
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -22,16 +20,22 @@ float Distance(const CEmitterPath& path, int a, int b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The cubic from vertex i to the next one, into segX/segY.
-void LoadMaskSegment(CEmitterPath& path, int i) {
+// The control points of the cubic from vertex i to the next one.
+struct CMaskSegment {
+    float x[4], y[4];
+};
+
+CMaskSegment LoadMaskSegment(const CEmitterPath& path, int i) {
     const CPathVertex& a = path.pathVertices[i];
     const CPathVertex& b = path.pathVertices[(i + 1) % path.pathVertexCount];
     const double xs[4] = {a.x, a.outX, b.inX, b.x};
     const double ys[4] = {a.y, a.outY, b.inY, b.y};
+    CMaskSegment segment;
     for (int k = 0; k < 4; ++k) {
-        path.segX[k] = static_cast<float>(xs[k]);
-        path.segY[k] = static_cast<float>(ys[k]);
+        segment.x[k] = static_cast<float>(xs[k]);
+        segment.y[k] = static_cast<float>(ys[k]);
     }
+    return segment;
 }
 
 // The angle of the vector (vx, vy) for vx != 0.
@@ -88,9 +92,8 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
 
     const int o = path.pathOpen ? 1 : 0;
     for (int i = 0; i < count; ++i) {
-        path.scratchVertex = PF_PathVertex{};
-        path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &path.scratchVertex);
-        const PF_PathVertex& v = path.scratchVertex;
+        PF_PathVertex v{};
+        path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &v);
         if (path.pathInverted) {
             path.pathVertices[(count - i - o) % count] = CPathVertex{v.x, v.y, v.tan_out_x, v.tan_out_y, v.tan_in_x, v.tan_in_y};
         } else {
@@ -101,8 +104,8 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     path.fractions[count - 1] = 0;
     const int segments = path.pathOpen ? count - 1 : count;
     for (int i = 0; i < segments; ++i) {
-        LoadMaskSegment(path, i);
-        path.fractions[i] = BezierArcLength(path.segX, path.segY);
+        const CMaskSegment segment = LoadMaskSegment(path, i);
+        path.fractions[i] = BezierArcLength(segment.x, segment.y);
         path.totalLength += path.fractions[i];
     }
     path.pathDegenerate = path.totalLength < 1e-5;
@@ -116,10 +119,10 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
 
 void PrepareShape(CEmitterPath& path) {
     switch (path.emitterKind) {
-        case kEmitterLine:
+        case EEmitterKind::kLine:
             path.totalLength = Distance(path, 0, 3);
             break;
-        case kEmitterPolyline: {
+        case EEmitterKind::kPolyline: {
             const float l0 = Distance(path, 0, 1), l1 = Distance(path, 1, 2), l2 = Distance(path, 2, 3);
             path.totalLength = l0 + l1 + l2;
             // Four equal points: the whole (empty) path is the first segment.
@@ -129,7 +132,7 @@ void PrepareShape(CEmitterPath& path) {
             path.fraction2 = l2 / total;
             break;
         }
-        case kEmitterCircle: {
+        case EEmitterKind::kCircle: {
             const float* x = path.controlX;
             const float* y = path.controlY;
             path.circleRadius = Distance(path, 0, 1);
@@ -172,7 +175,7 @@ float CompletenessWeight(const CEmitterPath& path, float t) {
     return w > 1 ? 1.0f : w;
 }
 
-void SampleMaskPath(CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
+void SampleMaskPath(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
     if (!path.pathOpen) t -= std::trunc(t);
     const int last = path.pathVertexCount - 1;
     float vx, vy;
@@ -200,8 +203,8 @@ void SampleMaskPath(CEmitterPath& path, float t, float* x, float* y, float* dirX
             }
         }
         if (segment < 0) segment = 0;
-        LoadMaskSegment(path, segment);
-        BezierAtLength((t - s) / path.fractions[segment], path.segX, path.segY, x, y, &vx, &vy);
+        const CMaskSegment curve = LoadMaskSegment(path, segment);
+        BezierAtLength((t - s) / path.fractions[segment], curve.x, curve.y, x, y, &vx, &vy);
     }
     *angle = TangentAngle(vx, vy);
     *dirX = std::cos(*angle);
@@ -211,7 +214,7 @@ void SampleMaskPath(CEmitterPath& path, float t, float* x, float* y, float* dirX
 void SampleStraight(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
     int a = 0, b = 3;
     float h = 1, s0 = 0;
-    if (path.emitterKind == kEmitterPolyline) {
+    if (path.emitterKind == EEmitterKind::kPolyline) {
         if (t < path.fraction0) {
             a = 0, b = 1, h = path.fraction0, s0 = 0;
         } else if (t < path.fraction0 + path.fraction1) {
@@ -242,8 +245,19 @@ void SampleStraight(const CEmitterPath& path, float t, float* x, float* y, float
 }
 }  // namespace
 
-void SetPathCompleteness(float c) {
-    CEmitterPath& path = g_emitterPath;
+bool IsEmitterKind(EEmitterKind kind) { return kind >= EEmitterKind::kPoint && kind <= EEmitterKind::kContour; }
+
+void ReadEmitterShape(CEmitterPath& path, PF_ParamDef* params[], const CEmitterParamIndices& k) {
+    path.pathId = params[k.path]->u.path_d.path_id;
+    path.emitterKind = PopupParamChoice<EEmitterKind>(params, k.standardPath);
+    const int points[4] = {k.start, k.controlStart, k.end, k.controlEnd};
+    for (int i = 0; i < 4; ++i) {
+        path.controlX[i] = PointParamX(params, points[i]);
+        path.controlY[i] = PointParamY(params, points[i]);
+    }
+}
+
+void SetPathCompleteness(CEmitterPath& path, float c) {
     path.completeness = c;
     if (c == 1) {
         path.completenessFraction = 1;
@@ -253,8 +267,7 @@ void SetPathCompleteness(float c) {
     path.completenessParity = TruncToInt(c) % 2;
 }
 
-void PrepareEmitterPath(PF_InData* in_data) {
-    CEmitterPath& path = g_emitterPath;
+void PrepareEmitterPath(CEmitterPath& path, PF_InData* in_data) {
     path.pathHandle = nullptr;
     if (path.pathId != 0) {
         path.querySuite = AcquireSuite<PF_PathQuerySuite1>(in_data, kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
@@ -270,11 +283,10 @@ void PrepareEmitterPath(PF_InData* in_data) {
     PrepareShape(path);
 }
 
-float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
-    CEmitterPath& path = g_emitterPath;
+float GetEmitterPoint(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle) {
     *x = *y = *dirX = *dirY = *angle = 0;
     float weight = 1;
-    if (g_emitterSettings.completenessWeight) {
+    if (path.completenessWeight) {
         weight = CompletenessWeight(path, t);
     } else if (path.completeness != 1) {
         t = RemapCompleteness(path, t);
@@ -292,14 +304,14 @@ float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, flo
     const float* px = path.controlX;
     const float* py = path.controlY;
     switch (path.emitterKind) {
-        case kEmitterContour:
-            SampleContourEmitter(t, x, y, dirX, dirY, angle);
+        case EEmitterKind::kContour:
+            SampleContourEmitter(path, t, x, y, dirX, dirY, angle);
             break;
-        case kEmitterLine:
-        case kEmitterPolyline:
+        case EEmitterKind::kLine:
+        case EEmitterKind::kPolyline:
             SampleStraight(path, t, x, y, dirX, dirY, angle);
             break;
-        case kEmitterCircle: {
+        case EEmitterKind::kCircle: {
             const double theta = (t - path.circlePhase) * kTwoPi;
             *x = px[0] - path.circleRadius * static_cast<float>(std::sin(theta));
             *y = py[0] + path.circleRadius * static_cast<float>(std::cos(theta));
@@ -308,7 +320,7 @@ float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, flo
             *dirY = static_cast<float>(std::sin(theta));
             break;
         }
-        case kEmitterBezier: {
+        case EEmitterKind::kBezier: {
             float vx = 0, vy = 0;
             BezierAtLength(t, px, py, x, y, &vx, &vy);
             // A vanishing derivative (a control point on its end point) has no direction of
@@ -318,7 +330,7 @@ float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, flo
             *dirY = std::sin(*angle);
             break;
         }
-        case kEmitterPoint: {
+        case EEmitterKind::kPoint: {
             const float phi = path.emitterDirection;
             *x = px[0] + t * std::cos(phi);
             *y = py[0] + t * std::sin(phi);
@@ -333,19 +345,13 @@ float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, flo
     return weight;
 }
 
-void ReleaseEmitterPath(PF_InData* in_data) {
-    CEmitterPath& path = g_emitterPath;
+void ReleaseEmitterPath(CEmitterPath& path, PF_InData* in_data) {
     DropPathHandle(in_data, path);
     ReleaseHostSuite(in_data, kPFPathQuerySuite, kPFPathQuerySuiteVersion1, path.querySuite);
     ReleaseHostSuite(in_data, kPFPathDataSuite, kPFPathDataSuiteVersion1, path.dataSuite);
     path.querySuite = nullptr;
     path.dataSuite = nullptr;
     FreePathArrays(path);
-}
-
-void ResetEmitterPath() {
-    g_emitterPath = CEmitterPath{};
-    g_emitterSettings = CEmitterModuleSettings{false};
 }
 
 float BezierDerivative(float u, const float p[4]) {

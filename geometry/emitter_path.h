@@ -9,16 +9,20 @@
 struct CContourPoint;
 struct CContourSegment;
 
-enum EEmitterKind : uint8_t {
-    kEmitterPoint = 1,
-    kEmitterBezier = 2,
-    kEmitterLine = 3,
-    kEmitterPolyline = 4,
-    kEmitterCircle = 5,
-    kEmitterRasterMask = 6,
-    kEmitterWholeField = 7,
-    kEmitterContour = 8,
+// The "Standard path" choices; a value no choice names stays representable and emits nothing.
+enum class EEmitterKind : uint8_t {
+    kPoint = 1,
+    kBezier = 2,
+    kLine = 3,
+    kPolyline = 4,
+    kCircle = 5,
+    kRasterMask = 6,
+    kWholeField = 7,
+    kContour = 8,
 };
+
+// One of the eight choices.
+bool IsEmitterKind(EEmitterKind kind);
 
 // One mask path vertex, laid out as PF_PathVertex; the tangents are absolute positions.
 struct CPathVertex {
@@ -27,59 +31,57 @@ struct CPathVertex {
     double outX, outY;
 };
 
+// An emitter: what a render reads from its parameters (the first group), then what the frame
+// prepares for sampling and gives back at its end (the second).
 struct CEmitterPath {
-    int32_t pathVertexCount = 0;
+    EEmitterKind emitterKind{};
+    PF_PathID pathId = 0;  // the "Path" mask, 0 for none
+    float controlX[4] = {};  // P0..P3, whole pixels
     float controlY[4] = {};
-    uint8_t emitterOrientation = 0;
-    uint8_t emitterKind = 0;
-    bool pathDegenerate = false;
-    float circleRadius = 0;
-    PF_PathVertex scratchVertex = {};
+    float emitterDirection = 0;  // radians, the Point kind's direction
+    float completeness = 1.0f;
+    float completenessFraction = 0;
+    int32_t completenessParity = 0;
     float pathShift = 0;  // turns
-    float fraction2 = 0;
+    // The rays sample a fade weight by completeness and leave t alone; the particles remap t.
+    bool completenessWeight = false;
+
+    int32_t pathVertexCount = 0;
+    bool pathDegenerate = false;
     bool pathInverted = false;
     bool pathOpen = false;
-    float segY[4] = {};
-    float completenessFraction = 0;
-    float fraction0 = 0;
-    float totalLength = 0;
+    float circleRadius = 0;
     float circlePhase = 0;  // turns
-    int32_t completenessParity = 0;
-    float emitterDirection = 0;  // radians
-    float controlX[4] = {};
-    float segX[4] = {};
-    float fraction1 = 0;
+    float fraction0 = 0, fraction1 = 0, fraction2 = 0;
+    float totalLength = 0;
     const PF_PathQuerySuite1* querySuite = nullptr;
     const PF_PathDataSuite1* dataSuite = nullptr;
     PF_PathOutlinePtr pathHandle = nullptr;
-    PF_PathID pathId = 0;
     CPathVertex* pathVertices = nullptr;
     float* fractions = nullptr;
     CContourPoint* contourPoints = nullptr;
     CContourSegment* contourSegments = nullptr;
     int32_t contourPointCount = 0;
     int32_t contourSegmentCount = 0;
-    float completeness = 1.0f;
 };
 
-extern CEmitterPath g_emitterPath;
-
-// What differs between the modules that emit from paths: the rays module has every sample
-// yield the completeness fade weight and leaves t alone; the particle module remaps t instead.
-struct CEmitterModuleSettings {
-    bool completenessWeight;
+// Where an effect keeps its path parameters in the host's list.
+struct CEmitterParamIndices {
+    int path, standardPath, start, controlStart, end, controlEnd;
 };
-extern CEmitterModuleSettings g_emitterSettings;  // particle behaviour until a module says otherwise
+// The mask path, the standard path and the control points P0..P3 ("Start", "Control start",
+// "End", "Control end") in whole pixels.
+void ReadEmitterShape(CEmitterPath& path, PF_ParamDef* params[], const CEmitterParamIndices& k);
 
-// Stores c = "Completeness of path" / 100 with the fraction and parity derived from it.
-void SetPathCompleteness(float c);
+// Stores c = "Completeness of path" / 100 with the fraction and parity derived from it; at
+// exactly 1 the parity keeps its value (nothing reads it then).
+void SetPathCompleteness(CEmitterPath& path, float c);
 
-void PrepareEmitterPath(PF_InData* in_data);
-float GetEmitterPoint(float t, float* x, float* y, float* dirX, float* dirY, float* angle);
-void ReleaseEmitterPath(PF_InData* in_data);
-
-// Tests only: the record as a module starts with it. Release what a test prepared first.
-void ResetEmitterPath();
+// Checks out and copies the chosen mask path, or measures the kind's shape, for one frame.
+void PrepareEmitterPath(CEmitterPath& path, PF_InData* in_data);
+float GetEmitterPoint(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle);
+// Checks the mask path in, releases the suites and frees the vertex arrays.
+void ReleaseEmitterPath(CEmitterPath& path, PF_InData* in_data);
 
 float BezierDerivative(float u, const float p[4]);
 float BezierSpeed(float u, const float x[4], const float y[4]);

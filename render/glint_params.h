@@ -24,6 +24,20 @@ enum class EPlaceJitter : uint8_t { kNone = 1, kMoving = 2, kSwing1 = 3, kSwing2
 // "Angle jitter"; any value but 2 and 3 turns nothing.
 enum class EAngleJitter : uint8_t { kNone = 1, kSwing = 2, kRotate = 3 };
 
+// Choices of the popups the glint settings and the effects around them share, by the numbers the
+// parameters give them. The settings keep each popup's byte as it comes, a value no choice names
+// included; readers compare it with these.
+enum class EAddMode : uint8_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
+// "None|Swing|Swing synchronous|Round|Round synchronous": the particles' motion, the particles'
+// and the rays' angle.
+enum class EOscillation : uint8_t {
+    kNone = 1,
+    kSwing = 2,
+    kSwingSynchronous = 3,
+    kRound = 4,
+    kRoundSynchronous = 5,
+};
+
 struct CGlintParams {
     uint8_t type = 0;                 // glint look
     float size = 0.0f;                // pixels

@@ -21,6 +21,13 @@ enum class EBlend : uint8_t {
     kLightenRaiseMasked = 31,  // kLightenRaise with i scaled by the source alpha
 };
 
+// "Mix with original": what the final mix does with the drawn frame and the layer.
+enum class EMixMode : uint8_t {
+    kReplace = 1,  // the drawing alone
+    kNormal = 2,
+    kAdd = 3,
+};
+
 // How a ray polygon shades its pixels; 0 and 1 are drawn on triangles, the others on quads. Any
 // other value gives no light.
 enum class EShadeRule : uint8_t {

@@ -2,11 +2,8 @@
 
 #include <initializer_list>
 
-#include "effects/emitter/emitter_state.h"
 #include "framework/module.h"
 #include "framework/param_rules.h"
-#include "geometry/emitter_path.h"
-#include "render/renderer.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
 const CParamRow kEmitterParams[kEmitterParamCount] = {
@@ -110,8 +107,6 @@ constexpr PF_Fixed kFullCompleteness = 100 << 16;
 void PathRules(const CParamRuleScope& rules) {
     const bool masked = rules.Path(kParamPath) != 0;
     const A_long sp = rules.Popup(kParamStandardPath);
-    g_emitterPath.pathId = rules.Path(kParamPath);
-    g_emitterPath.emitterKind = static_cast<uint8_t>(sp);
     if (masked || sp >= 6) {
         for (A_long k = kParamControlGroup; k <= kParamControlEnd; ++k) DisableParam(rules, k);
         return;
@@ -146,7 +141,6 @@ void PathRules(const CParamRuleScope& rules) {
 
 void TerminateRules(const CParamRuleScope& rules) {
     const A_long tt = rules.Popup(kParamTerminateType);
-    g_particleSettings.terminateType = static_cast<uint8_t>(tt);
     if (tt == 1) {
         DisableParam(rules, kParamTerminateGroup);
         for (A_long k = kParamTimeLife; k <= kParamTerminateColor; ++k) DisableParam(rules, k);
@@ -159,7 +153,6 @@ void TerminateRules(const CParamRuleScope& rules) {
     EnableParamIf(rules, kParamTimeOfExplode, tt >= 4);
     if (tt >= 4) {
         const A_long schema = rules.Popup(kParamTerminateColorSchema);
-        g_particleSettings.terminateColorSchema = static_cast<uint8_t>(schema);
         EnableParam(rules, kParamTerminateColorSchema);
         EnableParamIf(rules, kParamTerminateColor, schema == 2);
     } else {
@@ -170,7 +163,6 @@ void TerminateRules(const CParamRuleScope& rules) {
 
 void TypeRules(const CParamRuleScope& rules) {
     const A_long t = rules.Popup(kParamType);
-    ModuleRenderer().state.glint.type = static_cast<uint8_t>(t - 1);
     if (t >= 7 && t <= 11) {
         DisableParam(rules, kParamWidth);
         DisableParam(rules, kParamRaysCount);
@@ -189,8 +181,6 @@ void TypeRules(const CParamRuleScope& rules) {
 void AngleOscillationRules(const CParamRuleScope& rules) {
     const A_long t = rules.Popup(kParamType);
     const A_long ao = rules.Popup(kParamAngleOscillation);
-    ModuleRenderer().state.glint.type = static_cast<uint8_t>(t - 1);
-    g_particleSettings.angleOscillation = static_cast<uint8_t>(ao);
     if (t >= 9 && t <= 11) {
         DisableParam(rules, kParamAngleOscillation);
         DisableParam(rules, kParamAngleOscillationAmplitude);
@@ -205,8 +195,6 @@ void AngleOscillationRules(const CParamRuleScope& rules) {
 void ElementRules(const CParamRuleScope& rules) {
     const A_long halo = rules.Popup(kParamHaloType);
     const A_long blink = rules.Popup(kParamBlinkType);
-    ModuleRenderer().state.glint.typeOfHalo = static_cast<uint8_t>(halo);
-    ModuleRenderer().state.glint.typeOfBlink = static_cast<uint8_t>(blink);
     if (halo > 1 || blink > 1) {
         UngreyParam(rules, kParamElementsGroup);
         EnableParamIf(rules, kParamHaloVolume, halo >= 2);
@@ -225,8 +213,7 @@ void ElementRules(const CParamRuleScope& rules) {
 
 }  // namespace
 
-// The rules also leave the values they read in the module-level fields the render fills; every
-// render overwrites them before use.
+// Each rule reads what it looks at from the parameter list the host hands with the command.
 PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*,
                                A_long index) {
     switch (index) {
@@ -264,7 +251,6 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     switch (index) {
     case kParamStandardPath: {
         const PF_PathID path = rules.Path(kParamPath);
-        g_emitterPath.pathId = path;
         EnableParamIf(rules, kParamStandardPath, path == 0);
         break;
     }
@@ -275,9 +261,6 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamDirection: {
         const A_long o = rules.Popup(kParamOrientation);
         const A_long sp = rules.Popup(kParamStandardPath);
-        g_emitterPath.emitterOrientation = static_cast<uint8_t>(o);
-        g_emitterPath.pathId = rules.Path(kParamPath);
-        g_emitterPath.emitterKind = static_cast<uint8_t>(sp);
         const bool on = (o == 1 || o == 8 || sp == 1) && o != 9;
         EnableParamIf(rules, kParamDirection, on);
         EnableParamIf(rules, kParamDirectionDispersion, on);
@@ -288,7 +271,6 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
         const bool masked = rules.Path(kParamPath) != 0;
         const A_long sp = rules.Popup(kParamStandardPath);
         const PF_Fixed completeness = rules.Fixed(kParamCompleteness);
-        g_emitterPath.completeness = static_cast<float>(completeness) / 65536.0f / 100.0f;
         if (masked || (sp != 1 && sp != 6 && sp != 7)) {
             EnableParam(rules, kParamCompleteness);
             if (completeness != kFullCompleteness)
@@ -308,7 +290,6 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamOscillationAmplitude:
     case kParamOscillationFrequency: {
         const A_long oscillation = rules.Popup(kParamOscillation);
-        g_particleSettings.oscillation = static_cast<uint8_t>(oscillation);
         EnableParamIf(rules, kParamOscillationAmplitude, oscillation >= 2);
         EnableParamIf(rules, kParamOscillationFrequency, oscillation >= 2);
         break;
@@ -319,7 +300,6 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamColority:
     case kParamParticleColor: {
         const A_long schema = rules.Popup(kParamColorSchema);
-        ModuleRenderer().state.glint.colorSchema = static_cast<uint8_t>(schema);
         EnableParamIf(rules, kParamColority, schema != 1);
         EnableParamIf(rules, kParamParticleColor, schema == 1);
         break;

@@ -6,14 +6,12 @@
 #include <numbers>
 
 #include "effects/emitter/emitter_params.h"
-#include "render/source_maps.h"
 #include "effects/emitter/star_drawing.h"
 #include "effects/emitter/star_simulation.h"
 #include "framework/preset_library.h"
 #include "framework/preset_strip.h"
 #include "framework/random.h"
-#include "geometry/contour_emitter.h"
-#include "geometry/emitter_path.h"
+#include "geometry/emitter_frame.h"
 #include "platform/platform.h"
 #include "render/pixel_writer.h"
 #include "render/renderer.h"
@@ -26,22 +24,16 @@ CSequenceData* g_currentRecord = nullptr;
 // Radians of an angle measured from straight up, clockwise in the frame.
 double FromUpward(float degrees) { return (static_cast<double>(degrees) - 90.0) * std::numbers::pi / 180.0; }
 
-void FillEmitterPath(PF_ParamDef* params[]) {
-    CEmitterPath& path = g_emitterPath;
+void FillEmitterPath(CEmitterPath& path, PF_ParamDef* params[]) {
     EmitterSettings& e = g_particleSettings;
-    path.pathId = params[kParamPath]->u.path_d.path_id;
-    path.emitterKind = PopupParamValue(params, kParamStandardPath);
-    const int points[4] = {kParamStart, kParamControlStart, kParamEnd, kParamControlEnd};
-    for (int i = 0; i < 4; ++i) {
-        path.controlX[i] = static_cast<float>(params[points[i]]->u.td.x_value >> 16);
-        path.controlY[i] = static_cast<float>(params[points[i]]->u.td.y_value >> 16);
-    }
+    ReadEmitterShape(path, params,
+                     {kParamPath, kParamStandardPath, kParamStart, kParamControlStart, kParamEnd, kParamControlEnd});
     const double direction = FromUpward(AngleParamValue(params, kParamDirection));
     path.emitterDirection = static_cast<float>(direction);
     e.directionCos = static_cast<float>(std::cos(direction));
     e.directionSin = static_cast<float>(std::sin(direction));
-    path.emitterOrientation = PopupParamValue(params, kParamOrientation);
-    SetPathCompleteness(FixedParamValue(params, kParamCompleteness) / 100.0f);
+    e.orientation = PopupParamValue(params, kParamOrientation);
+    SetPathCompleteness(path, FixedParamValue(params, kParamCompleteness) / 100.0f);
     path.pathShift = AngleParamValue(params, kParamShift) / 360.0f;
     e.emissionRate = FixedParamValue(params, kParamIntensity) / 2.0f;
     if (path.completeness != 1) {
@@ -150,8 +142,8 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
 bool FrameIsEmpty(const CGlintRenderState& s) { return s.width <= 0 || s.height <= 0; }
 
 // Emitter, glint and particle settings from the parameters (the frame set up already).
-void FillEmitterSettings(CGlintRenderState& s, PF_ParamDef* params[]) {
-    FillEmitterPath(params);
+void FillEmitterSettings(CEmitterPath& path, CGlintRenderState& s, PF_ParamDef* params[]) {
+    FillEmitterPath(path, params);
     FillGlintParams(s, params);
     FillParticleSettings(s, params);
 }
@@ -227,21 +219,10 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     CGlintRenderState& s = renderer.state;
     renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
     partDone(EEmitterRenderPart::kClear);
-    FillEmitterSettings(s, params);
-
-    // The maps follow the chosen standard path, before a mask path overrides it.
-    const uint8_t kind = g_emitterPath.emitterKind;
-    s.sourceMap = kind == kEmitterRasterMask ? BuildSourceBrightnessMap(s) : nullptr;
-    uint8_t* alphaMask = kind == kEmitterContour ? BuildSourceAlphaMask(s) : nullptr;
-    PrepareEmitterPath(in_data);
-    if (kind == kEmitterContour && alphaMask != nullptr)
-        SetupContourEmitter(s.width, s.height, alphaMask, s.resolutionScale);
-    if (g_emitterPath.pathId != 0) g_emitterPath.emitterKind = kEmitterBezier;
-    // Nothing to emit from: a map that could not be built, or a kind no choice names.
-    const uint8_t emitting = g_emitterPath.emitterKind;
-    const bool mapMissing = (emitting == kEmitterRasterMask && s.sourceMap == nullptr) ||
-                            (emitting == kEmitterContour && alphaMask == nullptr);
-    if (mapMissing || emitting < kEmitterPoint || emitting > kEmitterContour) g_particleSettings.emissionRate = 0;
+    CEmitterPath path;
+    FillEmitterSettings(path, s, params);
+    const CEmitterFrame emitter(path, s, in_data);
+    if (!emitter.CanEmit()) g_particleSettings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
     // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
@@ -249,7 +230,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     if (handle != nullptr && !FrameIsEmpty(s)) {
         g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
         BeginParticleStep(*g_currentRecord, in_data->current_time);
-        StepStarParticles(s);
+        StepStarParticles(s, emitter.Path(), emitter.BrightnessMap());
         partDone(EEmitterRenderPart::kSimulation);
         DrawStarParticles(renderer);
         renderer.Flush();
@@ -262,12 +243,6 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     const uint8_t mix = PopupParamValue(params, kParamMix);
     if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
     partDone(EEmitterRenderPart::kMix);
-
-    platform::PageFree(s.sourceMap);
-    s.sourceMap = nullptr;
-    platform::PageFree(alphaMask);
-    FreeContourEmitter();
-    ReleaseEmitterPath(in_data);
     return PF_Err_NONE;
 }
 

@@ -38,6 +38,7 @@ struct CSequenceData {
 };
 
 struct EmitterSettings {
+    uint8_t orientation;  // "Orientation"
     float emissionRate;
     int32_t maxStars;
     float initialSpeed;  // pixels per step

@@ -54,22 +54,22 @@ void SetRgb(int32_t* rgb[3], int32_t r, int32_t g, int32_t b) {
 
 // The emission point and the emitter's direction (step 4). False when a pixel emitter met a
 // dark pixel, so the spawn has to start over.
-bool PlaceOnEmitter(const CGlintRenderState& s, CStarParticle* p) {
-    const CEmitterPath& path = g_emitterPath;
-    const uint8_t orientation = path.emitterOrientation;
+bool PlaceOnEmitter(const CGlintRenderState& s, const CEmitterPath& path, const float* brightnessMap,
+                    CStarParticle* p) {
+    const uint8_t orientation = g_particleSettings.orientation;
     switch (path.emitterKind) {
-    case kEmitterPoint:
-    case kEmitterBezier:
-    case kEmitterLine:
-    case kEmitterPolyline:
-    case kEmitterCircle:
-    case kEmitterContour: {
+    case EEmitterKind::kPoint:
+    case EEmitterKind::kBezier:
+    case EEmitterKind::kLine:
+    case EEmitterKind::kPolyline:
+    case EEmitterKind::kCircle:
+    case EEmitterKind::kContour: {
         const float t = UnitDraw();
         float a = 0;
-        GetEmitterPoint(t, &p->startX, &p->startY, &p->velocityX, &p->velocityY, &a);
+        GetEmitterPoint(path, t, &p->startX, &p->startY, &p->velocityX, &p->velocityY, &a);
         p->startX /= static_cast<float>(s.width);
         p->startY /= static_cast<float>(s.height);
-        if (orientation == 8 && path.emitterKind != kEmitterPoint) {
+        if (orientation == 8 && path.emitterKind != EEmitterKind::kPoint) {
             a += path.emitterDirection;
             p->velocityX = std::cos(a);
             p->velocityY = std::sin(a);
@@ -79,16 +79,16 @@ bool PlaceOnEmitter(const CGlintRenderState& s, CStarParticle* p) {
         }
         return true;
     }
-    case kEmitterWholeField:
-    case kEmitterRasterMask: {
+    case EEmitterKind::kWholeField:
+    case EEmitterKind::kRasterMask: {
         p->velocityX = CenteredDraw();
         p->velocityY = CenteredDraw();
         p->startX = UnitDraw();
         p->startY = UnitDraw();
-        if (path.emitterKind == kEmitterWholeField || s.sourceMap == nullptr) return true;
+        if (path.emitterKind == EEmitterKind::kWholeField || brightnessMap == nullptr) return true;
         const int32_t column = std::min(TruncToInt(p->startX * static_cast<float>(s.width)), s.width - 1);
         const int32_t row = std::min(TruncToInt(p->startY * static_cast<float>(s.height)), s.height - 1);
-        return s.sourceMap[static_cast<size_t>(row) * static_cast<size_t>(s.width) + static_cast<size_t>(column)] != 0;
+        return brightnessMap[static_cast<size_t>(row) * static_cast<size_t>(s.width) + static_cast<size_t>(column)] != 0;
     }
     default:
         // A kind no choice names: the render emits nothing then; a defined slot all the same.
@@ -100,7 +100,7 @@ bool PlaceOnEmitter(const CGlintRenderState& s, CStarParticle* p) {
 void Orient(CStarParticle* p) {
     const EmitterSettings& e = g_particleSettings;
     const float vx = p->velocityX, vy = p->velocityY;
-    switch (g_emitterPath.emitterOrientation) {
+    switch (e.orientation) {
     case 1:
         p->velocityX = e.directionCos;
         p->velocityY = e.directionSin;
@@ -212,7 +212,8 @@ bool IsStarParticleDead(const CGlintRenderState& s, const CStarParticle* p) {
            (p->age > p->life && p->terminateType >= 2);
 }
 
-void SpawnStarParticle(const CGlintRenderState& s, CStarParticle* p, float birth) {
+void SpawnStarParticle(const CGlintRenderState& s, const CEmitterPath& path, const float* brightnessMap,
+                       CStarParticle* p, float birth) {
     const EmitterSettings& e = g_particleSettings;
     const CGlintParams& g = s.glint;
     // Attempts are counted here, not in the slot, so a stale slot cannot shorten the search.
@@ -224,7 +225,7 @@ void SpawnStarParticle(const CGlintRenderState& s, CStarParticle* p, float birth
         float life = e.timeLife;
         if (e.timeLifeDispersion != 0) life = CenteredDraw() * (e.timeLifeDispersion * e.timeLife) + e.timeLife;
         p->life = life <= 0 ? 1.0f : life;
-        if (PlaceOnEmitter(s, p)) break;
+        if (PlaceOnEmitter(s, path, brightnessMap, p)) break;
         p->life = -1;
         if (retries >= 10) break;
         ++retries;
@@ -280,7 +281,7 @@ void MoveStarParticle(const CGlintRenderState& s, CStarParticle* p) {
     }
 }
 
-void StepStarParticles(const CGlintRenderState& s) {
+void StepStarParticles(const CGlintRenderState& s, const CEmitterPath& path, const float* brightnessMap) {
     EmitterSettings& e = g_particleSettings;
     CStarParticle* particles = e.particles;
 
@@ -308,7 +309,7 @@ void StepStarParticles(const CGlintRenderState& s) {
             break;
         }
         const float birth = e.emissionRate <= 1.0f ? e.step : e.step + 0.75f * e.emissionAccumulator / e.emissionRate;
-        SpawnStarParticle(s, &particles[e.liveCount], birth);
+        SpawnStarParticle(s, path, brightnessMap, &particles[e.liveCount], birth);
         ++e.liveCount;
     }
 

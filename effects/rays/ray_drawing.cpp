@@ -10,8 +10,6 @@
 #include "render/renderer.h"
 #include "render/source_pixels.h"
 
-RaysSettings g_raysSettings;
-
 namespace {
 
 constexpr double kRadiansToDegrees = 57.29577951308232;
@@ -46,8 +44,21 @@ CSourceSample ReadSource(const CGlintRenderState& s, float x, float y) {
     return s.deep ? ReadSourceSample<uint16_t>(s, x, y) : ReadSourceSample<uint8_t>(s, x, y);
 }
 
-bool IsPathKind(uint8_t kind) { return (kind >= kEmitterPoint && kind <= kEmitterCircle) || kind == kEmitterContour; }
-bool IsFieldKind(uint8_t kind) { return kind == kEmitterRasterMask || kind == kEmitterWholeField; }
+bool IsPathKind(EEmitterKind kind) {
+    return (kind >= EEmitterKind::kPoint && kind <= EEmitterKind::kCircle) || kind == EEmitterKind::kContour;
+}
+bool IsFieldKind(EEmitterKind kind) { return kind == EEmitterKind::kRasterMask || kind == EEmitterKind::kWholeField; }
+
+// What every slot of one frame reads.
+struct CRaysFrame {
+    CGlintRenderer& renderer;
+    const RaysSettings& settings;
+    const CEmitterPath& path;
+    const float* brightnessMap;
+    FxRayGlintDrawer draw;
+    float t;                // the frame's time
+    float motionAmplitude;  // of the added motion; a hundred times larger in the field modes
+};
 
 struct CRayPlace {
     float x = 0, y = 0;
@@ -55,14 +66,16 @@ struct CRayPlace {
     float weight = 1;  // completeness fade
 };
 
-CRayPlace PathPlace(float t) {
-    const RaysSettings& rs = g_raysSettings;
+CRayPlace PathPlace(const CRaysFrame& f) {
+    const RaysSettings& rs = f.settings;
+    const float t = f.t;
     int r = Random();
     float u = static_cast<float>(r % 1000) / 1000.0f + t * rs.motionSpeed;
-    if (rs.motionAmplitude != 0 && rs.addMotionType > 1) {
+    // Every added motion but "None" takes the same swing on a path, the unnamed one included.
+    if (f.motionAmplitude != 0 && rs.addMotionType > EAddMotion::kNone) {
         const float c = std::cos(t * u * rs.motionFrequency);
         r = Random();
-        u = u + (Centred(r, 2000, 1000) * rs.motionAmplitude) * c;
+        u = u + (Centred(r, 2000, 1000) * f.motionAmplitude) * c;
     }
     if (rs.jittering != 0) {
         r = Random();
@@ -72,7 +85,7 @@ CRayPlace PathPlace(float t) {
     u = WrapUnit(u);
     CRayPlace place;
     float dirX = 0, dirY = 0, radians = 0;
-    place.weight = GetEmitterPoint(u, &place.x, &place.y, &dirX, &dirY, &radians);
+    place.weight = GetEmitterPoint(f.path, u, &place.x, &place.y, &dirX, &dirY, &radians);
     place.angle = static_cast<float>(static_cast<double>(radians) * kRadiansToDegrees);
     return place;
 }
@@ -82,8 +95,10 @@ struct CFieldMotion {
 };
 
 // False when the brightness map leaves this slot out.
-bool FieldPlace(const CGlintRenderState& s, float t, float slot, const CFieldMotion& m, CRayPlace& place) {
-    const RaysSettings& rs = g_raysSettings;
+bool FieldPlace(const CRaysFrame& f, float slot, const CFieldMotion& m, CRayPlace& place) {
+    const CGlintRenderState& s = f.renderer.state;
+    const RaysSettings& rs = f.settings;
+    const float t = f.t;
     const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
     int r = Random();
     float x = static_cast<float>(r % 1000) / 1000.0f;
@@ -91,15 +106,15 @@ bool FieldPlace(const CGlintRenderState& s, float t, float slot, const CFieldMot
     float y = static_cast<float>(r % 1000) / 1000.0f;
     x = x * W + m.offX;
     y = y * H + m.offY;
-    const uint8_t motion = rs.addMotionType;
-    const float amp = rs.motionAmplitude;
-    if (amp != 0 && (motion == 2 || motion == 3)) {
+    const EAddMotion motion = rs.addMotionType;
+    const float amp = f.motionAmplitude;
+    if (amp != 0 && (motion == EAddMotion::kSwing || motion == EAddMotion::kSwing1)) {
         r = Random();
         const float sway = static_cast<float>(r % 1000) / 1000.0f + 0.25f;
-        const float c = std::cos((motion == 2 ? t : t + slot) * rs.motionFrequency);
+        const float c = std::cos((motion == EAddMotion::kSwing ? t : t + slot) * rs.motionFrequency);
         x = x + sway * m.my * c * amp;
         y = y - sway * m.mx * c * amp;
-    } else if (amp != 0 && motion == 4) {
+    } else if (amp != 0 && motion == EAddMotion::kRotation) {
         r = Random();
         const float radius = (Centred(r, 2000, 1000) / 1000.0f + 0.25f) * W;
         float phi = (t + slot) * rs.motionFrequency;
@@ -118,41 +133,47 @@ bool FieldPlace(const CGlintRenderState& s, float t, float slot, const CFieldMot
     place.y = y;
     place.angle = 0;
     const size_t cell = static_cast<size_t>(TruncToInt(x)) + static_cast<size_t>(TruncToInt(y)) * static_cast<size_t>(s.width);
-    return g_emitterPath.emitterKind == kEmitterWholeField || s.sourceMap == nullptr || s.sourceMap[cell] != 0;
+    return f.path.emitterKind == EEmitterKind::kWholeField || f.brightnessMap == nullptr || f.brightnessMap[cell] != 0;
 }
 
 // Base angle of the orientation rule; false for a value no choice names.
-bool OrientationAngle(uint8_t orientation, const CRayPlace& place, float& theta) {
+bool OrientationAngle(const CRaysFrame& f, const CRayPlace& place, float& theta) {
     const float a = place.angle;
     int r = 0;
-    switch (orientation) {
-    case 1:
-    case 2:
-    case 11: theta = 0; return true;
-    case 3:
-    case 6: theta = a; return true;
-    case 4: theta = a + 180.0f; return true;
-    case 5:
+    switch (f.settings.orientation) {
+    case ERaysOrientation::kCustom:
+    case ERaysOrientation::kCustomSymmetry:
+    case ERaysOrientation::kUnnamed: theta = 0; return true;
+    case ERaysOrientation::kPerpendicularly:
+    case ERaysOrientation::kPerpendicularlySymmetry: theta = a; return true;
+    case ERaysOrientation::kPerpendicularlyOpposite: theta = a + 180.0f; return true;
+    case ERaysOrientation::kPerpendicularlyRandom:
         r = Random();
         theta = (r % 2 != 0) ? a + 180.0f : a;
         return true;
-    case 7: theta = a + 90.0f; return true;
-    case 8: theta = a - 90.0f; return true;
-    case 9:
+    case ERaysOrientation::kAlong: theta = a + 90.0f; return true;
+    case ERaysOrientation::kAlongSymmetry: theta = a - 90.0f; return true;
+    case ERaysOrientation::kRandom:
         r = Random();
         theta = static_cast<float>(r % 360) + a;
         return true;
-    case 10:
-        theta = CentripetalAngle(place.x, place.y, g_raysSettings.centripetalX, g_raysSettings.centripetalY);
+    case ERaysOrientation::kCentripetal:
+        theta = CentripetalAngle(place.x, place.y, f.settings.centripetalX, f.settings.centripetalY);
         return true;
     default: theta = 0; return false;
     }
 }
 
-void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& place, float t, float slot) {
-    const CGlintRenderState& s = renderer.state;
-    const CGlintParams& g = s.glint;
-    const RaysSettings& rs = g_raysSettings;
+bool Symmetric(ERaysOrientation orientation) {
+    return orientation == ERaysOrientation::kCustomSymmetry || orientation == ERaysOrientation::kPerpendicularlySymmetry ||
+           orientation == ERaysOrientation::kAlongSymmetry;
+}
+
+void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
+    const CGlintRenderState& s = f.renderer.state;
+    const CGlintParams& g = f.settings.glint;
+    const RaysSettings& rs = f.settings;
+    const float t = f.t;
     int r = Random();
     const float d = Centred(r, 2000, 500) / 1000.0f;
     float size = g.size + g.size * d * g.sizeDispersion;
@@ -160,9 +181,8 @@ void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& p
     float width = g.width + g.width * d * g.sizeDispersion;
     if (width < 0) width = 0;
 
-    const uint8_t orientation = g_emitterPath.emitterOrientation;
     float theta = 0;
-    bool drawable = OrientationAngle(orientation, place, theta);
+    bool drawable = OrientationAngle(f, place, theta);
     theta = theta + g.angle;
     r = Random();
     theta = theta + (static_cast<float>((r % 2000 - 1000) * 36) / 1000.0f) * g.angleDispersion;
@@ -177,18 +197,19 @@ void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& p
         width = width * k;
         if (size < 0) size = 0;
     }
+    const EColorSchema schema = static_cast<EColorSchema>(g.colorSchema);
     int32_t color[3] = {};
     const int32_t source[3] = {src.r, src.g, src.b};
     const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
     for (int c = 0; c < 3; ++c) {
-        if (g.colorSchema == 1)
+        if (schema == EColorSchema::kSolid)
             color[c] = solid[c];
         else if (g.colority == 1.0f)
             color[c] = source[c];
         else
             color[c] = TruncToInt(static_cast<float>(source[c]) * g.colority + static_cast<float>(solid[c]) * g.colorityRest);
     }
-    drawable = drawable && (g.colorSchema == 1 || g.colorSchema == 2);
+    drawable = drawable && (schema == EColorSchema::kSolid || schema == EColorSchema::kSource);
     for (int c = 0; c < 3; ++c) {
         r = Random();
         const float spread = static_cast<float>((r % 2000 - 1000) * 255) / 1000.0f;
@@ -200,12 +221,12 @@ void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& p
     r = Random();
     const float o = Centred(r, 2000, 1000) / 1000.0f;
 
-    if (rs.angleAmplitude != 0 && rs.angleOscillation != 1) {
+    if (rs.angleAmplitude != 0 && rs.angleOscillation != EOscillation::kNone) {
         switch (rs.angleOscillation) {
-        case 2: theta = theta + (o * rs.angleAmplitude) * std::cos(t * o * rs.angleFrequency); break;
-        case 3: theta = theta + rs.angleAmplitude * std::cos(t * rs.angleFrequency); break;
-        case 4: theta = theta + (o * rs.angleAmplitude) * (t * rs.angleFrequency); break;
-        case 5: theta = theta + rs.angleAmplitude * (t * rs.angleFrequency); break;
+        case EOscillation::kSwing: theta = theta + (o * rs.angleAmplitude) * std::cos(t * o * rs.angleFrequency); break;
+        case EOscillation::kSwingSynchronous: theta = theta + rs.angleAmplitude * std::cos(t * rs.angleFrequency); break;
+        case EOscillation::kRound: theta = theta + (o * rs.angleAmplitude) * (t * rs.angleFrequency); break;
+        case EOscillation::kRoundSynchronous: theta = theta + rs.angleAmplitude * (t * rs.angleFrequency); break;
         default: break;
         }
     }
@@ -214,9 +235,13 @@ void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& p
 
     const float W = static_cast<float>(s.width);
     switch (rs.sizeOscillationType) {
-    case 2: size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * o * rs.sizeFrequency)); break;
-    case 3: size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * rs.sizeFrequency + 10.0f * place.x / W)); break;
-    case 4: size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * rs.sizeFrequency + slot)); break;
+    case ESizeOscillation::kSwing: size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * o * rs.sizeFrequency)); break;
+    case ESizeOscillation::kWave:
+        size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * rs.sizeFrequency + 10.0f * place.x / W));
+        break;
+    case ESizeOscillation::kWaveOfChaos:
+        size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * rs.sizeFrequency + slot));
+        break;
     default: break;
     }
     r = Random();
@@ -237,16 +262,17 @@ void DrawRay(CGlintRenderer& renderer, FxRayGlintDrawer draw, const CRayPlace& p
     }
 
     uint8_t type = g.type;
-    if (g.type == 6) {
+    if (g.type == kRandomRayShape) {
         r = Random();
         type = static_cast<uint8_t>(r % 5 + 1);
     }
     size = size * place.weight;
     // A ray whose place or angle is not a number (a degenerate path) has nowhere to be drawn.
     if (!drawable || !std::isfinite(theta) || !std::isfinite(place.x) || !std::isfinite(place.y)) return;
-    draw(renderer, type, place.x, place.y, size, width, theta, 1.0f, color[0], color[1], color[2], value);
-    if (orientation == 2 || orientation == 6 || orientation == 8)
-        draw(renderer, type, place.x, place.y, size, width, theta + 180.0f, 1.0f, color[0], color[1], color[2], value);
+    f.draw(f.renderer, type, place.x, place.y, size, width, theta, 1.0f, color[0], color[1], color[2], value);
+    if (Symmetric(rs.orientation))
+        f.draw(f.renderer, type, place.x, place.y, size, width, theta + 180.0f, 1.0f, color[0], color[1], color[2],
+               value);
 }
 
 }  // namespace
@@ -293,39 +319,38 @@ float CentripetalAngle(float x, float y, float cx, float cy) {
     return static_cast<float>(static_cast<double>(phi) * kRadiansToDegrees) - 90.0f;
 }
 
-void DrawRays(CGlintRenderer& renderer, FxRayGlintDrawer draw) {
+void DrawRays(CGlintRenderer& renderer, const RaysSettings& settings, const CEmitterPath& path,
+              const float* brightnessMap, FxRayGlintDrawer draw) {
     CGlintRenderState& s = renderer.state;
-    RaysSettings& rs = g_raysSettings;
     if (s.width < 1 || s.height < 1) return;
-    const uint8_t kind = g_emitterPath.emitterKind;
+    const EEmitterKind kind = path.emitterKind;
     const bool field = IsFieldKind(kind);
     if (!field && !IsPathKind(kind)) return;  // a kind no choice names: nothing to emit from
 
-    switch (s.glint.addMode) {
-    case 1: s.blendMode = EBlend::kCover; break;
-    case 2: s.blendMode = EBlend::kAdd; break;
-    case 3: s.blendMode = EBlend::kLightenRaise; break;
+    switch (static_cast<EAddMode>(settings.glint.addMode)) {
+    case EAddMode::kMode1: s.blendMode = EBlend::kCover; break;
+    case EAddMode::kMode2: s.blendMode = EBlend::kAdd; break;
+    case EAddMode::kMode3: s.blendMode = EBlend::kLightenRaise; break;
     default: break;  // the previous frame's mode stays
     }
-    const float t = rs.frameTime;
+    const float t = settings.frameTime;
+    CRaysFrame frame{renderer, settings, path, brightnessMap, draw, t, settings.motionAmplitude};
     CFieldMotion motion{};
     if (field) {
         const float W = static_cast<float>(s.width);
-        motion.mx = W * std::cos(rs.motionDirection);
-        motion.my = W * std::sin(rs.motionDirection);
-        motion.offX = t * rs.motionSpeed * motion.mx;
-        motion.offY = t * rs.motionSpeed * motion.my;
-        rs.motionAmplitude = rs.motionAmplitude * 100.0f;
+        motion.mx = W * std::cos(settings.motionDirection);
+        motion.my = W * std::sin(settings.motionDirection);
+        motion.offX = t * settings.motionSpeed * motion.mx;
+        motion.offY = t * settings.motionSpeed * motion.my;
+        frame.motionAmplitude = settings.motionAmplitude * 100.0f;
     }
-    for (int32_t i = 0; rs.density > static_cast<float>(i); ++i) {
+    for (int32_t i = 0; settings.density > static_cast<float>(i); ++i) {
         const float slot = static_cast<float>(i);
         CRayPlace place;
         if (!field)
-            place = PathPlace(t);
-        else if (!FieldPlace(s, t, slot, motion, place))
+            place = PathPlace(frame);
+        else if (!FieldPlace(frame, slot, motion, place))
             continue;
-        DrawRay(renderer, draw, place, t, slot);
+        DrawRay(frame, place, slot);
     }
 }
-
-void DrawRays(CGlintRenderer& renderer) { DrawRays(renderer, DrawRayGlint); }

@@ -4,16 +4,21 @@
 
 #include <cstdint>
 
+#include "render/ray_polygon.h"
+
+struct CEmitterPath;
 struct CGlintRenderer;
+struct RaysSettings;
 
 typedef void (*FxRayGlintDrawer)(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length,
                                  float width, float angleDeg, float rays, int32_t r, int32_t g, int32_t b,
                                  float opacity);
 
-// Reads the renderer's state, g_emitterPath and g_raysSettings; the generator must be seeded.
-// Every ray goes through `draw` (the polygon renderer unless a test records the calls).
-void DrawRays(CGlintRenderer& renderer, FxRayGlintDrawer draw);
-void DrawRays(CGlintRenderer& renderer);
+// Every ray of the frame from the emitter's prepared path; a pixel emitter leaves out the slots
+// on a zero of the brightness map (null: none left out). The generator must be seeded. Every ray
+// goes through `draw` (the polygon renderer unless a test records the calls).
+void DrawRays(CGlintRenderer& renderer, const RaysSettings& settings, const CEmitterPath& path,
+              const float* brightnessMap, FxRayGlintDrawer draw = DrawRayGlint);
 
 // A place on the path wrapped into [0, 1] as stepping by whole turns would: 1 stays 1,
 // 2 and 3 give 1, -1 gives 0. Bounded time for any value.

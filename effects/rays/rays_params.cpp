@@ -4,7 +4,6 @@
 #include "framework/module.h"
 #include "framework/param_rules.h"
 #include "geometry/emitter_path.h"
-#include "render/renderer.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
 const CParamRow kRaysParams[kRaysParamCount] = {
@@ -86,30 +85,38 @@ namespace {
 
 constexpr PF_Fixed kFullCompleteness = 100 << 16;
 
-uint8_t LowByte(A_long value) { return static_cast<uint8_t>(value); }
+// The rules read popups by their low byte, as the render does.
+uint8_t ChoiceOf(const CParamRuleScope& rules, A_long k) { return static_cast<uint8_t>(rules.Popup(k)); }
 
-void ControlPointRules(const CParamRuleScope& rules) {
-    g_emitterPath.pathId = rules.Path(kRaysPath);
-    g_emitterPath.emitterKind = LowByte(rules.Popup(kRaysStandardPath));
-    const uint8_t kind = g_emitterPath.emitterKind;
-    if (g_emitterPath.pathId != 0 || kind >= 6) {
+// What the emitter rules look at: a chosen mask and the standard path.
+struct CRaysEmitter {
+    bool masked;
+    EEmitterKind kind;
+};
+
+CRaysEmitter EmitterOf(const CParamRuleScope& rules) {
+    return {rules.Path(kRaysPath) != 0, static_cast<EEmitterKind>(ChoiceOf(rules, kRaysStandardPath))};
+}
+
+void ControlPointRules(const CParamRuleScope& rules, CRaysEmitter e) {
+    if (e.masked || e.kind >= EEmitterKind::kRasterMask) {
         for (A_long k = kRaysControlGroup; k <= kRaysControlEnd; ++k) DisableParam(rules, k);
         return;
     }
     EnableParam(rules, kRaysStart);
     UngreyParam(rules, kRaysControlGroup);
-    switch (kind) {
-    case 1:
+    switch (e.kind) {
+    case EEmitterKind::kPoint:
         DisableParam(rules, kRaysEnd);
         DisableParam(rules, kRaysControlStart);
         DisableParam(rules, kRaysControlEnd);
         break;
-    case 3:
+    case EEmitterKind::kLine:
         DisableParam(rules, kRaysControlStart);
         DisableParam(rules, kRaysEnd);
         EnableParam(rules, kRaysControlEnd);
         break;
-    case 5:
+    case EEmitterKind::kCircle:
         DisableParam(rules, kRaysEnd);
         EnableParam(rules, kRaysControlStart);
         DisableParam(rules, kRaysControlEnd);
@@ -122,20 +129,25 @@ void ControlPointRules(const CParamRuleScope& rules) {
     }
 }
 
-void CompletenessRules(const CParamRuleScope& rules) {
-    const uint8_t kind = g_emitterPath.emitterKind;
-    if (g_emitterPath.pathId == 0 && (kind == 1 || kind == 6 || kind == 7)) {
+void CompletenessRules(const CParamRuleScope& rules, CRaysEmitter e) {
+    const EEmitterKind kind = e.kind;
+    if (!e.masked && (kind == EEmitterKind::kPoint || kind == EEmitterKind::kRasterMask || kind == EEmitterKind::kWholeField)) {
         DisableParam(rules, kRaysCompleteness);
         GreyParam(rules, kRaysShift);
         return;
     }
     EnableParam(rules, kRaysCompleteness);
-    const PF_Fixed raw = rules.Fixed(kRaysCompleteness);
-    g_emitterPath.completeness = static_cast<float>(static_cast<double>(raw) / 65536.0 / 100.0);
-    if (raw != kFullCompleteness)
+    if (rules.Fixed(kRaysCompleteness) != kFullCompleteness)
         UngreyParam(rules, kRaysShift);
     else
         GreyParam(rules, kRaysShift);
+}
+
+// The two parameters of an oscillation or added motion live while its popup is past "None".
+void PairRule(const CParamRuleScope& rules, A_long popup, A_long amplitude, A_long frequency) {
+    const bool on = ChoiceOf(rules, popup) >= 2;
+    EnableParamIf(rules, amplitude, on);
+    EnableParamIf(rules, frequency, on);
 }
 
 bool HasRule(A_long index) {
@@ -165,57 +177,44 @@ bool HasRule(A_long index) {
     }
 }
 
-A_long PopupOf(PF_ParamDef* params[], A_long k) { return params[k] != nullptr ? params[k]->u.pd.value : 0; }
-
 }  // namespace
 
-// The values the rules keep in the module-level fields are overwritten by every render before use.
+// Each rule reads what it looks at from the parameter list the host hands with the command.
 PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*, A_long index) {
-    g_emitterPath.pathId = params[kRaysPath] != nullptr ? params[kRaysPath]->u.path_d.path_id : 0;
-    g_emitterPath.emitterKind = LowByte(PopupOf(params, kRaysStandardPath));
-    g_raysSettings.addMotionType = LowByte(PopupOf(params, kRaysAddMotionType));
-    g_raysSettings.sizeOscillationType = LowByte(PopupOf(params, kRaysSizeOscillationType));
-    ModuleRenderer().state.glint.colorSchema = LowByte(PopupOf(params, kRaysColorSchema));
-    g_raysSettings.angleOscillation = LowByte(PopupOf(params, kRaysAngleOscillation));
     if (!HasRule(index)) return PF_Err_NONE;
     const CParamRuleScope rules(in_data, params);
     if (!rules) return PF_Err_NONE;
-    const bool masked = g_emitterPath.pathId != 0;
-    const uint8_t kind = g_emitterPath.emitterKind;
+    const CRaysEmitter emitter = EmitterOf(rules);
     switch (index) {
-    case kRaysStandardPath: EnableParamIf(rules, kRaysStandardPath, !masked); break;
+    case kRaysStandardPath: EnableParamIf(rules, kRaysStandardPath, !emitter.masked); break;
     case kRaysStart:
     case kRaysEnd:
     case kRaysControlStart:
-    case kRaysControlEnd: ControlPointRules(rules); break;
+    case kRaysControlEnd: ControlPointRules(rules, emitter); break;
     case kRaysCentripetalCenter:
-        g_emitterPath.emitterOrientation = LowByte(rules.Popup(kRaysOrientation));
-        EnableParamIf(rules, kRaysCentripetalCenter, g_emitterPath.emitterOrientation == 10);
+        EnableParamIf(rules, kRaysCentripetalCenter,
+                      static_cast<ERaysOrientation>(ChoiceOf(rules, kRaysOrientation)) == ERaysOrientation::kCentripetal);
         break;
     case kRaysAngleAmplitude:
-    case kRaysAngleFrequency:
-        EnableParamIf(rules, kRaysAngleAmplitude, g_raysSettings.angleOscillation >= 2);
-        EnableParamIf(rules, kRaysAngleFrequency, g_raysSettings.angleOscillation >= 2);
-        break;
+    case kRaysAngleFrequency: PairRule(rules, kRaysAngleOscillation, kRaysAngleAmplitude, kRaysAngleFrequency); break;
     case kRaysCompleteness:
-    case kRaysShift: CompletenessRules(rules); break;
-    case kRaysMotionSpeed: EnableParamIf(rules, kRaysMotionSpeed, kind != 1); break;
-    case kRaysMotionDirection: EnableParamIf(rules, kRaysMotionDirection, !masked && (kind == 6 || kind == 7)); break;
+    case kRaysShift: CompletenessRules(rules, emitter); break;
+    case kRaysMotionSpeed: EnableParamIf(rules, kRaysMotionSpeed, emitter.kind != EEmitterKind::kPoint); break;
+    case kRaysMotionDirection:
+        EnableParamIf(rules, kRaysMotionDirection,
+                      !emitter.masked && (emitter.kind == EEmitterKind::kRasterMask || emitter.kind == EEmitterKind::kWholeField));
+        break;
     case kRaysMotionAmplitude:
-    case kRaysMotionFrequency:
-        EnableParamIf(rules, kRaysMotionAmplitude, g_raysSettings.addMotionType >= 2);
-        EnableParamIf(rules, kRaysMotionFrequency, g_raysSettings.addMotionType >= 2);
-        break;
+    case kRaysMotionFrequency: PairRule(rules, kRaysAddMotionType, kRaysMotionAmplitude, kRaysMotionFrequency); break;
     case kRaysSizeAmplitude:
-    case kRaysSizeFrequency:
-        EnableParamIf(rules, kRaysSizeAmplitude, g_raysSettings.sizeOscillationType >= 2);
-        EnableParamIf(rules, kRaysSizeFrequency, g_raysSettings.sizeOscillationType >= 2);
-        break;
+    case kRaysSizeFrequency: PairRule(rules, kRaysSizeOscillationType, kRaysSizeAmplitude, kRaysSizeFrequency); break;
     case kRaysColority:
-    case kRaysColorOfRays:
-        EnableParamIf(rules, kRaysColority, ModuleRenderer().state.glint.colorSchema != 1);
-        EnableParamIf(rules, kRaysColorOfRays, ModuleRenderer().state.glint.colorSchema == 1);
+    case kRaysColorOfRays: {
+        const bool solid = static_cast<EColorSchema>(ChoiceOf(rules, kRaysColorSchema)) == EColorSchema::kSolid;
+        EnableParamIf(rules, kRaysColority, !solid);
+        EnableParamIf(rules, kRaysColorOfRays, solid);
         break;
+    }
     default: EnableParam(rules, index); break;  // Density, Size, Value
     }
     return PF_Err_NONE;

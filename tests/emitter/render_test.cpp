@@ -237,7 +237,6 @@ TEST(EmitterRender, TheContourEmitsFromTheEdgeOfTheLayer) {
         const bool onEdge = (x >= 8 && x <= 32 && y >= 8 && y <= 32) && !(x > 12 && x < 28 && y > 12 && y < 28);
         EXPECT_TRUE(onEdge) << x << "," << y;
     }
-    EXPECT_EQ(g_emitterPath.contourPoints, nullptr);
     EXPECT_EQ(platform::PageAllocOutstanding(), 1);  // the particle array only
 }
 

@@ -152,9 +152,9 @@ struct CStepper {
         s.width = s.height = 100;
         s.glint.type = 1;
         s.glint.colorSchema = 1;
-        g_emitterPath.emitterKind = kEmitterWholeField;
-        g_emitterPath.emitterOrientation = 6;
+        path.emitterKind = EEmitterKind::kWholeField;
         EmitterSettings& e = g_particleSettings;
+        e.orientation = 6;
         e.emissionRate = rate;
         e.maxStars = capacity;
         e.capacity = capacity;
@@ -177,9 +177,10 @@ struct CStepper {
     }
     void Step(int step) {
         g_particleSettings.step = static_cast<float>(step);
-        StepStarParticles(state);
+        StepStarParticles(state, path, nullptr);
     }
     CGlintRenderState state;
+    CEmitterPath path;
     std::vector<CStarParticle> array;
 };
 
@@ -268,7 +269,7 @@ TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
         g_particleSettings.liveCount = 8;
         g_particleSettings.maxStars = 0;
         g_particleSettings.step = 0;
-        StepStarParticles(s.state);
+        StepStarParticles(s.state, s.path, nullptr);
         EXPECT_EQ(g_particleSettings.liveCount, live) << pattern;
         for (int i = 0; i < 8; ++i)  // the freed slots too, compared by the fields removal moves
             EXPECT_EQ(s.array[static_cast<size_t>(i)].red, expected[static_cast<size_t>(i)].red) << pattern << " " << i;

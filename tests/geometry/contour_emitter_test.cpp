@@ -15,23 +15,18 @@ struct CSample {
     float x, y, dirX, dirY, angle;
 };
 
-CSample Sample(float t) {
-    CSample s{};
-    SampleContourEmitter(t, &s.x, &s.y, &s.dirX, &s.dirY, &s.angle);
-    return s;
-}
-
 class ContourEmitter : public testing::Test {
 protected:
-    void SetUp() override {
-        ResetEmitterPath();
-        blocks_ = platform::PageAllocOutstanding();
-    }
+    void SetUp() override { blocks_ = platform::PageAllocOutstanding(); }
     void TearDown() override {
-        FreeContourEmitter();
+        FreeContourEmitter(path_);
         platform::SetPageAllocFailure(-1);
         EXPECT_EQ(platform::PageAllocOutstanding(), blocks_);
-        ResetEmitterPath();
+    }
+    CSample Sample(float t) const {
+        CSample s{};
+        SampleContourEmitter(path_, t, &s.x, &s.y, &s.dirX, &s.dirY, &s.angle);
+        return s;
     }
     // A contour made of one polyline, through the page-allocated arrays the tracer hands over.
     void BuildPolyline(const std::vector<CMaskVertex>& points) {
@@ -40,18 +35,17 @@ protected:
         auto* edges = static_cast<CMaskEdge*>(platform::PageAlloc(static_cast<size_t>(segmentCount) * sizeof(CMaskEdge)));
         for (int i = 0; i < pointCount; ++i) vertices[i] = points[static_cast<size_t>(i)];
         for (int i = 0; i < segmentCount; ++i) edges[i] = CMaskEdge{i, i + 1, 0};
-        g_emitterPath.contourPointCount = pointCount;
-        g_emitterPath.contourSegmentCount = segmentCount;
+        path_.contourPointCount = pointCount;
+        path_.contourSegmentCount = segmentCount;
         // A polyline has points, so the frame size (for a contour of none) does not matter.
-        BuildContourEmitter(0, 0, &g_emitterPath.contourPointCount, &g_emitterPath.contourSegmentCount, vertices,
-                            edges, &g_emitterPath.contourPoints, &g_emitterPath.contourSegments, 0, 0);
+        BuildContourEmitter(path_, 0, 0, vertices, edges, 0, 0);
     }
+    CEmitterPath path_;
     long blocks_ = 0;
 };
 
 // The plain walk from the first segment: the reference the binary search must match.
-void LinearWalk(float t, int* segment, float* sum, float* len) {
-    const CEmitterPath& path = g_emitterPath;
+void LinearWalk(const CEmitterPath& path, float t, int* segment, float* sum, float* len) {
     const float target = t * path.totalLength;
     int k = 0;
     *sum = 0;
@@ -81,13 +75,13 @@ TEST_F(ContourEmitter, SegmentNormalsPointLeftOfTheWayOfTravel) {
 TEST_F(ContourEmitter, UniformLayerGivesTheFrameRectangle) {
     const std::vector<unsigned char> opaque(100 * 50, 255), clear(100 * 50, 0);
     for (const auto* mask : {&opaque, &clear}) {
-        SetupContourEmitter(100, 50, mask->data(), 1.0f);
-        ASSERT_NE(g_emitterPath.contourSegments, nullptr);
-        EXPECT_EQ(g_emitterPath.contourPointCount, 4);
-        EXPECT_EQ(g_emitterPath.contourSegmentCount, 4);
-        EXPECT_EQ(g_emitterPath.totalLength, 300.0f);
-        EXPECT_EQ(g_emitterPath.contourPoints[2].x, 99.0f);
-        EXPECT_EQ(g_emitterPath.contourSegments[1].length, 50.0f);
+        SetupContourEmitter(path_, 100, 50, mask->data(), 1.0f);
+        ASSERT_NE(path_.contourSegments, nullptr);
+        EXPECT_EQ(path_.contourPointCount, 4);
+        EXPECT_EQ(path_.contourSegmentCount, 4);
+        EXPECT_EQ(path_.totalLength, 300.0f);
+        EXPECT_EQ(path_.contourPoints[2].x, 99.0f);
+        EXPECT_EQ(path_.contourSegments[1].length, 50.0f);
 
         CSample s = Sample(0.1f);  // segment 0, e = 0.7, normal (0.2, 0.5)
         EXPECT_NEAR(s.x, 29.7f, 1e-4);
@@ -101,14 +95,14 @@ TEST_F(ContourEmitter, UniformLayerGivesTheFrameRectangle) {
         EXPECT_NEAR(s.angle, 5.497787f, 1e-6);
         EXPECT_NEAR(s.dirX, 0.7071066f, 1e-6);
         EXPECT_NEAR(s.dirY, -0.7071069f, 1e-6);
-        FreeContourEmitter();
+        FreeContourEmitter(path_);
     }
 }
 
 TEST_F(ContourEmitter, LShapeInterpolatesPointNormals) {
     BuildPolyline({{0, 0}, {10, 0}, {10, 10}});
-    const CContourPoint* p = g_emitterPath.contourPoints;
-    EXPECT_EQ(g_emitterPath.totalLength, 20.0f);
+    const CContourPoint* p = path_.contourPoints;
+    EXPECT_EQ(path_.totalLength, 20.0f);
     EXPECT_FLOAT_EQ(p[0].ny, -1);
     EXPECT_FLOAT_EQ(p[1].nx, 0.5f);
     EXPECT_FLOAT_EQ(p[1].ny, -0.5f);
@@ -136,16 +130,16 @@ TEST_F(ContourEmitter, LShapeInterpolatesPointNormals) {
 TEST_F(ContourEmitter, OnePixelEndToEnd) {
     std::vector<unsigned char> mask(10 * 10, 0);
     mask[5 * 10 + 5] = 255;
-    SetupContourEmitter(10, 10, mask.data(), 1.0f);
-    ASSERT_NE(g_emitterPath.contourPoints, nullptr);
+    SetupContourEmitter(path_, 10, 10, mask.data(), 1.0f);
+    ASSERT_NE(path_.contourPoints, nullptr);
     const float expected[5][2] = {{5.5f, 5}, {6, 6}, {5, 6}, {5, 5}, {5.5f, 5}};
-    ASSERT_EQ(g_emitterPath.contourPointCount, 5);
-    ASSERT_EQ(g_emitterPath.contourSegmentCount, 4);
+    ASSERT_EQ(path_.contourPointCount, 5);
+    ASSERT_EQ(path_.contourSegmentCount, 4);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(g_emitterPath.contourPoints[i].x, expected[i][0]);
-        EXPECT_EQ(g_emitterPath.contourPoints[i].y, expected[i][1]);
+        EXPECT_EQ(path_.contourPoints[i].x, expected[i][0]);
+        EXPECT_EQ(path_.contourPoints[i].y, expected[i][1]);
     }
-    EXPECT_NEAR(g_emitterPath.totalLength, std::sqrt(1.25) + 2.5, 1e-6);  // 3.618034
+    EXPECT_NEAR(path_.totalLength, std::sqrt(1.25) + 2.5, 1e-6);  // 3.618034
 }
 
 TEST_F(ContourEmitter, StepFollowsTheResolutionScale) {
@@ -161,10 +155,10 @@ TEST_F(ContourEmitter, StepFollowsTheResolutionScale) {
     };
     const Row rows[] = {{1, 6 + 9 + 2}, {0.5f, 6 + 9 + 2}, {0.7f, 6 + 9 + 2}, {2, 6 + 18 + 6}, {20, 6 + 150 + 50}};
     for (const Row& row : rows) {
-        SetupContourEmitter(size, size, mask.data(), row.scale);
-        EXPECT_EQ(g_emitterPath.contourPointCount, row.points) << row.scale;
-        EXPECT_EQ(g_emitterPath.contourSegmentCount, row.points - 1) << row.scale;
-        FreeContourEmitter();
+        SetupContourEmitter(path_, size, size, mask.data(), row.scale);
+        EXPECT_EQ(path_.contourPointCount, row.points) << row.scale;
+        EXPECT_EQ(path_.contourSegmentCount, row.points - 1) << row.scale;
+        FreeContourEmitter(path_);
     }
 }
 
@@ -185,25 +179,25 @@ TEST_F(ContourEmitter, NoContourSamplesAsZeros) {
         {"a mask path is used", 10, 10, mask.data(), true},
     };
     for (const Row& row : rows) {
-        g_emitterPath.pathHandle = row.pathCheckedOut ? reinterpret_cast<PF_PathOutlinePtr>(&handle) : nullptr;
+        path_.pathHandle = row.pathCheckedOut ? reinterpret_cast<PF_PathOutlinePtr>(&handle) : nullptr;
         testing::internal::CaptureStderr();
-        SetupContourEmitter(row.width, row.height, row.mask, 1.0f);
+        SetupContourEmitter(path_, row.width, row.height, row.mask, 1.0f);
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(g_emitterPath.contourSegments, nullptr) << row.name;
+        EXPECT_EQ(path_.contourSegments, nullptr) << row.name;
         const CSample s = Sample(0.3f);
         EXPECT_TRUE(s.x == 0 && s.y == 0 && s.dirX == 0 && s.dirY == 0 && s.angle == 0) << row.name;
     }
-    g_emitterPath.pathHandle = nullptr;
+    path_.pathHandle = nullptr;
 }
 
 TEST_F(ContourEmitter, AHalfAllocatedContourIsNoContour) {
     for (long after : {0L, 1L}) {
         platform::SetPageAllocFailure(after);
         std::vector<unsigned char> opaque(20 * 20, 255);
-        SetupContourEmitter(20, 20, opaque.data(), 1.0f);
+        SetupContourEmitter(path_, 20, 20, opaque.data(), 1.0f);
         platform::SetPageAllocFailure(-1);
-        EXPECT_EQ(g_emitterPath.contourPoints, nullptr) << after;
-        EXPECT_EQ(g_emitterPath.contourSegments, nullptr) << after;
+        EXPECT_EQ(path_.contourPoints, nullptr) << after;
+        EXPECT_EQ(path_.contourSegments, nullptr) << after;
         EXPECT_EQ(Sample(0.5f).x, 0) << after;
     }
     // Traced arrays are released even when the contour cannot be had.
@@ -211,9 +205,9 @@ TEST_F(ContourEmitter, AHalfAllocatedContourIsNoContour) {
     mask[5 * 20 + 5] = 255;
     for (long after : {2L, 3L}) {
         platform::SetPageAllocFailure(after);
-        SetupContourEmitter(20, 20, mask.data(), 1.0f);
+        SetupContourEmitter(path_, 20, 20, mask.data(), 1.0f);
         platform::SetPageAllocFailure(-1);
-        EXPECT_EQ(g_emitterPath.contourSegments, nullptr) << after;
+        EXPECT_EQ(path_.contourSegments, nullptr) << after;
         EXPECT_EQ(platform::PageAllocOutstanding(), blocks_) << after;
     }
 }
@@ -233,12 +227,12 @@ TEST_F(ContourEmitter, BinarySearchFindsWhatTheLinearWalkFinds) {
     for (float t : ts) {
         int segment = 0;
         float sum = 0, len = 0;
-        LinearWalk(t, &segment, &sum, &len);
-        const float target = t * g_emitterPath.totalLength;
+        LinearWalk(path_, t, &segment, &sum, &len);
+        const float target = t * path_.totalLength;
         const float e = len != 0 ? (sum - target) / len : 0.0f;
-        const CContourSegment& s = g_emitterPath.contourSegments[segment];
-        const CContourPoint& S = g_emitterPath.contourPoints[s.start];
-        const CContourPoint& E = g_emitterPath.contourPoints[s.end];
+        const CContourSegment& s = path_.contourSegments[segment];
+        const CContourPoint& S = path_.contourPoints[s.start];
+        const CContourPoint& E = path_.contourPoints[s.end];
         const CSample sample = Sample(t);
         ASSERT_EQ(sample.x, e * S.x + (1 - e) * E.x) << t;
         ASSERT_EQ(sample.y, e * S.y + (1 - e) * E.y) << t;

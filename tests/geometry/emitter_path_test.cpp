@@ -17,12 +17,6 @@ struct CSample {
     float x, y, dirX, dirY, angle, weight;
 };
 
-CSample Sample(float t) {
-    CSample s{};
-    s.weight = GetEmitterPoint(t, &s.x, &s.y, &s.dirX, &s.dirY, &s.angle);
-    return s;
-}
-
 bool Finite(const CSample& s) {
     return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.dirX) && std::isfinite(s.dirY) &&
            std::isfinite(s.angle);
@@ -97,7 +91,7 @@ PF_PathVertex Corner(double x, double y) { return PF_PathVertex{x, y, x, y, x, y
 class EmitterPath : public testing::Test {
 protected:
     void SetUp() override {
-        ResetEmitterPath();
+        path_ = CEmitterPath{};
         CFakeHost::withholdQuery = CFakeHost::withholdData = false;
         CFakeHost::acquired = CFakeHost::released = 0;
         CFakeHost::calls.clear();
@@ -112,28 +106,33 @@ protected:
         checkouts_ = MaskPathsCheckedOut();
     }
     void TearDown() override {
-        ReleaseEmitterPath(&inData_);
+        ReleaseEmitterPath(path_, &inData_);
         EXPECT_EQ(CFakeHost::acquired, CFakeHost::released);
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_);
         EXPECT_EQ(platform::PageAllocOutstanding(), blocks_);
         SetMaskPaths({});
-        ResetEmitterPath();
     }
-    void Shape(uint8_t kind, std::vector<std::pair<float, float>> points) {
-        g_emitterPath.emitterKind = kind;
+    CSample Sample(float t) const {
+        CSample s{};
+        s.weight = GetEmitterPoint(path_, t, &s.x, &s.y, &s.dirX, &s.dirY, &s.angle);
+        return s;
+    }
+    void Shape(EEmitterKind kind, std::vector<std::pair<float, float>> points) {
+        path_.emitterKind = kind;
         for (size_t i = 0; i < 4; ++i) {
-            g_emitterPath.controlX[i] = points[i < points.size() ? i : points.size() - 1].first;
-            g_emitterPath.controlY[i] = points[i < points.size() ? i : points.size() - 1].second;
+            path_.controlX[i] = points[i < points.size() ? i : points.size() - 1].first;
+            path_.controlY[i] = points[i < points.size() ? i : points.size() - 1].second;
         }
-        PrepareEmitterPath(&inData_);
+        PrepareEmitterPath(path_, &inData_);
     }
     // Chooses mask path `id` as the render does: the kind becomes the Bezier curve.
     void UseMaskPath(PF_PathID id) {
-        g_emitterPath.pathId = id;
-        g_emitterPath.emitterKind = kEmitterBezier;
-        PrepareEmitterPath(&inData_);
+        path_.pathId = id;
+        path_.emitterKind = EEmitterKind::kBezier;
+        PrepareEmitterPath(path_, &inData_);
     }
 
+    CEmitterPath path_;
     SPBasicSuite basic_{};
     PF_InData inData_{};
     long blocks_ = 0;
@@ -151,9 +150,9 @@ TEST_F(EmitterPath, CompletenessRemapAndShiftMoveT) {
         {1, 0.25f, 0.75f, 1}, // t = 1 stays 1
     };
     for (const Row& row : rows) {
-        SetPathCompleteness(row.completeness);
-        g_emitterPath.pathShift = row.shiftTurns;
-        Shape(kEmitterLine, {{0, 0}, {0, 0}, {0, 0}, {100, 0}});
+        SetPathCompleteness(path_, row.completeness);
+        path_.pathShift = row.shiftTurns;
+        Shape(EEmitterKind::kLine, {{0, 0}, {0, 0}, {0, 0}, {100, 0}});
         const CSample s = Sample(row.t);
         EXPECT_NEAR(s.x / 100, row.mapped, 1e-6) << row.completeness << " " << row.shiftTurns << " " << row.t;
         EXPECT_EQ(s.weight, 1.0f);
@@ -161,7 +160,7 @@ TEST_F(EmitterPath, CompletenessRemapAndShiftMoveT) {
 }
 
 TEST_F(EmitterPath, RaysModuleWeightsInsteadOfRemapping) {
-    g_emitterSettings.completenessWeight = true;
+    path_.completenessWeight = true;
     struct Row {
         float completeness, shiftTurns, t, weight;
     };
@@ -171,9 +170,9 @@ TEST_F(EmitterPath, RaysModuleWeightsInsteadOfRemapping) {
         {-1.3f, 0, 0.5f, 0.84f}, {-1.3f, 0, 0.8f, 0}, {0.3f, 0.5f, 0.1f, 0.76f},
     };
     for (const Row& row : rows) {
-        SetPathCompleteness(row.completeness);
-        g_emitterPath.pathShift = row.shiftTurns;
-        Shape(kEmitterLine, {{0, 0}, {0, 0}, {0, 0}, {100, 0}});
+        SetPathCompleteness(path_, row.completeness);
+        path_.pathShift = row.shiftTurns;
+        Shape(EEmitterKind::kLine, {{0, 0}, {0, 0}, {0, 0}, {100, 0}});
         const CSample s = Sample(row.t);
         EXPECT_NEAR(s.weight, row.weight, 1e-6) << row.completeness << " " << row.t;
         // t itself is only shifted.
@@ -182,47 +181,47 @@ TEST_F(EmitterPath, RaysModuleWeightsInsteadOfRemapping) {
 
     // The contour kind yields the weight too.
     const std::vector<unsigned char> opaque(100, 255);
-    g_emitterPath.pathShift = 0;
-    SetPathCompleteness(0.3f);
-    g_emitterPath.emitterKind = kEmitterContour;
-    SetupContourEmitter(10, 10, opaque.data(), 1);
+    path_.pathShift = 0;
+    SetPathCompleteness(path_, 0.3f);
+    path_.emitterKind = EEmitterKind::kContour;
+    SetupContourEmitter(path_, 10, 10, opaque.data(), 1);
     EXPECT_NEAR(Sample(0.1f).weight, 0.76f, 1e-6);
     EXPECT_EQ(Sample(0.5f).weight, 0.0f);
-    FreeContourEmitter();
+    FreeContourEmitter(path_);
 }
 
 TEST_F(EmitterPath, ShapesFromFourControlPoints) {
     const float kHalfPi = 1.5707964f;
     struct Row {
         const char* name;
-        uint8_t kind;
+        EEmitterKind kind;
         std::vector<std::pair<float, float>> points;
         float t;
         CSample expected;
     };
     const Row rows[] = {
-        {"line", kEmitterLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 0.5f, {15, 20, 0.6f, 0.8f, 0.9272952f, 1}},
-        {"line start", kEmitterLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 0, {0, 0, 0.6f, 0.8f, 0.9272952f, 1}},
-        {"line end", kEmitterLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 1, {30, 40, 0.6f, 0.8f, 0.9272952f, 1}},
-        {"line backwards", kEmitterLine, {{30, 40}, {9, 9}, {9, 9}, {0, 0}}, 0.5f, {15, 20, -0.6f, -0.8f, 4.0688879f, 1}},
-        {"vertical line down", kEmitterLine, {{5, 0}, {0, 0}, {0, 0}, {5, 10}}, 0.5f, {5, 5, 0, 1, kHalfPi, 1}},
-        {"vertical line up", kEmitterLine, {{5, 10}, {0, 0}, {0, 0}, {5, 0}}, 0.5f, {5, 5, 0, -1, -kHalfPi, 1}},
-        {"polyline middle", kEmitterPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 0.5f, {10, 5, 0, 1, kHalfPi, 1}},
-        {"polyline start", kEmitterPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 0, {0, 0, 1, 0, 0, 1}},
-        {"polyline end", kEmitterPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 1, {20, 10, 1, 0, 0, 1}},
-        {"circle start", kEmitterCircle, {{100, 100}, {110, 100}}, 0, {110, 100, 0, -1, 1.5707964f, 1}},
-        {"circle quarter", kEmitterCircle, {{100, 100}, {110, 100}}, 0.25f, {100, 110, 1, 0, 3.1415927f, 1}},
-        {"circle end", kEmitterCircle, {{100, 100}, {110, 100}}, 1, {110, 100, 0, -1, 7.8539816f, 1}},
-        {"point start", kEmitterPoint, {{4, 6}}, 0, {4, 6, 0, -1, 0, 1}},
-        {"point middle", kEmitterPoint, {{4, 6}}, 0.5f, {4.5f, 6, 0, -1, 0, 1}},
-        {"point end", kEmitterPoint, {{4, 6}}, 1, {5, 6, 0, -1, 0, 1}},
-        {"bezier start", kEmitterBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 0, {0, 0, 1, 0, 0, 1}},
-        {"bezier middle", kEmitterBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 0.5f,
+        {"line", EEmitterKind::kLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 0.5f, {15, 20, 0.6f, 0.8f, 0.9272952f, 1}},
+        {"line start", EEmitterKind::kLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 0, {0, 0, 0.6f, 0.8f, 0.9272952f, 1}},
+        {"line end", EEmitterKind::kLine, {{0, 0}, {9, 9}, {9, 9}, {30, 40}}, 1, {30, 40, 0.6f, 0.8f, 0.9272952f, 1}},
+        {"line backwards", EEmitterKind::kLine, {{30, 40}, {9, 9}, {9, 9}, {0, 0}}, 0.5f, {15, 20, -0.6f, -0.8f, 4.0688879f, 1}},
+        {"vertical line down", EEmitterKind::kLine, {{5, 0}, {0, 0}, {0, 0}, {5, 10}}, 0.5f, {5, 5, 0, 1, kHalfPi, 1}},
+        {"vertical line up", EEmitterKind::kLine, {{5, 10}, {0, 0}, {0, 0}, {5, 0}}, 0.5f, {5, 5, 0, -1, -kHalfPi, 1}},
+        {"polyline middle", EEmitterKind::kPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 0.5f, {10, 5, 0, 1, kHalfPi, 1}},
+        {"polyline start", EEmitterKind::kPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 0, {0, 0, 1, 0, 0, 1}},
+        {"polyline end", EEmitterKind::kPolyline, {{0, 0}, {10, 0}, {10, 10}, {20, 10}}, 1, {20, 10, 1, 0, 0, 1}},
+        {"circle start", EEmitterKind::kCircle, {{100, 100}, {110, 100}}, 0, {110, 100, 0, -1, 1.5707964f, 1}},
+        {"circle quarter", EEmitterKind::kCircle, {{100, 100}, {110, 100}}, 0.25f, {100, 110, 1, 0, 3.1415927f, 1}},
+        {"circle end", EEmitterKind::kCircle, {{100, 100}, {110, 100}}, 1, {110, 100, 0, -1, 7.8539816f, 1}},
+        {"point start", EEmitterKind::kPoint, {{4, 6}}, 0, {4, 6, 0, -1, 0, 1}},
+        {"point middle", EEmitterKind::kPoint, {{4, 6}}, 0.5f, {4.5f, 6, 0, -1, 0, 1}},
+        {"point end", EEmitterKind::kPoint, {{4, 6}}, 1, {5, 6, 0, -1, 0, 1}},
+        {"bezier start", EEmitterKind::kBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 0, {0, 0, 1, 0, 0, 1}},
+        {"bezier middle", EEmitterKind::kBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 0.5f,
          {4.9902344f, 0, 1, 0, 0, 1}},
-        {"bezier end", kEmitterBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 1, {10, 0, 1, 0, 0, 1}},
+        {"bezier end", EEmitterKind::kBezier, {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}}, 1, {10, 0, 1, 0, 0, 1}},
     };
     for (const Row& row : rows) {
-        g_emitterPath.emitterDirection = 0;  // "Direction" 90 degrees
+        path_.emitterDirection = 0;  // "Direction" 90 degrees
         Shape(row.kind, row.points);
         const CSample s = Sample(row.t);
         EXPECT_NEAR(s.x, row.expected.x, 1e-4) << row.name;
@@ -236,7 +235,7 @@ TEST_F(EmitterPath, ShapesFromFourControlPoints) {
 TEST_F(EmitterPath, TheCircleStartsOnItsRimPoint) {
     const std::pair<float, float> rims[] = {{110, 100}, {90, 100}, {100, 110}, {100, 90}, {107, 96}, {95, 108}};
     for (const auto& rim : rims) {
-        Shape(kEmitterCircle, {{100, 100}, rim});
+        Shape(EEmitterKind::kCircle, {{100, 100}, rim});
         const CSample s = Sample(0);
         EXPECT_NEAR(s.x, rim.first, 1e-4) << rim.first << "," << rim.second;
         EXPECT_NEAR(s.y, rim.second, 1e-4) << rim.first << "," << rim.second;
@@ -265,16 +264,16 @@ TEST_F(EmitterPath, BezierByArcLength) {
 TEST_F(EmitterPath, DegenerateShapesGiveFiniteSamples) {
     struct Row {
         const char* name;
-        uint8_t kind;
+        EEmitterKind kind;
         std::vector<std::pair<float, float>> points;
     };
     const Row rows[] = {
-        {"line of one point", kEmitterLine, {{3, 4}}},
-        {"polyline of one point", kEmitterPolyline, {{3, 4}}},
-        {"polyline ending in a repeated point", kEmitterPolyline, {{0, 0}, {7, 1}, {3, 9}, {3, 9}}},
-        {"bezier with its control on its start", kEmitterBezier, {{3, 4}, {3, 4}, {9, 9}, {12, 4}}},
-        {"bezier of one point", kEmitterBezier, {{3, 4}}},
-        {"circle of radius 0", kEmitterCircle, {{3, 4}}},
+        {"line of one point", EEmitterKind::kLine, {{3, 4}}},
+        {"polyline of one point", EEmitterKind::kPolyline, {{3, 4}}},
+        {"polyline ending in a repeated point", EEmitterKind::kPolyline, {{0, 0}, {7, 1}, {3, 9}, {3, 9}}},
+        {"bezier with its control on its start", EEmitterKind::kBezier, {{3, 4}, {3, 4}, {9, 9}, {12, 4}}},
+        {"bezier of one point", EEmitterKind::kBezier, {{3, 4}}},
+        {"circle of radius 0", EEmitterKind::kCircle, {{3, 4}}},
     };
     for (const Row& row : rows) {
         Shape(row.kind, row.points);
@@ -284,13 +283,13 @@ TEST_F(EmitterPath, DegenerateShapesGiveFiniteSamples) {
             EXPECT_NEAR(std::hypot(s.dirX, s.dirY), 1, 1e-6) << row.name << " t " << t;
         }
     }
-    Shape(kEmitterBezier, {{3, 4}, {3, 4}, {9, 9}, {12, 4}});
+    Shape(EEmitterKind::kBezier, {{3, 4}, {3, 4}, {9, 9}, {12, 4}});
     EXPECT_EQ(Sample(0).angle, 1.5707964f);
 }
 
 TEST_F(EmitterPath, KindsThatAreNotSampledAnswerZeros) {
-    for (int kind : {0, int{kEmitterRasterMask}, int{kEmitterWholeField}, 9, 255}) {
-        Shape(static_cast<uint8_t>(kind), {{3, 4}, {5, 6}});
+    for (int kind : {0, static_cast<int>(EEmitterKind::kRasterMask), static_cast<int>(EEmitterKind::kWholeField), 9, 255}) {
+        Shape(static_cast<EEmitterKind>(kind), {{3, 4}, {5, 6}});
         const CSample s = Sample(0.5f);
         EXPECT_TRUE(s.x == 0 && s.y == 0 && s.dirX == 0 && s.dirY == 0 && s.angle == 0) << kind;
     }
@@ -300,15 +299,15 @@ TEST_F(EmitterPath, OpenMaskPathIsSampledByLength) {
     CMaskPath path{5, true, false, {Corner(0, 0), Corner(10, 0), Corner(10, 10)}};
     SetMaskPaths({path});
     UseMaskPath(5);
-    ASSERT_NE(g_emitterPath.pathHandle, nullptr);
+    ASSERT_NE(path_.pathHandle, nullptr);
     EXPECT_EQ(CFakeHost::calls, (std::vector<std::string>{"checkout", "segments", "inverted", "open"}));
     EXPECT_EQ(CFakeHost::times[0], 7);
     EXPECT_EQ(CFakeHost::times[1], 2);
     EXPECT_EQ(CFakeHost::times[2], 30);
-    EXPECT_EQ(g_emitterPath.pathVertexCount, 3);
-    EXPECT_NEAR(g_emitterPath.totalLength, 20.1f, 1e-4);  // each segment 10.05 by ten samples
-    EXPECT_FLOAT_EQ(g_emitterPath.fractions[0], 0.5f);
-    EXPECT_FLOAT_EQ(g_emitterPath.fractions[1], 0.5f);
+    EXPECT_EQ(path_.pathVertexCount, 3);
+    EXPECT_NEAR(path_.totalLength, 20.1f, 1e-4);  // each segment 10.05 by ten samples
+    EXPECT_FLOAT_EQ(path_.fractions[0], 0.5f);
+    EXPECT_FLOAT_EQ(path_.fractions[1], 0.5f);
 
     CSample s = Sample(0);
     EXPECT_EQ(s.x, 0);
@@ -337,7 +336,7 @@ TEST_F(EmitterPath, ClosedAndInvertedMaskPaths) {
     EXPECT_EQ(start.x, end.x);
     EXPECT_EQ(start.y, end.y);
     EXPECT_EQ(start.angle, end.angle);
-    ReleaseEmitterPath(&inData_);
+    ReleaseEmitterPath(path_, &inData_);
 
     struct Row {
         PF_PathID id;
@@ -346,14 +345,14 @@ TEST_F(EmitterPath, ClosedAndInvertedMaskPaths) {
     const Row rows[] = {{2, {v0, v2, v1}}, {3, {v2, v1, v0}}};
     for (const Row& row : rows) {
         UseMaskPath(row.id);
-        ASSERT_EQ(g_emitterPath.pathVertexCount, 3);
+        ASSERT_EQ(path_.pathVertexCount, 3);
         for (int i = 0; i < 3; ++i) {
-            const CPathVertex& v = g_emitterPath.pathVertices[i];
+            const CPathVertex& v = path_.pathVertices[i];
             EXPECT_EQ(v.x, row.order[i].x) << row.id << " " << i;
             EXPECT_EQ(v.inX, row.order[i].tan_out_x) << row.id << " " << i;
             EXPECT_EQ(v.outY, row.order[i].tan_in_y) << row.id << " " << i;
         }
-        ReleaseEmitterPath(&inData_);
+        ReleaseEmitterPath(path_, &inData_);
     }
 }
 
@@ -362,21 +361,21 @@ TEST_F(EmitterPath, DegenerateMaskPathsAnswerTheirFirstVertex) {
                   CMaskPath{2, false, false, {Corner(4, 5), Corner(4, 5), Corner(4, 5)}}});
     for (PF_PathID id : {1, 2}) {
         UseMaskPath(id);
-        EXPECT_TRUE(g_emitterPath.pathDegenerate) << id;
-        EXPECT_EQ(g_emitterPath.pathOpen, id == 1) << id;
+        EXPECT_TRUE(path_.pathDegenerate) << id;
+        EXPECT_EQ(path_.pathOpen, id == 1) << id;
         for (float t : {0.0f, 0.5f, 1.0f}) {
             const CSample s = Sample(t);
             EXPECT_EQ(s.x, 4) << id << " " << t;
             EXPECT_EQ(s.y, 5) << id << " " << t;
             EXPECT_TRUE(Finite(s));
         }
-        ReleaseEmitterPath(&inData_);
+        ReleaseEmitterPath(path_, &inData_);
     }
 }
 
 TEST_F(EmitterPath, WithoutAUsablePathTheControlPointsAreTheCurve) {
     SetMaskPaths({CMaskPath{1, false, false, {}}});  // a closed path of no segment
-    g_emitterPath.controlX[3] = 10;
+    path_.controlX[3] = 10;
     struct Row {
         const char* name;
         PF_PathID id;
@@ -390,10 +389,10 @@ TEST_F(EmitterPath, WithoutAUsablePathTheControlPointsAreTheCurve) {
         CFakeHost::withholdQuery = row.withholdQuery;
         CFakeHost::withholdData = row.withholdData;
         UseMaskPath(row.id);
-        EXPECT_EQ(g_emitterPath.pathHandle, nullptr) << row.name;
+        EXPECT_EQ(path_.pathHandle, nullptr) << row.name;
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << row.name;
         EXPECT_NEAR(Sample(1).x, 10, 1e-6) << row.name;
-        ReleaseEmitterPath(&inData_);
+        ReleaseEmitterPath(path_, &inData_);
         EXPECT_EQ(CFakeHost::acquired, CFakeHost::released) << row.name;
     }
 }
@@ -409,10 +408,10 @@ TEST_F(EmitterPath, FramesWithAndWithoutPathsReleaseEverythingOnce) {
         CFakeHost::withholdData = frame.withhold;
         UseMaskPath(frame.id);
         Sample(0.5f);
-        ReleaseEmitterPath(&inData_);
-        ReleaseEmitterPath(&inData_);  // a second release finds nothing left
-        EXPECT_EQ(g_emitterPath.pathVertices, nullptr);
-        EXPECT_EQ(g_emitterPath.querySuite, nullptr);
+        ReleaseEmitterPath(path_, &inData_);
+        ReleaseEmitterPath(path_, &inData_);  // a second release finds nothing left
+        EXPECT_EQ(path_.pathVertices, nullptr);
+        EXPECT_EQ(path_.querySuite, nullptr);
         EXPECT_EQ(CFakeHost::acquired, CFakeHost::released);
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_);
         EXPECT_EQ(platform::PageAllocOutstanding(), blocks_);
@@ -426,9 +425,9 @@ TEST_F(EmitterPath, FailedPathArraysFallBackToTheCurve) {
         platform::SetPageAllocFailure(after);
         UseMaskPath(4);
         platform::SetPageAllocFailure(-1);
-        EXPECT_EQ(g_emitterPath.pathHandle, nullptr) << after;
-        EXPECT_EQ(g_emitterPath.pathVertices, nullptr) << after;
+        EXPECT_EQ(path_.pathHandle, nullptr) << after;
+        EXPECT_EQ(path_.pathVertices, nullptr) << after;
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << after;
-        ReleaseEmitterPath(&inData_);
+        ReleaseEmitterPath(path_, &inData_);
     }
 }

@@ -37,14 +37,14 @@ void DrawRecorded(CRaysHost& h, A_long time = 0) {
     h.host.in.current_time = time;
     h.host.in.local_time_step = 1;
     SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-    g_emitterSettings.completenessWeight = true;
-    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-    PrepareEmitterPath(&h.host.in);
-    if (g_emitterPath.pathId != 0) g_emitterPath.emitterKind = kEmitterBezier;
+    const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.width);
+    CEmitterPath path = settings.emitter;
+    PrepareEmitterPath(path, &h.host.in);
+    if (path.pathId != 0) path.emitterKind = EEmitterKind::kBezier;
     SeedRandom(static_cast<uint32_t>(h.Param(kRaysRandomSeed).u.sd.value));
     g_calls.clear();
-    DrawRays(ModuleRenderer(), Record);
-    ReleaseEmitterPath(&h.host.in);
+    DrawRays(ModuleRenderer(), settings, path, nullptr, Record);
+    ReleaseEmitterPath(path, &h.host.in);
 }
 
 // How many numbers the generator gave since it was seeded with `seed`: where the next four
@@ -134,17 +134,15 @@ TEST(RayDrawing, NoRaysAndNoNumbersWithoutDensityOrWithoutSource) {
         // Brightness map of a transparent layer: every slot stops after its place (R1 to R3).
         CRaysHost h(100, 50);
         h.SetInt(kRaysDensity, 5);
-        h.SetInt(kRaysStandardPath, kEmitterRasterMask);
+        h.SetInt(kRaysStandardPath, static_cast<A_long>(EEmitterKind::kRasterMask));
         h.SetInt(kRaysAddMotionType, 2);
         std::vector<float> map(100 * 50, 0.0f);
         h.host.in.local_time_step = 1;
         SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-        FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-        ModuleRenderer().state.sourceMap = map.data();
+        const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.width);
         SeedRandom(0);
         g_calls.clear();
-        DrawRays(ModuleRenderer(), Record);
-        ModuleRenderer().state.sourceMap = nullptr;
+        DrawRays(ModuleRenderer(), settings, settings.emitter, map.data(), Record);
         EXPECT_TRUE(g_calls.empty());
         EXPECT_EQ(DrawsSinceSeed(0), 5 * 3);
     }
@@ -153,7 +151,7 @@ TEST(RayDrawing, NoRaysAndNoNumbersWithoutDensityOrWithoutSource) {
 TEST(RayDrawing, WholeFieldPlacesTheFirstRayFromTheFirstTwoNumbers) {
     CRaysHost h(100, 50);
     h.SetInt(kRaysDensity, 1);
-    h.SetInt(kRaysStandardPath, kEmitterWholeField);
+    h.SetInt(kRaysStandardPath, static_cast<A_long>(EEmitterKind::kWholeField));
     h.SetInt(kRaysAddMotionType, 1);
     DrawRecorded(h);
     ASSERT_EQ(g_calls.size(), 1u);
@@ -228,7 +226,7 @@ TEST(RayDrawing, TheJitterIntegerIsIntMinWhereTheSumLeavesInt32) {
     for (const CCase& c : {CCase{17697, 0.038f + (1578 - 1000) / 2000.0f * 0.01f}, {17698, 0.038f - 0.01324f}}) {
         CRaysHost h(1000, 20);
         h.SetInt(kRaysDensity, 1);
-        h.SetInt(kRaysStandardPath, kEmitterLine);
+        h.SetInt(kRaysStandardPath, static_cast<A_long>(EEmitterKind::kLine));
         h.SetPoint(kRaysStart, 0, 10);
         h.SetPoint(kRaysControlEnd, 1000, 10);
         h.SetFixed(kRaysMotionAmplitude, 0);
@@ -282,7 +280,7 @@ TEST(RayDrawing, SourceColourAndSizeComeFromThePixelUnderTheRay) {
 TEST(RayDrawing, RaysOutsideTheVisibleStretchVanishButKeepTheirNumbers) {
     CRaysHost h(1000, 20);
     h.SetInt(kRaysDensity, 20);
-    h.SetInt(kRaysStandardPath, kEmitterLine);
+    h.SetInt(kRaysStandardPath, static_cast<A_long>(EEmitterKind::kLine));
     h.SetPoint(kRaysStart, 0, 10);
     h.SetPoint(kRaysControlEnd, 1000, 10);
     h.SetFixed(kRaysMotionAmplitude, 0);

@@ -2,10 +2,8 @@
 
 #include "effects/rays/rays_params.h"
 #include "effects/rays/rays_render.h"
-#include "effects/rays/rays_settings.h"
 #include "framework/module.h"
 #include "framework/strip_sequence.h"
-#include "geometry/emitter_path.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 
@@ -31,8 +29,6 @@ PF_Err RaysTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_Pa
 
 void ResetRaysGlobals() {
     ResetRenderState();
-    ResetEmitterPath();
-    g_raysSettings = RaysSettings{};
     platform::SetPageAllocFailure(-1);
 }
 

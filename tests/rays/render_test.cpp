@@ -27,33 +27,34 @@ TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
     h.SetPoint(kRaysCentripetalCenter, 11, 12);
     h.SetAngle(kRaysMotionDirection, 0);
     h.SetColor(kRaysColorOfRays, 1, 2, 3);
-    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
     const CGlintRenderState& s = ModuleRenderer().state;
-    const RaysSettings& rs = g_raysSettings;
-    EXPECT_FLOAT_EQ(s.glint.size, 0.0f);  // no frame set up: width 0
+    RaysSettings rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.width);
+    EXPECT_FLOAT_EQ(rs.glint.size, 0.0f);  // no frame set up: width 0
     SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-    EXPECT_FLOAT_EQ(s.glint.size, 125.0f);
-    EXPECT_FLOAT_EQ(s.glint.width, 18.75f);
+    rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.width);
+    EXPECT_FLOAT_EQ(rs.glint.size, 125.0f);
+    EXPECT_FLOAT_EQ(rs.glint.width, 18.75f);
     EXPECT_FLOAT_EQ(rs.motionDirection, 1.5707964f);
     EXPECT_FLOAT_EQ(rs.motionAmplitude, 7.5e-5f);
     EXPECT_FLOAT_EQ(rs.jittering, 0.01f);
     EXPECT_FLOAT_EQ(rs.angleJittering, 3.6f);
-    EXPECT_FLOAT_EQ(s.glint.colorRainbow, 125.0f);
+    EXPECT_FLOAT_EQ(rs.glint.colorRainbow, 125.0f);
+    EXPECT_FLOAT_EQ(rs.fading, 0.8f);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);  // the render hands both to the render state
     EXPECT_FLOAT_EQ(s.hueShift, 125.0f);
     EXPECT_FLOAT_EQ(s.shadeFading, 0.8f);
-    EXPECT_FLOAT_EQ(s.glint.colority, 0.4f);
-    EXPECT_FLOAT_EQ(s.glint.colorityRest, 0.6f);
-    EXPECT_EQ(g_emitterPath.controlX[0], -6.0f);
-    EXPECT_EQ(g_emitterPath.controlX[2], 321.0f);  // "End" is the third control point
-    EXPECT_EQ(g_emitterPath.controlY[2], 7.0f);
+    EXPECT_FLOAT_EQ(rs.glint.colority, 0.4f);
+    EXPECT_FLOAT_EQ(rs.glint.colorityRest, 0.6f);
+    EXPECT_EQ(rs.emitter.controlX[0], -6.0f);
+    EXPECT_EQ(rs.emitter.controlX[2], 321.0f);  // "End" is the third control point
+    EXPECT_EQ(rs.emitter.controlY[2], 7.0f);
     EXPECT_EQ(rs.centripetalX, 11.0f);
-    EXPECT_EQ(s.glint.colorB, 3);
+    EXPECT_EQ(rs.glint.colorB, 3);
     EXPECT_EQ(rs.density, 100.0f);
     EXPECT_FLOAT_EQ(rs.angleFrequency, 25.0f / 60.0f);
     EXPECT_FLOAT_EQ(rs.colorAmplitude, 25.0f * 2.55f);
     h.SetAngle(kRaysMotionDirection, 135);
-    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
+    rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.width);
     EXPECT_FLOAT_EQ(rs.motionDirection, 3.9269907f);
 }
 
@@ -66,11 +67,13 @@ TEST(RaysRender, CompletenessGivesFractionAndParity) {
     for (const CCase& c : {CCase{100, 1.0f, 7}, {150, 0.5f, 1}, {-150, -0.5f, -1}, {250, 0.5f, 0}, {-250, -0.5f, 0},
                            {30, 0.3f, 0}}) {
         CRaysHost h;
-        g_emitterPath.completenessParity = 7;
         h.SetFixed(kRaysCompleteness, c.percent);
-        FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-        EXPECT_NEAR(g_emitterPath.completenessFraction, c.fraction, 1e-6f) << c.percent;
-        EXPECT_EQ(g_emitterPath.completenessParity, c.parity) << c.percent;
+        // The parity a completeness of exactly 100 leaves as it was.
+        CEmitterPath path;
+        path.completenessParity = 7;
+        SetPathCompleteness(path, ReadRaysSettings(&h.host.in, h.ParamList(), 0).emitter.completeness);
+        EXPECT_NEAR(path.completenessFraction, c.fraction, 1e-6f) << c.percent;
+        EXPECT_EQ(path.completenessParity, c.parity) << c.percent;
     }
 }
 
@@ -83,20 +86,18 @@ TEST(RaysRender, TheFrameIndexIsTheTimeInWholeSteps) {
         CRaysHost h;
         h.host.in.current_time = c.time;
         h.host.in.local_time_step = c.step;
-        FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-        EXPECT_EQ(g_raysSettings.frameIndex, c.index) << c.time << "/" << c.step;
-        EXPECT_EQ(g_raysSettings.frameTime, static_cast<float>(c.index));
+        const RaysSettings rs = ReadRaysSettings(&h.host.in, h.ParamList(), 0);
+        EXPECT_EQ(rs.frameIndex, c.index) << c.time << "/" << c.step;
+        EXPECT_EQ(rs.frameTime, static_cast<float>(c.index));
     }
 }
 
 TEST(RaysRender, ADensityFromAPresetFileIsBoundedByItsValidRange) {
     CRaysHost h;
     h.SetInt(kRaysDensity, 50000000);
-    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-    EXPECT_EQ(g_raysSettings.density, 10000.0f);
+    EXPECT_EQ(ReadRaysSettings(&h.host.in, h.ParamList(), 0).density, 10000.0f);
     h.SetInt(kRaysDensity, -3);
-    FillRaysSettings(ModuleRenderer().state, &h.host.in, h.ParamList());
-    EXPECT_EQ(g_raysSettings.density, 0.0f);
+    EXPECT_EQ(ReadRaysSettings(&h.host.in, h.ParamList(), 0).density, 0.0f);
 }
 
 TEST(RaysRender, ReplaceKeepsRaysAloneNormalAndAddKeepTheLayerElsewhere) {
@@ -154,27 +155,27 @@ TEST(RaysRender, TheSameSeedAndTimeGiveTheSamePicture) {
 }
 
 TEST(RaysRender, MapsAreFreedAndAMapThatCannotBeHadDrawsNothing) {
-    for (int kind : {kEmitterRasterMask, kEmitterContour, kEmitterWholeField}) {
+    for (EEmitterKind kind : {EEmitterKind::kRasterMask, EEmitterKind::kContour, EEmitterKind::kWholeField}) {
+        const int k = static_cast<int>(kind);
         CRaysHost h(64, 48);
         h.FillIn(255, 200, 200, 200);
-        h.SetInt(kRaysStandardPath, kind);
+        h.SetInt(kRaysStandardPath, k);
         const long before = platform::PageAllocOutstanding();
         ASSERT_EQ(h.Render(0), PF_Err_NONE);
-        EXPECT_FALSE(h.OutputEmpty()) << kind;
-        EXPECT_EQ(platform::PageAllocOutstanding(), before) << kind;
+        EXPECT_FALSE(h.OutputEmpty()) << k;
+        EXPECT_EQ(platform::PageAllocOutstanding(), before) << k;
         platform::SetPageAllocFailure(0);
         ASSERT_EQ(h.Render(0), PF_Err_NONE);
         platform::SetPageAllocFailure(-1);
-        EXPECT_EQ(h.OutputEmpty(), kind != kEmitterWholeField) << kind;
-        EXPECT_EQ(platform::PageAllocOutstanding(), before) << kind;
+        EXPECT_EQ(h.OutputEmpty(), kind != EEmitterKind::kWholeField) << k;
+        EXPECT_EQ(platform::PageAllocOutstanding(), before) << k;
         EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
-        EXPECT_EQ(g_raysSettings.alphaMask, nullptr);
     }
 }
 
 TEST(RaysRender, ARasterMaskOfATransparentLayerLeavesTheFrameEmpty) {
     CRaysHost h(64, 48);
-    h.SetInt(kRaysStandardPath, kEmitterRasterMask);
+    h.SetInt(kRaysStandardPath, static_cast<A_long>(EEmitterKind::kRasterMask));
     ASSERT_EQ(h.Render(0), PF_Err_NONE);
     EXPECT_TRUE(h.OutputEmpty());
 }

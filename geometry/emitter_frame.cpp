@@ -1,0 +1,28 @@
+#include "geometry/emitter_frame.h"
+
+#include "geometry/contour_emitter.h"
+#include "platform/platform.h"
+#include "render/render_state.h"
+#include "render/source_maps.h"
+
+CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data)
+    : path_(fromParams), in_data_(in_data) {
+    // The maps follow the chosen standard path, before a mask path overrides it.
+    const EEmitterKind kind = path_.emitterKind;
+    if (kind == EEmitterKind::kRasterMask) brightness_ = BuildSourceBrightnessMap(frame);
+    uint8_t* alphaMask = kind == EEmitterKind::kContour ? BuildSourceAlphaMask(frame) : nullptr;
+    const bool mapMissing = (kind == EEmitterKind::kRasterMask && brightness_ == nullptr) ||
+                            (kind == EEmitterKind::kContour && alphaMask == nullptr);
+    PrepareEmitterPath(path_, in_data_);
+    if (alphaMask != nullptr) SetupContourEmitter(path_, frame.width, frame.height, alphaMask, frame.resolutionScale);
+    platform::PageFree(alphaMask);  // the contour holds what it needs of it
+    const bool masked = path_.pathId != 0;
+    if (masked) path_.emitterKind = EEmitterKind::kBezier;
+    canEmit_ = IsEmitterKind(path_.emitterKind) && (masked || !mapMissing);
+}
+
+CEmitterFrame::~CEmitterFrame() {
+    platform::PageFree(brightness_);
+    FreeContourEmitter(path_);
+    ReleaseEmitterPath(path_, in_data_);
+}

@@ -1,0 +1,36 @@
+// The emitter of one render, shared by the particle and the rays effects: the path the parameters
+// describe, prepared for the frame, and the map of the layer that a pixel emitter picks from.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/emitter_path.h"
+#include "host/pf_api.h"
+
+struct CGlintRenderState;
+
+// Built at the start of a render, after the frame is set up. It builds the map the chosen
+// standard path needs (the brightness map of "Source as raster mask", the alpha mask of "Contour
+// alpha channel"), checks out a chosen mask path or measures the shape, traces the contour, and
+// lets a chosen mask stand in for the standard path. What it took goes back when it goes: maps and
+// contour freed, the mask path checked in, the suites released.
+class CEmitterFrame {
+public:
+    CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data);
+    ~CEmitterFrame();
+    CEmitterFrame(const CEmitterFrame&) = delete;
+    CEmitterFrame& operator=(const CEmitterFrame&) = delete;
+
+    const CEmitterPath& Path() const { return path_; }
+    // Frame-sized brightness of the layer for the raster emitter; null for every other kind.
+    const float* BrightnessMap() const { return brightness_; }
+    // False when there is nothing to emit from: a kind no choice names, or a map that could not
+    // be had (unless a mask path stands in).
+    bool CanEmit() const { return canEmit_; }
+
+private:
+    CEmitterPath path_;
+    PF_InData* in_data_;
+    float* brightness_ = nullptr;
+    bool canEmit_ = false;
+};

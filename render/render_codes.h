@@ -73,11 +73,3 @@ enum class ERingType : uint8_t {
 };
 
 enum class ESpriteVariant : uint8_t { kLarge, kMedium, kSmall };
-
-// "Mix with original": how the drawn light meets the layer once the frame is drawn. Any other
-// value mixes nothing.
-enum class EMixMode : uint8_t {
-    kReplace = 1,  // the light alone on transparent black
-    kNormal = 2,
-    kAdd = 3,
-};

@@ -85,7 +85,7 @@ RaysSettings ReadRaysSettings(PF_InData* in_data, PF_ParamDef* params[], int32_t
     rs.centripetalY = PointParamY(params, kRaysCentripetalCenter);
     ReadMotion(rs, params);
     ReadOscillations(rs, params);
-    rs.frameIndex = in_data->local_time_step != 0 ? in_data->current_time / in_data->local_time_step : 0;
+    rs.frameIndex = in_data->local_time_step != 0 ? int64_t{in_data->current_time} / in_data->local_time_step : 0;
     rs.frameTime = static_cast<float>(rs.frameIndex);
     return rs;
 }

@@ -40,7 +40,7 @@ struct RaysSettings {
     uint32_t seed = 0;  // of the frame's random sequence
     EMixMode mix{};
 
-    int32_t frameIndex = 0;
+    int64_t frameIndex = 0;  // 64 bits: the most negative time over a step of -1 has no 32-bit quotient
     float frameTime = 0;  // the time of every animated term
     float density = 0;    // number of rays
     float motionSpeed = 0;

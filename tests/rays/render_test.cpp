@@ -1,6 +1,7 @@
 // The render: parameters scaled into the module's records, the frame cleared, drawn and mixed.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -80,9 +81,12 @@ TEST(RaysRender, CompletenessGivesFractionAndParity) {
 TEST(RaysRender, TheFrameIndexIsTheTimeInWholeSteps) {
     struct CCase {
         A_long time, step;
-        int32_t index;
+        int64_t index;
     };
-    for (const CCase& c : {CCase{7, 2, 3}, {-7, 2, -3}, {7, 0, 0}, {0, 1, 0}, {100, 1, 100}}) {
+    // The most negative time over -1 has no 32-bit quotient.
+    for (const CCase& c : {CCase{7, 2, 3}, {-7, 2, -3}, {7, 0, 0}, {0, 1, 0}, {100, 1, 100},
+                           {INT_MIN, -1, 2147483648LL}, {INT_MIN, 1, -2147483648LL}, {INT_MAX, INT_MIN, 0},
+                           {INT_MIN, INT_MIN, 1}}) {
         CRaysHost h;
         h.host.in.current_time = c.time;
         h.host.in.local_time_step = c.step;

@@ -20,6 +20,7 @@
 #include "tools/fxhost/abi_walk.h"
 #include "tools/fxhost/downsample.h"
 #include "tools/fxhost/drawbot_soft.h"
+#include "tools/fxhost/frame_names.h"
 #include "tools/fxhost/host_sim.h"
 #include "tools/fxhost/image_io.h"
 #include "tools/fxhost/instance_setup.h"
@@ -119,13 +120,6 @@ const CModuleIdentity* IdentityByMatchName(const std::string& matchName) {
     return nullptr;
 }
 
-std::string Numbered(const std::string& pattern, int frame) {
-    if (pattern.find('%') == std::string::npos) return pattern;
-    char text[4096];
-    std::snprintf(text, sizeof text, pattern.c_str(), frame);
-    return text;
-}
-
 // Global set-up, parameter set-up and the defaults and values the user gave.
 void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int width, int height) {
     const CInstanceSettings settings{o.preset, o.mask, o.sets, o.withheld};
@@ -201,6 +195,8 @@ int Params(const CLoadedModule& module, const COptions& o) {
 
 int Render(const CLoadedModule& module, const COptions& o) {
     if (o.input.empty() || o.output.empty()) Fail("render needs --input and --output");
+    for (const auto& [option, pattern] : {std::pair{"--output", o.output}, std::pair{"--raw", o.raw}})
+        if (const std::string what = CheckFrameNamePattern(pattern); !what.empty()) Fail(std::string(option) + " " + what);
     CPicture picture;
     std::string error = ReadPicture(o.input, picture);
     if (!error.empty()) Fail(error);
@@ -224,10 +220,10 @@ int Render(const CLoadedModule& module, const COptions& o) {
         if (err != PF_Err_NONE) Fail("render failed with " + std::to_string(err));
         CPicture result;
         FrameToPicture(output, result);
-        error = WritePicture(Numbered(o.output, frame), result);
+        error = WritePicture(FrameFileName(o.output, frame), result);
         if (!error.empty()) Fail(error);
         if (!o.raw.empty()) {
-            error = WriteRawFrame(Numbered(o.raw, frame), output);
+            error = WriteRawFrame(FrameFileName(o.raw, frame), output);
             if (!error.empty()) Fail(error);
         }
     }

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include "tools/fxhost/text_lines.h"
 
 #if defined(FX_HAVE_PNG)
 #include <png.h>
@@ -15,13 +19,32 @@ bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// Longer header lines than this are no PAM header.
+constexpr size_t kMaxHeaderLine = 1024;
+
+// The bytes of a file from the read position to its end; the position stays.
+uint64_t BytesLeft(std::istream& file) {
+    const std::streampos here = file.tellg();
+    file.seekg(0, std::ios::end);
+    const std::streampos end = file.tellg();
+    file.seekg(here);
+    return here >= 0 && end > here ? static_cast<uint64_t>(end - here) : 0;
+}
+
+std::string SizeText(uint64_t width, uint64_t height) { return std::to_string(width) + " x " + std::to_string(height); }
+
 std::string ReadPam(const std::string& path, CPicture& picture) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return path + ": a folder, not a picture";
     std::ifstream file(path, std::ios::binary);
     if (!file) return "cannot open " + path;
     std::string line;
     int width = 0, height = 0, depth = 0, maxval = 0;
-    if (!std::getline(file, line) || line != "P7") return path + ": not a PAM file";
-    while (std::getline(file, line) && line != "ENDHDR") {
+    if (ReadLimitedLine(file, &line, kMaxHeaderLine) != ELineRead::kLine || line != "P7") return path + ": not a PAM file";
+    for (;;) {
+        const ELineRead read = ReadLimitedLine(file, &line, kMaxHeaderLine);
+        if (read == ELineRead::kTooLong) return path + ": a header line longer than " + std::to_string(kMaxHeaderLine);
+        if (read == ELineRead::kEnd || line == "ENDHDR") break;
         std::istringstream words(line);
         std::string key;
         words >> key;
@@ -32,10 +55,16 @@ std::string ReadPam(const std::string& path, CPicture& picture) {
     }
     if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || depth != 4 || (maxval != 255 && maxval != 65535))
         return path + ": only RGBA PAM files of 8 or 16 bits";
+    const int bits = maxval == 255 ? 8 : 16;
+    const size_t count = static_cast<size_t>(width) * height * 4;
+    // The pixels the header declares must be in the file before memory is taken for them.
+    const uint64_t left = BytesLeft(file);
+    if (left < count * (bits / 8))
+        return path + ": declares " + SizeText(width, height) + " pixels of " + std::to_string(bits) + " bits (" +
+               std::to_string(count * (bits / 8)) + " bytes) but holds " + std::to_string(left);
     picture.width = width;
     picture.height = height;
-    picture.bits = maxval == 255 ? 8 : 16;
-    const size_t count = static_cast<size_t>(width) * height * 4;
+    picture.bits = bits;
     picture.rgba.resize(count);
     std::vector<uint8_t> bytes(count * (picture.bits / 8));
     if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
@@ -60,6 +89,9 @@ std::string WritePam(const std::string& path, const CPicture& picture) {
 }
 
 #if defined(FX_HAVE_PNG)
+// The most a deflate stream can expand: 1032 bytes out of one byte in.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
 std::string ReadPng(const std::string& path, CPicture& picture) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -68,6 +100,16 @@ std::string ReadPng(const std::string& path, CPicture& picture) {
     if (image.width > 32768 || image.height > 32768) {
         png_image_free(&image);
         return path + ": picture too large";
+    }
+    // Every row holds a filter byte and at least one bit per pixel, deflated at most 1032 to 1:
+    // a file too small for the rows it declares is refused before memory is taken for them.
+    std::error_code error;
+    const uint64_t fileBytes = std::filesystem::file_size(path, error);
+    const uint64_t leastRows = uint64_t{image.height} * (1 + (uint64_t{image.width} + 7) / 8);
+    if (error || leastRows > fileBytes * kDeflateMaxRatio) {
+        png_image_free(&image);
+        return path + ": declares " + SizeText(image.width, image.height) + " pixels, more than its " +
+               std::to_string(error ? 0 : fileBytes) + " bytes can hold";
     }
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
@@ -87,6 +129,7 @@ std::string ReadPng(const std::string& path, CPicture& picture) {
             return path + ": unreadable PNG";
         }
         png_init_io(png, fp);
+        png_set_user_limits(png, 32768, 32768);
         png_read_info(png, info);
         png_set_expand(png);
         png_set_gray_to_rgb(png);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -403,7 +404,7 @@ int Textures(const CLoadedModule& module) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "convert") {
         CPicture picture;
         std::string error = ReadPicture(argv[2], picture);
@@ -426,4 +427,13 @@ int main(int argc, char** argv) {
 #endif
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Pictures and frames of the size a file declares that this machine cannot hold.
+        Fail("out of memory: the pictures or frames of this command do not fit");
+    }
 }

@@ -61,6 +61,11 @@ TEST(MaskPathFile, MalformedLinesAreRefusedByNumber) {
         {"path 1\n1 2 3 4 5 nan\n", "line 2: \"nan\" is not a finite number"},
         {"path 1\n1 2 3 4 5 1e999\n", "line 2: \"1e999\" is not a finite number"},
         {"path 1\n1 2 3 4 5 6,\n", "line 2: \"6,\" is not a finite number"},
+        {"path 1\npath 2\npath 01\n", "line 3: path ID 1 is used twice"},
+        // A bad word is quoted short, and bytes that are not printable never reach the message.
+        {"path 1\n1 2 3 4 5 abcdefghijklmnopqrstuvwxyz0123\n",
+         "line 2: \"abcdefghijklmnopqrstuvwx\"... is not a finite number"},
+        {"path 1 in\x01ver\xE9\n", "line 1: unexpected \"in\\x01ver\\xE9\" (expected open, closed or inverted, each at most once)"},
     };
     for (const Row& row : rows) {
         std::vector<CMaskPath> paths{CMaskPath{}};
@@ -73,6 +78,50 @@ TEST(MaskPathFile, MalformedLinesAreRefusedByNumber) {
     std::string error;
     EXPECT_FALSE(ReadMaskPathFile("/nonexistent/masks.txt", &paths, &error));
     EXPECT_EQ(error, "cannot open mask path file /nonexistent/masks.txt");
+}
+
+TEST(MaskPathFile, HostileTextIsRefusedWithAShortMessage) {
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"a NUL in a number", std::string("path 1\n1 2 3 4 5 6\0\0\0x\n", 26), "line 2: \"6\\x00\\x00\\x00x\" is not a finite number"},
+        {"a line beyond the limit", "path 1\n" + std::string(4097, '1') + "\n", "line 2: longer than 4096 characters"},
+        {"a long line without a break", "# " + std::string(100000, 'x'), "line 1: longer than 4096 characters"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<CMaskPath> paths;
+        std::string error;
+        EXPECT_FALSE(Read(row.text, &paths, &error));
+        EXPECT_EQ(error, row.error);
+    }
+    // A line of exactly the limit is read.
+    std::vector<CMaskPath> paths;
+    std::string error;
+    EXPECT_TRUE(Read("path 1\n1 2 3 4 5 6" + std::string(4096 - 11, ' ') + "\n", &paths, &error)) << error;
+}
+
+TEST(MaskPathFile, AFolderIsRefused) {
+    std::vector<CMaskPath> paths;
+    std::string error;
+    EXPECT_FALSE(ReadMaskPathFile(::testing::TempDir(), &paths, &error));
+    EXPECT_EQ(error, "cannot open mask path file " + ::testing::TempDir() + " (a folder)");
+}
+
+TEST(MaskPathFile, ManyPathsWithDistinctIdsAreRead) {
+    // Far more paths than a layer has masks; the IDs are checked against each other as they come.
+    std::string text;
+    for (int id = 1; id <= 20000; ++id) text += "path " + std::to_string(id) + "\n0 0 0 0 0 0\n";
+    std::vector<CMaskPath> paths;
+    std::string error;
+    EXPECT_FALSE(Read(text + "path 19999\n", &paths, &error));
+    EXPECT_EQ(error, "line 40001: path ID 19999 is used twice");
+    ASSERT_TRUE(Read(text, &paths, &error)) << error;
+    EXPECT_EQ(paths.size(), 20000u);
+    EXPECT_EQ(paths.back().id, 20000);
 }
 
 TEST(MaskPathSuites, ServeTheStoredPaths) {

@@ -3,10 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <unordered_set>
+
+#include "tools/fxhost/text_lines.h"
 
 namespace {
+// Longer lines are no vertex or path line a person writes.
+constexpr size_t kMaxMaskLine = 4096;
+
 std::vector<CMaskPath> g_maskPaths;
 long g_checkedOut = 0;
 
@@ -44,7 +52,7 @@ bool ParseAttributes(const std::vector<std::string>& tokens, CMaskPath* path, st
             path->inverted = true;
             sawInverted = true;
         } else {
-            *what = "unexpected \"" + word + "\" (expected open, closed or inverted, each at most once)";
+            *what = "unexpected " + QuotedPrefix(word) + " (expected open, closed or inverted, each at most once)";
             return false;
         }
     }
@@ -132,18 +140,23 @@ const PF_PathDataSuite1 kDataSuite = [] {
 
 bool ReadMaskPaths(std::istream& in, std::vector<CMaskPath>* paths, std::string* error) {
     std::vector<CMaskPath> read;
+    std::unordered_set<PF_PathID> ids;
     std::string line, what;
-    for (long number = 1; std::getline(in, line); ++number) {
-        const std::vector<std::string> tokens = Tokens(line);
-        if (tokens.empty()) continue;
-        if (tokens[0] == "path") {
+    for (long number = 1;; ++number) {
+        const ELineRead status = ReadLimitedLine(in, &line, kMaxMaskLine);
+        if (status == ELineRead::kEnd) break;
+        if (status == ELineRead::kTooLong) {
+            what = "longer than " + std::to_string(kMaxMaskLine) + " characters";
+        } else if (const std::vector<std::string> tokens = Tokens(line); tokens.empty()) {
+            continue;
+        } else if (tokens[0] == "path") {
             CMaskPath path;
             if (tokens.size() < 2 || !ParseId(tokens[1], &path.id)) {
                 what = "\"path\" needs an ID from 1 to 2147483647";
+            } else if (!ids.insert(path.id).second) {
+                what = "path ID " + std::to_string(path.id) + " is used twice";
             } else {
-                for (const CMaskPath& other : read)
-                    if (other.id == path.id) what = "path ID " + tokens[1] + " is used twice";
-                if (what.empty()) ParseAttributes(tokens, &path, &what);
+                ParseAttributes(tokens, &path, &what);
             }
             if (what.empty()) read.push_back(path);
         } else if (read.empty()) {
@@ -154,7 +167,7 @@ bool ReadMaskPaths(std::istream& in, std::vector<CMaskPath>* paths, std::string*
             double v[6];
             for (int i = 0; i < 6 && what.empty(); ++i)
                 if (!ParseNumber(tokens[static_cast<size_t>(i)], &v[i]))
-                    what = "\"" + tokens[static_cast<size_t>(i)] + "\" is not a finite number";
+                    what = QuotedPrefix(tokens[static_cast<size_t>(i)]) + " is not a finite number";
             if (what.empty()) read.back().vertices.push_back(PF_PathVertex{v[0], v[1], v[2], v[3], v[4], v[5]});
         }
         if (!what.empty()) {
@@ -162,14 +175,22 @@ bool ReadMaskPaths(std::istream& in, std::vector<CMaskPath>* paths, std::string*
             return false;
         }
     }
+    if (in.bad()) {
+        if (error != nullptr) *error = "cannot read the text";
+        return false;
+    }
     *paths = std::move(read);
     return true;
 }
 
 bool ReadMaskPathFile(const std::string& fileName, std::vector<CMaskPath>* paths, std::string* error) {
-    std::ifstream file(fileName);
-    if (!file) {
-        if (error != nullptr) *error = "cannot open mask path file " + fileName;
+    std::error_code code;
+    // A folder opens for reading on some systems and reads as no text at all.
+    const bool folder = std::filesystem::is_directory(fileName, code);
+    std::ifstream file;
+    if (!folder) file.open(fileName);
+    if (folder || !file) {
+        if (error != nullptr) *error = "cannot open mask path file " + fileName + (folder ? " (a folder)" : "");
         return false;
     }
     return ReadMaskPaths(file, paths, error);

@@ -91,11 +91,25 @@ bool AsciiEqualNoCase(const char* a, size_t aLength, const char* b) {
     return true;
 }
 
-// folder + name into a path buffer; empty when the name is empty or the whole does not fit, so
-// that a cut path never opens another file.
+// Names in an index name files in the effect folder or in folders below it. A name that is
+// absolute, names a drive or a stream (':'), or steps up a folder (a part of two or more dots,
+// which Windows may read as '..') would reach files outside: it names nothing.
+bool StaysInPresetFolder(const char* name) {
+    if (name[0] == '/' || name[0] == '\\' || std::strchr(name, ':') != nullptr) return false;
+    for (const char* part = name; *part != '\0';) {
+        const size_t length = std::strcspn(part, "/\\");
+        if (length >= 2 && std::strspn(part, ".") >= length) return false;
+        part += length;
+        if (*part != '\0') ++part;
+    }
+    return true;
+}
+
+// folder + name into a path buffer; empty when the name is empty, leaves the folder or the whole
+// does not fit, so that a cut path never opens another file.
 void JoinPresetPath(char* path, const char* folder, const char* name) {
     path[0] = '\0';
-    if (name == nullptr || name[0] == '\0') return;
+    if (name == nullptr || name[0] == '\0' || !StaysInPresetFolder(name)) return;
     const size_t folderLength = std::strlen(folder);
     const size_t nameLength = std::strlen(name);
     if (folderLength + nameLength + 1 > kPresetPathCapacity) return;

@@ -125,6 +125,40 @@ TEST(PresetIndex, RefusesAPathLongerThanItsBuffer) {
     EXPECT_EQ(std::string(strip.entries[1].path), folder + "short.txt");
 }
 
+TEST(PresetIndex, NamesThatLeaveThePresetFolderNameNothing) {
+    struct CNameCase {
+        const char* name;
+        bool kept;
+    };
+    const CNameCase cases[] = {
+        {"../../../x.txt", false},      {"..\\..\\x.txt", false},   {"sub/../../x.txt", false},
+        {"sub\\..\\x.txt", false},   {"..", false},                {".../x.txt", false},
+        {"/etc/passwd", false},         {"\\\\server\\share\\x.txt", false},
+        {"\\x.txt", false},            {"C:\\x.txt", false},         {"c:x.txt", false},
+        {"x.txt:stream", false},        {"thumbs\\ring.bmp", true},  {"sub/x.txt", true},
+        {"./x.txt", true},              {"a..b.txt", true},           {".hidden.txt", true},
+        {"x.txt.", true},
+    };
+    for (const CNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("t\r\n[A]\r\n") + c.name + " " + c.name + "\r\n";
+        CPresetStrip strip;
+        CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        ParsePresetSection(reader, strip, "A", "/no/such/folder/");
+        ExpectEntries(strip, "/no/such/folder/", {{c.kept ? c.name : "", 0, 0}});
+    }
+}
+
+TEST(PresetIndex, AThumbnailOutsideTheFolderIsNotRead) {
+    // The bitmap exists, but only by climbing out of the effect folder.
+    std::strcpy(g_pluginPaths.effectFolder, (FixtureFolder() + "thumbs\\").c_str());
+    const std::string text = "t\r\n[A]\r\na.txt ..\\thumbs\\pil24_5x3.bmp\r\nb.txt pil24_5x3.bmp\r\n";
+    CPresetStrip strip;
+    CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ParsePresetSection(reader, strip, "A", g_pluginPaths.effectFolder);
+    ExpectEntries(strip, g_pluginPaths.effectFolder, {{"a.txt", 0, 0}, {"b.txt", 5, 3}});
+}
+
 TEST(PresetIndex, EntriesReleaseTheirThumbnails) {
     const long before = platform::PageAllocOutstanding();
     {

@@ -14,6 +14,7 @@
 #include "framework/module.h"
 #include "framework/numeric.h"
 #include "framework/preset_strip.h"
+#include "framework/preset_thumbnail.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr int8_t kCR = 13;
 constexpr int8_t kLF = 10;
 // Files beyond this size are not presets or thumbnails; they are refused, not read.
 constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
-constexpr int32_t kMaxThumbnailSide = 16384;
 // More entries than any strip can scroll through sensibly; further lines are ignored.
 constexpr int kMaxStripEntries = 10000;
 
@@ -123,14 +123,11 @@ void ClearStripEntries(CPresetStrip& strip) {
     strip.entryCount = 0;
 }
 
-uint32_t ReadLE32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 }  // namespace
 
-CPresetEntry::~CPresetEntry() { platform::PageFree(pixels); }
+CPresetEntry::~CPresetEntry() {
+    if (sharedPixels == nullptr) platform::PageFree(pixels);
+}
 
 // ---- text reader -------------------------------------------------------------------------
 
@@ -273,13 +270,12 @@ bool CPresetReader::FindPresetSection() {
 // ---- index file --------------------------------------------------------------------------
 
 void InitPresetEntry(CPresetEntry& entry, const char* effectFolder, const char* presetName,
-                     const char* thumbnailName, int32_t index) {
+                     const char* thumbnailName, int32_t index, CThumbnailCache& thumbnails) {
     entry.index = index;
     JoinPresetPath(entry.path, effectFolder, presetName);
     char thumbnailPath[kPresetPathCapacity];
     JoinPresetPath(thumbnailPath, effectFolder, thumbnailName);
-    if (thumbnailPath[0] != '\0') ReadBmpFile(thumbnailPath, &entry.width, &entry.height, &entry.pixels);
-    entry.stride = entry.width * 3;
+    if (thumbnailPath[0] != '\0') thumbnails.Assign(entry, thumbnailPath);
 }
 
 void ParsePresetSection(CPresetReader& reader, CPresetStrip& strip, const char* setName,
@@ -302,6 +298,7 @@ void ParsePresetSection(CPresetReader& reader, CPresetStrip& strip, const char* 
     if (entries == nullptr) return;
     reader.SetPosition(afterHeader);
     for (int i = 0; i < count; ++i) entries[i].index = i;
+    CThumbnailCache thumbnails;
     for (int i = 0; i < count; ++i) {
         if (!reader.NextPresetLine(&first) || first == '[') break;
         // Fresh buffers for every line, so a line without tokens never inherits the last names.
@@ -311,7 +308,7 @@ void ParsePresetSection(CPresetReader& reader, CPresetStrip& strip, const char* 
         reader.ReadPresetToken(presetName, sizeof presetName, &presetCut);
         reader.ReadPresetToken(thumbnailName, sizeof thumbnailName, &thumbnailCut);
         InitPresetEntry(entries[i], effectFolder, presetCut ? nullptr : presetName,
-                        thumbnailCut ? nullptr : thumbnailName, i);
+                        thumbnailCut ? nullptr : thumbnailName, i, thumbnails);
     }
     strip.entries = entries;
     strip.entryCount = count;
@@ -455,80 +452,43 @@ void ApplyPresetFile(const char* path, int n, PF_InData* in_data, PF_OutData* ou
     ApplyPresetValues(reader, n, in_data, out_data, params);
 }
 
-// ---- thumbnails --------------------------------------------------------------------------
-
-bool DecodeThumbnail(const uint8_t* data, size_t size, int32_t* width, int32_t* height, uint8_t** pixels) {
-    *width = 0;
-    *height = 0;
-    if (data == nullptr || size < 30) return false;
-    const uint32_t dataOffset = ReadLE32(data + 10);
-    const int32_t w = static_cast<int32_t>(ReadLE32(data + 18));
-    const int32_t h = static_cast<int32_t>(ReadLE32(data + 22));
-    const uint16_t bits = ReadLE16(data + 28);
-    if (bits != 24 && bits != 8) return false;
-    // A negative height marks rows stored top row first.
-    if (w <= 0 || w > kMaxThumbnailSide || h == 0 || h < -kMaxThumbnailSide || h > kMaxThumbnailSide) return false;
-    const bool topDown = h < 0;
-    const size_t rows = static_cast<size_t>(topDown ? -h : h);
-    const size_t cols = static_cast<size_t>(w);
-    const size_t rowBytes = bits == 24 ? cols * 3 + cols % 4 : cols + (cols % 4 != 0 ? 4 - cols % 4 : 0);
-    if (dataOffset > size || rows * rowBytes > size - dataOffset) return false;
-
-    // The palette follows the information header; headers of other sizes than 40 bytes (such
-    // as the 124-byte one) move it. Entries past the end of the file read as black.
-    uint8_t palette[1024] = {};
-    if (bits == 8) {
-        const uint32_t headerSize = ReadLE32(data + 14);
-        const size_t paletteOffset = headerSize >= 40 && headerSize <= 124 ? 14 + headerSize : 54;
-        if (paletteOffset < size) std::memcpy(palette, data + paletteOffset, std::min<size_t>(1024, size - paletteOffset));
-    }
-    auto* out = static_cast<uint8_t*>(platform::PageAlloc(rows * cols * 3));
-    if (out == nullptr) return false;
-    for (size_t y = 0; y < rows; ++y) {
-        const uint8_t* row = data + dataOffset + rowBytes * (topDown ? y : rows - 1 - y);
-        uint8_t* dst = out + y * cols * 3;
-        for (size_t x = 0; x < cols; ++x) {
-            const uint8_t* bgr = bits == 24 ? row + x * 3 : palette + row[x] * 4;
-            dst[x * 3 + 0] = bgr[2];
-            dst[x * 3 + 1] = bgr[1];
-            dst[x * 3 + 2] = bgr[0];
-        }
-    }
-    *width = w;
-    *height = static_cast<int32_t>(rows);
-    *pixels = out;
-    return true;
-}
-
-bool ReadBmpFile(const char* path, int32_t* width, int32_t* height, uint8_t** pixels) {
-    *width = 0;
-    *height = 0;
-    CPresetFileBytes bytes(path);
-    return bytes.Data() != nullptr && DecodeThumbnail(bytes.Data(), bytes.Size(), width, height, pixels);
-}
-
 // ---- files -------------------------------------------------------------------------------
 
-CPresetFileBytes::CPresetFileBytes(const char* path) {
+CPresetFile::CPresetFile(const char* path) {
     if (path == nullptr || path[0] == '\0') return;
     const std::string native = NativePath(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error)) return;
-    std::ifstream file(native, std::ios::binary);
-    if (!file) return;
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    if (length <= 0 || static_cast<uint64_t>(length) > kMaxPresetFileBytes) return;
-    file.seekg(0, std::ios::beg);
-    auto* data = static_cast<uint8_t*>(platform::PageAlloc(static_cast<size_t>(length)));
+    file_.open(native, std::ios::binary);
+    if (!file_) return;
+    file_.seekg(0, std::ios::end);
+    const std::streamoff length = file_.tellg();
+    if (length < 0) return;
+    size_ = static_cast<uint64_t>(length);
+    open_ = true;
+}
+
+bool CPresetFile::ReadAt(uint64_t offset, void* destination, size_t n) {
+    if (!open_ || offset > size_ || n > size_ - offset) return false;
+    if (n == 0) return true;
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(offset));
+    file_.read(static_cast<char*>(destination), static_cast<std::streamsize>(n));
+    return file_.gcount() == static_cast<std::streamsize>(n);
+}
+
+CPresetFileBytes::CPresetFileBytes(const char* path) {
+    CPresetFile file(path);
+    if (!file.IsOpen() || file.Size() == 0 || file.Size() > kMaxPresetFileBytes) return;
+    const auto length = static_cast<size_t>(file.Size());
+    auto* data = static_cast<uint8_t*>(platform::PageAlloc(length));
     if (data == nullptr) return;
-    file.read(reinterpret_cast<char*>(data), length);
-    if (file.gcount() != length) {
+    if (!file.ReadAt(0, data, length)) {
         platform::PageFree(data);
         return;
     }
     data_ = data;
-    size_ = static_cast<size_t>(length);
+    size_ = length;
 }
 
 CPresetFileBytes::~CPresetFileBytes() { platform::PageFree(data_); }

@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <memory>
 
 #include "host/pf_api.h"
 
 struct CPresetStrip;
+class CThumbnailCache;
 
 constexpr size_t kPresetPathCapacity = 256;   // a path and its terminator
 constexpr size_t kPresetNameCapacity = 1024;  // a parameter name read from a preset file
@@ -23,6 +26,9 @@ struct CPresetEntry {
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;
+    // Entries that name one bitmap share its pixels through this owner; an entry without one
+    // owns `pixels` alone and releases them.
+    std::shared_ptr<uint8_t> sharedPixels;
 
     CPresetEntry() = default;
     CPresetEntry(const CPresetEntry&) = delete;
@@ -77,7 +83,7 @@ void ParsePresetSection(CPresetReader& reader, CPresetStrip& strip, const char* 
 // The same from the module's preset index file (g_pluginPaths).
 void LoadPresetSection(CPresetStrip& strip, const char* setName);
 void InitPresetEntry(CPresetEntry& entry, const char* effectFolder, const char* presetName,
-                     const char* thumbnailName, int32_t index);
+                     const char* thumbnailName, int32_t index, CThumbnailCache& thumbnails);
 
 // The first of parameters 0 to N-1 named `name` (ASCII case ignored) and its type; -1 for none.
 int FindParamByName(int n, PF_ParamDef* params[], const char* name, int* type);
@@ -92,10 +98,20 @@ void ApplyPresetFile(const char* path, int n, PF_InData* in_data, PF_OutData* ou
 // own fields here; until then the preset reader keeps a pair of its own.
 void BindPresetFrameSize(int32_t* width, int32_t* height);
 
-// A 24-bit or 8-bit palette Windows bitmap as red, green, blue per pixel, top row first, in a
-// page-allocated block. False (width and height 0, pixels untouched) for anything else.
-bool DecodeThumbnail(const uint8_t* data, size_t size, int32_t* width, int32_t* height, uint8_t** pixels);
-bool ReadBmpFile(const char* path, int32_t* width, int32_t* height, uint8_t** pixels);
+// A regular file opened for reading (Windows paths too); not open when it is missing or a folder.
+class CPresetFile {
+public:
+    explicit CPresetFile(const char* path);
+    bool IsOpen() const { return open_; }
+    uint64_t Size() const { return size_; }
+    // n bytes from the offset; false when the file has fewer.
+    bool ReadAt(uint64_t offset, void* destination, size_t n);
+
+private:
+    std::ifstream file_;
+    uint64_t size_ = 0;
+    bool open_ = false;
+};
 
 // A whole file in a page-allocated block; empty when it is missing, not a regular file, empty,
 // too large or unreadable.

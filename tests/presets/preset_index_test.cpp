@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,103 @@ TEST(PresetIndex, AThumbnailOutsideTheFolderIsNotRead) {
     CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     ParsePresetSection(reader, strip, "A", g_pluginPaths.effectFolder);
     ExpectEntries(strip, g_pluginPaths.effectFolder, {{"a.txt", 0, 0}, {"b.txt", 5, 3}});
+}
+
+// A bottom-up 24-bit bitmap of the given size, all black but for its top-left pixel (blue 1,
+// green 2, red 3); the rows are a hole in the file, so a large one costs no disk.
+void WriteLargeBitmap(const std::string& path, int32_t side) {
+    const uint32_t rowBytes = static_cast<uint32_t>(side * 3 + side % 4);
+    const uint32_t size = 54 + rowBytes * static_cast<uint32_t>(side);
+    uint8_t header[54] = {'B', 'M'};
+    const auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(side));
+    put32(22, static_cast<uint32_t>(side));
+    header[26] = 1;
+    header[28] = 24;
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    std::filesystem::resize_file(path, size);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(54 + static_cast<std::streamoff>(rowBytes) * (side - 1));
+    file.write("\x01\x02\x03", 3);
+}
+
+// prefix, i, suffix (appended one by one: GCC 12 misreads the chained + here as an overlap).
+std::string Numbered(const char* prefix, int i, const char* suffix) {
+    std::string text(prefix);
+    text.append(std::to_string(i)).append(suffix);
+    return text;
+}
+
+// An index of `count` entries: "p<i>.txt" with the thumbnail thumbnailOf(i).
+std::string IndexText(int count, const std::function<std::string(int)>& thumbnailOf) {
+    std::string text = "t\r\n[A]\r\n";
+    for (int i = 0; i < count; ++i) text.append(Numbered("p", i, ".txt ")).append(thumbnailOf(i)).append("\r\n");
+    return text;
+}
+
+TEST(PresetIndex, ManyEntriesNamingOneLargeBitmapShareOneSmallCopy) {
+    const std::string folder = ::testing::TempDir() + "large_thumbs/";
+    std::filesystem::create_directories(folder);
+    WriteLargeBitmap(folder + "large.bmp", 2000);
+    const std::string text = IndexText(800, [](int) { return "large.bmp"; });
+    const long before = platform::PageAllocOutstanding();
+    {
+        CPresetStrip strip;
+        CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        ParsePresetSection(reader, strip, "A", folder.c_str());
+        ASSERT_EQ(strip.entryCount, 800);
+        // One decoded copy of the part a slot shows, 91 x 69 pixels.
+        EXPECT_EQ(platform::PageAllocOutstanding(), before + 1);
+        for (int i = 0; i < strip.entryCount; ++i) {
+            const CPresetEntry& entry = strip.entries[i];
+            ASSERT_EQ(entry.pixels, strip.entries[0].pixels) << i;
+            ASSERT_EQ(entry.width, 91);
+            ASSERT_EQ(entry.height, 69);
+            ASSERT_EQ(entry.stride, 91 * 3);
+        }
+        EXPECT_EQ(strip.entries[0].pixels[0], 3);
+        EXPECT_EQ(strip.entries[0].pixels[1], 2);
+        EXPECT_EQ(strip.entries[0].pixels[2], 1);
+        EXPECT_EQ(strip.entries[0].pixels[3], 0);
+    }
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+}
+
+TEST(PresetIndex, AStripReadsThumbnailsUpToItsBudget) {
+    // 500 names of one bitmap of at least a slot's size: 8 MiB hold 8388608 / (91 x 69 x 3)
+    // = 445.3 of them, so the first 445 files are read and the others give no picture.
+    const std::string folder = ::testing::TempDir() + "budget_thumbs/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WriteLargeBitmap(folder + "large.bmp", 100);
+    for (int i = 0; i < 500; ++i)
+        std::filesystem::create_symlink("large.bmp", folder + Numbered("t", i, ".bmp"));
+    const std::string text = IndexText(500, [](int i) { return Numbered("t", i, ".bmp"); });
+    CPresetStrip strip;
+    CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ParsePresetSection(reader, strip, "A", folder.c_str());
+    ASSERT_EQ(strip.entryCount, 500);
+    for (int i = 0; i < strip.entryCount; ++i) {
+        ASSERT_EQ(strip.entries[i].pixels != nullptr, i < 445) << i;
+        ASSERT_EQ(std::string(strip.entries[i].path), folder + Numbered("p", i, ".txt"));
+    }
+}
+
+TEST(PresetIndex, ARunLengthThumbnailGivesAnEntryWithoutPicture) {
+    std::strcpy(g_pluginPaths.effectFolder, (FixtureFolder() + "thumbs\\").c_str());
+    const std::string text = "t\r\n[A]\r\na.txt rle8_16x4.bmp\r\nb.txt pil8_7x3.bmp\r\n";
+    CPresetStrip strip;
+    CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ParsePresetSection(reader, strip, "A", g_pluginPaths.effectFolder);
+    ExpectEntries(strip, g_pluginPaths.effectFolder, {{"a.txt", 0, 0}, {"b.txt", 7, 3}});
 }
 
 TEST(PresetIndex, EntriesReleaseTheirThumbnails) {

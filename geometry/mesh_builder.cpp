@@ -51,7 +51,7 @@ unsigned char CountBits(unsigned char v) {
     return n;
 }
 
-CMeshBuilder::CMeshBuilder() { mask.SetOutside(kOutsideLabel); }
+CMeshBuilder::CMeshBuilder(EPointIndex index) : points(index) { mask.SetOutside(kOutsideLabel); }
 
 CMeshBuilder::~CMeshBuilder() { DeleteLines(); }
 

@@ -31,7 +31,8 @@ constexpr unsigned char kJunction = 0x10;
 
 class CMeshBuilder {
 public:
-    CMeshBuilder();
+    // The point index the builder's set uses; the ordered tree is the plain one.
+    explicit CMeshBuilder(EPointIndex index = EPointIndex::kSpatialHash);
     ~CMeshBuilder();
     CMeshBuilder(const CMeshBuilder&) = delete;
     CMeshBuilder& operator=(const CMeshBuilder&) = delete;

@@ -108,15 +108,23 @@ struct CMyPointLess {
     bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
 };
 
+// Where a point set keeps its points. The ordered tree is the plain index; the spatial hash
+// finds the same points for every insert, or gives up (see CPointSetAmbiguity).
+enum class EPointIndex { kOrderedTree, kSpatialHash };
+
 class CMyPointSet {
 public:
+    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree) : index_(index) {}
+
     // The stored point equal to p, or p itself once stored.
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
     void Clear() { points_.clear(); }
     size_t GetSize() const { return points_.size(); }
+    EPointIndex Index() const { return index_; }
 
 private:
+    EPointIndex index_;
     std::set<TCRefPtr<CMyPoint>, CMyPointLess> points_;
 };

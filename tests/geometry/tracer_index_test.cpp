@@ -1,0 +1,141 @@
+// The tracer with its fast point index against the plain ordered tree: on a sweep of masks the
+// traced lines, the simplified lines and the output arrays are the same, bit for bit, point
+// objects shared in the same places and flags alike.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/random.h"
+#include "geometry/mesh_builder.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct CMaskCase {
+    std::string name;
+    int rows, columns;
+    std::vector<unsigned char> pixels;
+};
+
+CMaskCase MaskOf(std::string name, int rows, int columns, const std::function<bool(int, int)>& opaque) {
+    CMaskCase mask{std::move(name), rows, columns, {}};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) mask.pixels.push_back(opaque(r, c) ? 255 : 0);
+    return mask;
+}
+
+// Every line in order: closed, labels, and each point's exact coordinates, flags and which
+// point object it is (numbered by first appearance), so shared points show.
+std::string Describe(CBorderLineArray& lines) {
+    std::ostringstream text;
+    text << std::hexfloat;
+    std::map<const CMyPoint*, size_t> ids;
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        const CBorderLine* line = lines.GetAt(i);
+        if (line == nullptr) {
+            text << "-\n";
+            continue;
+        }
+        text << line->IsClosed() << " " << int{line->GetLeftLabel()} << "/" << int{line->GetRightLabel()} << ":";
+        for (const TCRefPtr<CMyPoint>& p : line->Points()) {
+            const size_t id = ids.emplace(p.Get(), ids.size()).first->second;
+            text << " (" << p->x << "," << p->y << "," << p->z << " f" << p->Flags() << " #" << id << ")";
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+// The lines after tracing and after simplifying, then what LoadMask hands out.
+std::string TraceRecord(const CMaskCase& mask, EPointIndex index, float tolerance, int step) {
+    std::ostringstream record;
+    {
+        CMeshBuilder builder(index);
+        TCRaster<unsigned char> raster;
+        raster.SetOutside(kOutsideLabel);
+        raster.Load(mask.rows, mask.columns, mask.columns, mask.pixels.data());
+        try {
+            builder.FindBorderLines(raster, builder.Lines());
+            record << "traced\n" << Describe(builder.Lines());
+            for (int i = 0; i < builder.Lines().GetSize(); ++i)
+                builder.Lines().GetAt(i)->Simplify(builder.Points(), tolerance, step);
+            record << "simplified\n" << Describe(builder.Lines()) << "points " << builder.Points().GetSize() << "\n";
+        } catch (const CTraceError& error) {
+            record << error.what() << "\n";
+        }
+    }
+    CMeshBuilder builder(index);
+    int vertexCount = -1, edgeCount = -1;
+    CMaskVertex* vertices = nullptr;
+    CMaskEdge* edges = nullptr;
+    const bool ok = builder.LoadMask(mask.columns, mask.rows, mask.columns, mask.pixels.data(), tolerance, step,
+                                     &vertexCount, &edgeCount, &vertices, &edges);
+    record << "output " << ok << " " << vertexCount << " " << edgeCount << "\n" << std::hexfloat;
+    for (int i = 0; ok && i < vertexCount && vertices != nullptr; ++i) record << vertices[i].x << "," << vertices[i].y << " ";
+    for (int i = 0; ok && i < edgeCount && edges != nullptr; ++i) record << edges[i].first << "-" << edges[i].second << " ";
+    platform::PageFree(vertices);
+    platform::PageFree(edges);
+    return record.str();
+}
+
+void ExpectSameTrace(const CMaskCase& mask, float tolerance, int step) {
+    const std::string plain = TraceRecord(mask, EPointIndex::kOrderedTree, tolerance, step);
+    const std::string fast = TraceRecord(mask, EPointIndex::kSpatialHash, tolerance, step);
+    ASSERT_EQ(plain, fast) << mask.name << " tolerance " << tolerance << " step " << step;
+}
+
+// The debugger output of failed traces is captured around a whole sweep.
+class TracerIndex : public ::testing::Test {
+protected:
+    void SetUp() override { testing::internal::CaptureStderr(); }
+    void TearDown() override { testing::internal::GetCapturedStderr(); }
+};
+
+TEST_F(TracerIndex, EverySmallMaskTracesAlike) {
+    for (int rows = 1; rows <= 4; ++rows)
+        for (int columns = 1; columns <= 4 && rows * columns <= 10; ++columns)
+            for (long bits = 0; bits < (1L << (rows * columns)); ++bits) {
+                const CMaskCase mask = MaskOf("bits " + std::to_string(bits), rows, columns,
+                                              [&](int r, int c) { return (bits >> (r * columns + c)) & 1; });
+                ExpectSameTrace(mask, 1, 2);
+                if (HasFailure()) return;
+            }
+}
+
+TEST_F(TracerIndex, ShapesNoiseAndCheckerboardsTraceAlike) {
+    std::vector<CMaskCase> masks = {
+        MaskOf("checkerboard", 40, 52, [](int r, int c) { return (r + c) % 2 == 0; }),
+        MaskOf("checkerboard of 3", 45, 31, [](int r, int c) { return (r / 3 + c / 3) % 2 == 0; }),
+        MaskOf("disc", 90, 120, [](int r, int c) { return std::hypot(r - 44.5, c - 61.0) < 37; }),
+        MaskOf("ring", 90, 90, [](int r, int c) { return std::fabs(std::hypot(r - 45.0, c - 45.0) - 30) < 4; }),
+        MaskOf("slanted bands", 70, 80, [](int r, int c) { return (2 * r + 5 * c) % 23 < 9; }),
+        MaskOf("comb", 40, 60, [](int r, int c) { return c % 2 == 0 && r < 35; }),
+        MaskOf("stairs", 50, 50, [](int r, int c) { return c <= r / 3 + r; }),
+    };
+    SeedRandom(11);
+    for (int n = 0; n < 300; ++n) {
+        const int rows = 4 + Random() % 5, columns = 4 + Random() % 5;
+        masks.push_back(MaskOf("small " + std::to_string(n), rows, columns, [&](int, int) { return Random() % 2; }));
+    }
+    for (int n = 0; n < 60; ++n) {
+        const int rows = 3 + Random() % 70, columns = 3 + Random() % 70, density = Random() % 100;
+        masks.push_back(MaskOf("noise " + std::to_string(n), rows, columns,
+                               [&](int, int) { return Random() % 100 < density; }));
+    }
+    const struct {
+        float tolerance;
+        int step;
+    } settings[] = {{1, 30}, {1, 2}, {3, 5}, {10, 3}, {0.6f, 7}};
+    for (const CMaskCase& mask : masks)
+        for (const auto& s : settings) {
+            ExpectSameTrace(mask, s.tolerance, s.step);
+            if (HasFailure()) return;
+        }
+}
+
+}  // namespace

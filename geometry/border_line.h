@@ -84,5 +84,6 @@ struct CLineEquation {
     float epsilon = 0;
 };
 
-TCRefPtr<CMyPoint> MakeMidPoint(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b);
+// The middle between two coordinates, as the simplification places midpoints.
+inline float MidCoordinate(float a, float b) { return a + (b - a) / 2; }
 int Sign(float v);

@@ -16,18 +16,11 @@ bool IsRemoveFlagged(const TCRefPtr<CMyPoint>& p) { return p->HasFlags(kPointRem
 
 // A new point at (x, y) with the given flags, or the stored point equal to it with its own.
 TCRefPtr<CMyPoint> StorePoint(CMyPointSet& pointSet, float x, float y, int flags) {
-    TCRefPtr<CMyPoint> p = MakePoint(-10.0f, -10.0f, -10.0f);
-    p->SetPosition(x, y);
-    p->SetFlags(flags);
-    return pointSet.Insert(p);
+    return pointSet.Insert(x, y, -10.0f, flags);
 }
 }  // namespace
 
 int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-TCRefPtr<CMyPoint> MakeMidPoint(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) {
-    return MakePoint(a->x + (b->x - a->x) / 2, a->y + (b->y - a->y) / 2, -10.0f);
-}
 
 CLineEquation::CLineEquation(const TCRefPtr<CMyPoint>& p1, const TCRefPtr<CMyPoint>& p2, float eps)
     : epsilon(eps) {
@@ -66,7 +59,7 @@ void CBorderLine::Simplify(CMyPointSet& pointSet, float tolerance, int step) {
     for (Position s = points_.begin(); std::next(s) != points_.end();) {
         Position r = std::next(s);
         if (!IsRunPoint(*s) && !IsRunPoint(*r)) {
-            points_.insert(r, pointSet.Insert(MakeMidPoint(*s, *r)));
+            points_.insert(r, pointSet.Insert(MidCoordinate((*s)->x, (*r)->x), MidCoordinate((*s)->y, (*r)->y), -10.0f));
             if (!IsKept(*s)) (*s)->SetFlags(kPointRemove);
             if (!IsKept(*r)) (*r)->SetFlags(kPointRemove);
         }
@@ -231,7 +224,7 @@ void CBorderLine::Densify(int step, CMyPointSet& pointSet) {
             Position front = q;
             for (int k = n; k >= 1; --k) {
                 const float fk = f * static_cast<float>(k);
-                TCRefPtr<CMyPoint> stored = pointSet.Insert(MakePoint(P.x + fk * dx, P.y + fk * dy, -10.0f));
+                TCRefPtr<CMyPoint> stored = pointSet.Insert(P.x + fk * dx, P.y + fk * dy, -10.0f);
                 stored->SetFlags(kPointNew);
                 front = points_.insert(front, stored);
             }

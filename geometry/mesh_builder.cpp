@@ -207,7 +207,7 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
         line->SetSideLabels(LeftPixel(maskRaster, d, i, j), label);
     }
     auto add = [&](int row, int column) {
-        TCRefPtr<CMyPoint> p = points.Insert(MakePoint(static_cast<float>(column), static_cast<float>(row), -10.0f));
+        TCRefPtr<CMyPoint> p = points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
         if (forward) {
             line->AddTail(p);
         } else {

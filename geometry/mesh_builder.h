@@ -32,7 +32,7 @@ constexpr unsigned char kJunction = 0x10;
 class CMeshBuilder {
 public:
     // The point index the builder's set uses; the ordered tree is the plain one.
-    explicit CMeshBuilder(EPointIndex index = EPointIndex::kSpatialHash);
+    explicit CMeshBuilder(EPointIndex index = EPointIndex::kPooledTree);
     ~CMeshBuilder();
     CMeshBuilder(const CMeshBuilder&) = delete;
     CMeshBuilder& operator=(const CMeshBuilder&) = delete;

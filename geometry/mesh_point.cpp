@@ -29,12 +29,49 @@ bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoi
     return a->x == b->x && a->y == b->y && a->z < b->z;
 }
 
-TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) { return *points_.insert(p).first; }
+bool CPointKeyLess::operator()(const CPointKey& a, const CPointKey& b) const {
+    const bool before = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z < b.z)));
+    return before && !(Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z));
+}
+
+CMyPointSet::CMyPointSet(EPointIndex index) : index_(index), keys_(CPointKeyLess(), TCPoolAllocator<CPointKey>(&pool_)) {}
+
+void CMyPointSet::Clear() {
+    points_.clear();
+    keys_.clear();
+}
+
+TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
+    if (index_ == EPointIndex::kOrderedTree) return *points_.insert(p).first;
+    return keys_.insert(CPointKey{p->x, p->y, p->z, p}).first->point;
+}
+
+TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
+    if (index_ == EPointIndex::kOrderedTree) {
+        TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
+        p->SetFlags(newFlags);
+        return *points_.insert(p).first;
+    }
+    // The node goes in first, by the same search as the plain insert; the point is made only
+    // for a node that stayed.
+    const auto [at, stored] = keys_.insert(CPointKey{x, y, z, {}});
+    if (!stored) return at->point;
+    try {
+        at->point = MakePoint(x, y, z);
+    } catch (...) {
+        keys_.erase(at);
+        throw;
+    }
+    at->point->SetFlags(newFlags);
+    return at->point;
+}
 
 void CMyPointSet::RemoveWith(int mask) {
     std::erase_if(points_, [mask](const TCRefPtr<CMyPoint>& p) { return p->HasFlags(mask); });
+    std::erase_if(keys_, [mask](const CPointKey& key) { return key.point->HasFlags(mask); });
 }
 
 void CMyPointSet::RemoveWithout(int mask) {
     std::erase_if(points_, [mask](const TCRefPtr<CMyPoint>& p) { return !p->HasFlags(mask); });
+    std::erase_if(keys_, [mask](const CPointKey& key) { return !key.point->HasFlags(mask); });
 }

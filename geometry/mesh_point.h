@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <set>
 
+#include "geometry/node_pool.h"
+
 // Intrusive reference: every non-null TCRefPtr holds one reference of its object.
 template <typename T>
 class TCRefPtr {
@@ -108,23 +110,44 @@ struct CMyPointLess {
     bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
 };
 
-// Where a point set keeps its points. The ordered tree is the plain index; the spatial hash
-// finds the same points for every insert, or gives up (see CPointSetAmbiguity).
-enum class EPointIndex { kOrderedTree, kSpatialHash };
+// Where a point set keeps its points. Both are the same ordered tree, searched by CMyPointLess
+// in the same way, so they grow the same shape and answer every insert alike. The plain one holds
+// references to the points, whose coordinates each comparison reads from the point; the pooled
+// one holds each point's coordinates in its own node, takes its nodes from a pool and makes a
+// point only when it stores a new one.
+enum class EPointIndex { kOrderedTree, kPooledTree };
+
+// A point's place as the pooled tree keeps it.
+struct CPointKey {
+    float x, y, z;
+    mutable TCRefPtr<CMyPoint> point;  // the point stored there
+};
+
+// CMyPointLess on keys, its cheaper half first (the same answers).
+struct CPointKeyLess {
+    bool operator()(const CPointKey& a, const CPointKey& b) const;
+};
 
 class CMyPointSet {
 public:
-    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree) : index_(index) {}
+    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree);
+    CMyPointSet(const CMyPointSet&) = delete;
+    CMyPointSet& operator=(const CMyPointSet&) = delete;
 
     // The stored point equal to p, or p itself once stored.
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
+    // The stored point equal to (x, y, z), or a new one there with these flags, once stored. (A
+    // pooled set that cannot make the new point leaves its node out again and throws.)
+    TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
-    void Clear() { points_.clear(); }
-    size_t GetSize() const { return points_.size(); }
+    void Clear();
+    size_t GetSize() const { return index_ == EPointIndex::kOrderedTree ? points_.size() : keys_.size(); }
     EPointIndex Index() const { return index_; }
 
 private:
     EPointIndex index_;
     std::set<TCRefPtr<CMyPoint>, CMyPointLess> points_;
+    CNodePool pool_;  // before keys_, which gives its nodes back to it
+    std::set<CPointKey, CPointKeyLess, TCPoolAllocator<CPointKey>> keys_;
 };

@@ -85,7 +85,7 @@ std::string TraceRecord(const CMaskCase& mask, EPointIndex index, float toleranc
 
 void ExpectSameTrace(const CMaskCase& mask, float tolerance, int step) {
     const std::string plain = TraceRecord(mask, EPointIndex::kOrderedTree, tolerance, step);
-    const std::string fast = TraceRecord(mask, EPointIndex::kSpatialHash, tolerance, step);
+    const std::string fast = TraceRecord(mask, EPointIndex::kPooledTree, tolerance, step);
     ASSERT_EQ(plain, fast) << mask.name << " tolerance " << tolerance << " step " << step;
 }
 

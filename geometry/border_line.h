@@ -9,7 +9,8 @@
 
 class CBorderLine {
 public:
-    typedef std::list<TCRefPtr<CMyPoint>> CPointList;
+    // List nodes come from a pool of the thread, as the points do.
+    typedef std::list<TCRefPtr<CMyPoint>, TCThreadPoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
     typedef CPointList::iterator Position;
 
     // Appending a point equal to the first closes the line; a point equal to the last is not

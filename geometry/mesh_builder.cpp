@@ -45,13 +45,37 @@ void ClearNodeBit(TCRaster<unsigned char>& nodes, unsigned char bit, int row, in
 }
 }  // namespace
 
+// While tracing into a point set that held nothing, the point of every node a line has passed.
+// The trace's points lie on whole coordinates, 1 or more apart, so the set finds each again as it
+// stored it: a node a line passes again takes its point from here instead of another search.
+struct CMeshBuilder::CNodePoints {
+    // More nodes than this are traced without (the table would take 8 bytes a node).
+    static constexpr size_t kMaxNodes = size_t{1} << 24;
+
+    std::vector<CMyPoint*> points;  // per node, row by row; null until a line passes
+    size_t columns = 0;
+};
+
+TCRefPtr<CMyPoint> CMeshBuilder::NodePoint(int row, int column) {
+    const auto insert = [&] { return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f); };
+    if (nodePoints_ == nullptr || row < 0 || column < 0 || static_cast<size_t>(column) >= nodePoints_->columns ||
+        static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->points.size())
+        return insert();
+    CMyPoint*& stored = nodePoints_->points[static_cast<size_t>(row) * nodePoints_->columns + column];
+    if (stored == nullptr) stored = insert().Get();  // the set holds it from now on
+    return TCRefPtr<CMyPoint>(stored);
+}
+
 unsigned char CountBits(unsigned char v) {
     unsigned char n = 0;
     for (; v != 0; v = static_cast<unsigned char>(v & (v - 1))) ++n;
     return n;
 }
 
-CMeshBuilder::CMeshBuilder(EPointIndex index) : points(index) { mask.SetOutside(kOutsideLabel); }
+CMeshBuilder::CMeshBuilder(ETracerPath path)
+    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kPooledTree), path_(path) {
+    mask.SetOutside(kOutsideLabel);
+}
 
 CMeshBuilder::~CMeshBuilder() { DeleteLines(); }
 
@@ -172,6 +196,26 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
         }
     }
 
+    CNodePoints nodePoints;
+    const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
+    if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
+        nodePoints.points.assign(nodeCount, nullptr);
+        nodePoints.columns = static_cast<size_t>(columns) + 1;
+        nodePoints_ = &nodePoints;
+    }
+    try {
+        TraceAllLines(maskRaster, nodes, lineArray);
+    } catch (...) {
+        nodePoints_ = nullptr;
+        throw;
+    }
+    nodePoints_ = nullptr;
+}
+
+void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<unsigned char>& nodes,
+                                 CBorderLineArray& lineArray) {
+    int rows = 0, columns = 0;
+    maskRaster.GetSize(&rows, &columns);
     for (int i = 0; i <= rows; ++i) {
         for (int j = 0; j <= columns; ++j) {
             const unsigned char code = nodes.Get(i, j);
@@ -207,7 +251,7 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
         line->SetSideLabels(LeftPixel(maskRaster, d, i, j), label);
     }
     auto add = [&](int row, int column) {
-        TCRefPtr<CMyPoint> p = points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
+        TCRefPtr<CMyPoint> p = NodePoint(row, column);
         if (forward) {
             line->AddTail(p);
         } else {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "geometry/border_line.h"
 #include "geometry/mesh_point.h"
@@ -29,10 +30,14 @@ public:
 constexpr unsigned char kOutsideLabel = 121;
 constexpr unsigned char kJunction = 0x10;
 
+// The plain tracer keeps its points in the ordered tree and looks up every point it makes; the
+// fast one keeps them in the pooled tree, and a node that a line passes again takes its point
+// from a table. Both trace the same lines, point for point, which the tests check.
+enum class ETracerPath { kPlain, kFast };
+
 class CMeshBuilder {
 public:
-    // The point index the builder's set uses; the ordered tree is the plain one.
-    explicit CMeshBuilder(EPointIndex index = EPointIndex::kPooledTree);
+    explicit CMeshBuilder(ETracerPath path = ETracerPath::kFast);
     ~CMeshBuilder();
     CMeshBuilder(const CMeshBuilder&) = delete;
     CMeshBuilder& operator=(const CMeshBuilder&) = delete;
@@ -53,11 +58,18 @@ public:
     CMyPointSet& Points() { return points; }
 
 private:
+    struct CNodePoints;
+    // The point of node (row, column), from the set or from the nodes' points while tracing.
+    TCRefPtr<CMyPoint> NodePoint(int row, int column);
+    // The scan of FindBorderLines over the coded nodes.
+    void TraceAllLines(TCRaster<unsigned char>& mask, TCRaster<unsigned char>& nodes, CBorderLineArray& lines);
     void DeleteLines();
 
     TCRaster<unsigned char> mask;
     CBorderLineArray lines;
     CMyPointSet points;
+    ETracerPath path_;
+    CNodePoints* nodePoints_ = nullptr;  // set while FindBorderLines keeps them
 };
 
 unsigned char CountBits(unsigned char v);

@@ -1,6 +1,7 @@
 #include "geometry/mesh_point.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 thread_local long t_livePoints = 0;
@@ -9,6 +10,17 @@ bool Near(float a, float b) { return static_cast<double>(std::fabs(a - b)) < 0.0
 }  // namespace
 
 CMyPoint::CMyPoint(float px, float py, float pz) : x(px), y(py), z(pz) { ++t_livePoints; }
+
+// Points share their pool with the list nodes of the lines, which are as large.
+CMyPoint* CMyPoint::Create(float px, float py, float pz) {
+    void* block = ThreadNodePool<kBlockSize<CMyPoint>>().Allocate(kBlockSize<CMyPoint>);
+    return new (block) CMyPoint(px, py, pz);
+}
+
+void CMyPoint::Destroy() {
+    this->~CMyPoint();
+    ThreadNodePool<kBlockSize<CMyPoint>>().Free(this, kBlockSize<CMyPoint>);
+}
 
 CMyPoint::~CMyPoint() { --t_livePoints; }
 
@@ -30,8 +42,9 @@ bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoi
 }
 
 bool CPointKeyLess::operator()(const CPointKey& a, const CPointKey& b) const {
-    const bool before = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z < b.z)));
-    return before && !(Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z));
+    // Only points at the same or a near place read z from the point.
+    const bool before = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.point->z < b.point->z)));
+    return before && !(Near(a.x, b.x) && Near(a.y, b.y) && Near(a.point->z, b.point->z));
 }
 
 CMyPointSet::CMyPointSet(EPointIndex index) : index_(index), keys_(CPointKeyLess(), TCPoolAllocator<CPointKey>(&pool_)) {}
@@ -43,27 +56,13 @@ void CMyPointSet::Clear() {
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
     if (index_ == EPointIndex::kOrderedTree) return *points_.insert(p).first;
-    return keys_.insert(CPointKey{p->x, p->y, p->z, p}).first->point;
+    return keys_.insert(CPointKey{p->x, p->y, p}).first->point;
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
-    if (index_ == EPointIndex::kOrderedTree) {
-        TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
-        p->SetFlags(newFlags);
-        return *points_.insert(p).first;
-    }
-    // The node goes in first, by the same search as the plain insert; the point is made only
-    // for a node that stayed.
-    const auto [at, stored] = keys_.insert(CPointKey{x, y, z, {}});
-    if (!stored) return at->point;
-    try {
-        at->point = MakePoint(x, y, z);
-    } catch (...) {
-        keys_.erase(at);
-        throw;
-    }
-    at->point->SetFlags(newFlags);
-    return at->point;
+    TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
+    p->SetFlags(newFlags);
+    return Insert(p);
 }
 
 void CMyPointSet::RemoveWith(int mask) {

@@ -61,13 +61,15 @@ enum EPointFlag {
 
 class CMyPoint {
 public:
-    CMyPoint(float x, float y, float z);
     CMyPoint(const CMyPoint&) = delete;
     CMyPoint& operator=(const CMyPoint&) = delete;
 
+    // A new point without references, from a pool of this thread: a large mask makes millions.
+    static CMyPoint* Create(float x, float y, float z);
+
     void AddRef() { ++refCount_; }
     void Release() {
-        if (--refCount_ == 0) delete this;
+        if (--refCount_ == 0) Destroy();
     }
 
     void SetFlags(int mask) { flags_ |= mask; }
@@ -96,14 +98,16 @@ public:
     float z;
 
 private:
-    ~CMyPoint();  // only Release deletes
+    CMyPoint(float x, float y, float z);
+    ~CMyPoint();  // only Release ends a point, through Destroy
+    void Destroy();
 
     int flags_ = 0;
     int refCount_ = 0;
 };
 
 // The only way to make a point: it is held by a reference from the start.
-inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(new CMyPoint(x, y, z)); }
+inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
 
 // Order by x, then y, then z; points equal by IsEqual are one key.
 struct CMyPointLess {
@@ -113,13 +117,13 @@ struct CMyPointLess {
 // Where a point set keeps its points. Both are the same ordered tree, searched by CMyPointLess
 // in the same way, so they grow the same shape and answer every insert alike. The plain one holds
 // references to the points, whose coordinates each comparison reads from the point; the pooled
-// one holds each point's coordinates in its own node, takes its nodes from a pool and makes a
-// point only when it stores a new one.
+// one holds each point's x and y in its own node too, and takes its nodes from a pool.
 enum class EPointIndex { kOrderedTree, kPooledTree };
 
-// A point's place as the pooled tree keeps it.
+// A point's place as the pooled tree keeps it. Its z, which only points at the same or a near
+// place compare, stays in the point.
 struct CPointKey {
-    float x, y, z;
+    float x, y;
     mutable TCRefPtr<CMyPoint> point;  // the point stored there
 };
 
@@ -136,8 +140,7 @@ public:
 
     // The stored point equal to p, or p itself once stored.
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
-    // The stored point equal to (x, y, z), or a new one there with these flags, once stored. (A
-    // pooled set that cannot make the new point leaves its node out again and throws.)
+    // The stored point equal to (x, y, z), or a new one there with these flags, once stored.
     TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);

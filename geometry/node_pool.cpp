@@ -3,22 +3,24 @@
 #include <algorithm>
 
 void* CNodePool::Allocate(size_t size) {
-    if (size_ == 0) size_ = std::max(size, sizeof(CFreeBlock));
+    if (size_ == 0) size_ = (std::max(size, sizeof(CFreeBlock)) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
     if (size > size_) return ::operator new(size);
     if (free_ != nullptr) {
         CFreeBlock* block = free_;
         free_ = block->next;
+        ++outstanding_;
         return block;
     }
     if (left_ == 0) {
-        chunks_.reserve(chunks_.size() + 1);  // so that a new chunk is never lost to a failed push
-        chunks_.emplace_back(static_cast<std::byte*>(::operator new(size_ * kBlocksPerChunk)));
-        next_ = chunks_.back().get();
+        auto* chunk = static_cast<std::byte*>(::operator new(kChunkHeader + size_ * kBlocksPerChunk));
+        chunks_ = new (chunk) CChunk{chunks_};
+        next_ = chunk + kChunkHeader;
         left_ = kBlocksPerChunk;
     }
     void* block = next_;
     next_ += size_;
     --left_;
+    ++outstanding_;
     return block;
 }
 
@@ -29,4 +31,16 @@ void CNodePool::Free(void* block, size_t size) {
         return;
     }
     free_ = new (block) CFreeBlock{free_};
+    if (--outstanding_ == 0) FreeChunks();
+}
+
+void CNodePool::FreeChunks() {
+    while (chunks_ != nullptr) {
+        CChunk* previous = chunks_->previous;
+        ::operator delete(static_cast<void*>(chunks_));
+        chunks_ = previous;
+    }
+    free_ = nullptr;
+    next_ = nullptr;
+    left_ = 0;
 }

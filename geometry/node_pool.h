@@ -1,46 +1,51 @@
-// Blocks of one size for the nodes of one container: carved from large chunks, reused through a
-// free list and released all together with the pool. Millions of small nodes then cost neither
-// a heap header each nor a walk of the heap's bins.
+// Blocks of one size for millions of small objects (tree and list nodes, points): carved from
+// large chunks and reused through a free list, so that each costs neither a heap header nor a
+// walk of the heap's bins. The chunks are freed when the last block comes back; the pool itself
+// has nothing to destroy, so it may live in the thread-local storage of a module that is
+// unloaded before its threads end. Blocks must come back on the thread that took them.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
-#include <vector>
 
 class CNodePool {
 public:
-    CNodePool() = default;
+    constexpr CNodePool() = default;
     CNodePool(const CNodePool&) = delete;
     CNodePool& operator=(const CNodePool&) = delete;
 
-    // A block of `size` bytes; the first request fixes the size the pool serves, and other sizes
-    // come from the heap. Throws std::bad_alloc.
+    // A block of `size` bytes, aligned for pointers; the first request fixes the size the pool
+    // serves, and larger sizes come from the heap. Throws std::bad_alloc.
     void* Allocate(size_t size);
     void Free(void* block, size_t size);
 
 private:
     static constexpr size_t kBlocksPerChunk = 4096;
+    static constexpr size_t kChunkHeader = alignof(std::max_align_t);
 
     struct CFreeBlock {
         CFreeBlock* next;
     };
-    struct CChunkFree {
-        void operator()(std::byte* chunk) const { ::operator delete(chunk); }
+    struct CChunk {
+        CChunk* previous;
     };
+
+    void FreeChunks();
 
     size_t size_ = 0;
     CFreeBlock* free_ = nullptr;
     std::byte* next_ = nullptr;  // unused part of the newest chunk
     size_t left_ = 0;            // blocks in it
-    std::vector<std::unique_ptr<std::byte, CChunkFree>> chunks_;
+    size_t outstanding_ = 0;
+    CChunk* chunks_ = nullptr;   // the newest chunk, linked to the ones before it
 };
 
-// The allocator that hands a container's single nodes to a pool.
+// A container's single nodes from a pool the container's owner keeps.
 template <typename T>
 class TCPoolAllocator {
 public:
     typedef T value_type;
+    static_assert(alignof(T) <= alignof(void*), "pool blocks are aligned for pointers");
 
     explicit TCPoolAllocator(CNodePool* pool) : pool_(pool) {}
     template <typename U>
@@ -66,4 +71,45 @@ public:
 
 private:
     CNodePool* pool_;
+};
+
+// Blocks of T take this many bytes: its size rounded up to pointer alignment.
+template <typename T>
+constexpr size_t kBlockSize = (sizeof(T) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+
+// The pool of this thread for blocks of one size; objects of equal block size share it, so
+// that blocks one kind gives back serve the other.
+template <size_t kSize>
+CNodePool& ThreadNodePool() {
+    thread_local constinit CNodePool pool;
+    return pool;
+}
+
+// A container's single nodes from the pool of the thread, for containers of one thread.
+template <typename T>
+class TCThreadPoolAllocator {
+public:
+    typedef T value_type;
+    static_assert(alignof(T) <= alignof(void*), "pool blocks are aligned for pointers");
+
+    TCThreadPoolAllocator() = default;
+    template <typename U>
+    TCThreadPoolAllocator(const TCThreadPoolAllocator<U>&) {}
+
+    T* allocate(size_t n) {
+        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(ThreadNodePool<kBlockSize<T>>().Allocate(kBlockSize<T>));
+    }
+    void deallocate(T* p, size_t n) {
+        if (n != 1) {
+            ::operator delete(p);
+            return;
+        }
+        ThreadNodePool<kBlockSize<T>>().Free(p, kBlockSize<T>);
+    }
+
+    template <typename U>
+    bool operator==(const TCThreadPoolAllocator<U>&) const {
+        return true;
+    }
 };

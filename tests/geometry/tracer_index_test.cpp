@@ -1,6 +1,6 @@
-// The tracer with its fast point index against the plain ordered tree: on a sweep of masks the
-// traced lines, the simplified lines and the output arrays are the same, bit for bit, point
-// objects shared in the same places and flags alike.
+// The fast tracer against the plain one: on a sweep of masks the traced lines, the simplified
+// lines and the output arrays are the same, bit for bit, point objects shared in the same places
+// and flags alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,10 +52,10 @@ std::string Describe(CBorderLineArray& lines) {
 }
 
 // The lines after tracing and after simplifying, then what LoadMask hands out.
-std::string TraceRecord(const CMaskCase& mask, EPointIndex index, float tolerance, int step) {
+std::string TraceRecord(const CMaskCase& mask, ETracerPath path, float tolerance, int step) {
     std::ostringstream record;
     {
-        CMeshBuilder builder(index);
+        CMeshBuilder builder(path);
         TCRaster<unsigned char> raster;
         raster.SetOutside(kOutsideLabel);
         raster.Load(mask.rows, mask.columns, mask.columns, mask.pixels.data());
@@ -69,7 +69,7 @@ std::string TraceRecord(const CMaskCase& mask, EPointIndex index, float toleranc
             record << error.what() << "\n";
         }
     }
-    CMeshBuilder builder(index);
+    CMeshBuilder builder(path);
     int vertexCount = -1, edgeCount = -1;
     CMaskVertex* vertices = nullptr;
     CMaskEdge* edges = nullptr;
@@ -84,8 +84,8 @@ std::string TraceRecord(const CMaskCase& mask, EPointIndex index, float toleranc
 }
 
 void ExpectSameTrace(const CMaskCase& mask, float tolerance, int step) {
-    const std::string plain = TraceRecord(mask, EPointIndex::kOrderedTree, tolerance, step);
-    const std::string fast = TraceRecord(mask, EPointIndex::kPooledTree, tolerance, step);
+    const std::string plain = TraceRecord(mask, ETracerPath::kPlain, tolerance, step);
+    const std::string fast = TraceRecord(mask, ETracerPath::kFast, tolerance, step);
     ASSERT_EQ(plain, fast) << mask.name << " tolerance " << tolerance << " step " << step;
 }
 
@@ -136,6 +136,36 @@ TEST_F(TracerIndex, ShapesNoiseAndCheckerboardsTraceAlike) {
             ExpectSameTrace(mask, s.tolerance, s.step);
             if (HasFailure()) return;
         }
+}
+
+// Near points (closer than 0.01 without being the same) are where the tree's answer depends on
+// its shape: streams of them, with removals between, get the same answers from both sets.
+TEST(PointSetIndex, BothTreesAnswerStreamsOfNearPointsAlike) {
+    SeedRandom(5);
+    for (int stream = 0; stream < 200; ++stream) {
+        CMyPointSet plain(EPointIndex::kOrderedTree), pooled(EPointIndex::kPooledTree);
+        std::map<const CMyPoint*, const CMyPoint*> same;  // plain point -> pooled point
+        std::vector<TCRefPtr<CMyPoint>> seen;              // so that no address is used twice
+        for (int op = 0; op < 400; ++op) {
+            if (Random() % 50 == 0) {
+                const int flag = Random() % 2 ? kPointKept : kPointRemove;
+                plain.RemoveWith(flag);
+                pooled.RemoveWith(flag);
+                continue;
+            }
+            // Whole and half places, nudged by up to 0.012 now and then.
+            const float x = static_cast<float>(Random() % 8) / 2 + (Random() % 3 == 0 ? (Random() % 25 - 12) / 1000.0f : 0);
+            const float y = static_cast<float>(Random() % 8) / 2 + (Random() % 3 == 0 ? (Random() % 25 - 12) / 1000.0f : 0);
+            const int flags = Random() % 4 == 0 ? kPointKept : (Random() % 4 == 0 ? kPointRemove : 0);
+            const TCRefPtr<CMyPoint> a = plain.Insert(x, y, -10.0f, flags);
+            const TCRefPtr<CMyPoint> b = pooled.Insert(x, y, -10.0f, flags);
+            seen.push_back(a);
+            seen.push_back(b);
+            ASSERT_EQ(same.emplace(a.Get(), b.Get()).first->second, b.Get()) << "stream " << stream << " op " << op;
+            ASSERT_TRUE(a->x == b->x && a->y == b->y && a->Flags() == b->Flags()) << "stream " << stream << " op " << op;
+            ASSERT_EQ(plain.GetSize(), pooled.GetSize());
+        }
+    }
 }
 
 }  // namespace

@@ -30,10 +30,18 @@ std::vector<unsigned char> NoiseAlpha() {
     return mask;
 }
 
-void Trace(benchmark::State& state, const std::vector<unsigned char>& mask) {
+// One-pixel squares: every node is a checkerboard corner that a line passes twice.
+std::vector<unsigned char> CheckerboardAlpha() {
+    std::vector<unsigned char> mask(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) mask[static_cast<size_t>(y) * kWidth + x] = (x + y) % 2 ? 255 : 0;
+    return mask;
+}
+
+void Trace(benchmark::State& state, const std::vector<unsigned char>& mask, ETracerPath path = ETracerPath::kFast) {
     int vertices = 0;
     for (auto _ : state) {
-        CMeshBuilder builder;
+        CMeshBuilder builder(path);
         int vertexCount = 0, edgeCount = 0;
         CMaskVertex* v = nullptr;
         CMaskEdge* e = nullptr;
@@ -64,12 +72,17 @@ void Sample(benchmark::State& state, const std::vector<unsigned char>& mask) {
 
 void BM_TraceSampleFrame(benchmark::State& state) { Trace(state, SampleFrameAlpha()); }
 void BM_TraceNoise(benchmark::State& state) { Trace(state, NoiseAlpha()); }
+// The fast tracer beside the plain one it must match.
+void BM_TraceCheckerboard(benchmark::State& state) { Trace(state, CheckerboardAlpha()); }
+void BM_TraceCheckerboardPlain(benchmark::State& state) { Trace(state, CheckerboardAlpha(), ETracerPath::kPlain); }
 void BM_Sample10000SampleFrame(benchmark::State& state) { Sample(state, SampleFrameAlpha()); }
 void BM_Sample10000Noise(benchmark::State& state) { Sample(state, NoiseAlpha()); }
 }  // namespace
 
 BENCHMARK(BM_TraceSampleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraceNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceCheckerboard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TraceCheckerboardPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sample10000SampleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sample10000Noise)->Unit(benchmark::kMicrosecond);
 

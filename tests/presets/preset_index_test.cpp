@@ -152,14 +152,23 @@ TEST(PresetIndex, NamesThatLeaveThePresetFolderNameNothing) {
     }
 }
 
-TEST(PresetIndex, AThumbnailOutsideTheFolderIsNotRead) {
-    // The bitmap exists, but only by climbing out of the effect folder.
+TEST(PresetIndex, ThumbnailsNotToBeReadGiveEntriesWithoutPicture) {
+    const struct {
+        const char* what;
+        const char* thumbnail;
+    } cases[] = {
+        {"a bitmap reached only by climbing out of the effect folder", "..\\thumbs\\pil24_5x3.bmp"},
+        {"a run-length-compressed bitmap", "rle8_16x4.bmp"},
+    };
     std::strcpy(g_pluginPaths.effectFolder, (FixtureFolder() + "thumbs\\").c_str());
-    const std::string text = "t\r\n[A]\r\na.txt ..\\thumbs\\pil24_5x3.bmp\r\nb.txt pil24_5x3.bmp\r\n";
-    CPresetStrip strip;
-    CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    ParsePresetSection(reader, strip, "A", g_pluginPaths.effectFolder);
-    ExpectEntries(strip, g_pluginPaths.effectFolder, {{"a.txt", 0, 0}, {"b.txt", 5, 3}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string("t\r\n[A]\r\na.txt ") + c.thumbnail + "\r\nb.txt pil24_5x3.bmp\r\n";
+        CPresetStrip strip;
+        CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        ParsePresetSection(reader, strip, "A", g_pluginPaths.effectFolder);
+        ExpectEntries(strip, g_pluginPaths.effectFolder, {{"a.txt", 0, 0}, {"b.txt", 5, 3}});
+    }
 }
 
 // A bottom-up 24-bit bitmap of the given size, all black but for its top-left pixel (blue 1,
@@ -248,15 +257,6 @@ TEST(PresetIndex, AStripReadsThumbnailsUpToItsBudget) {
         ASSERT_EQ(strip.entries[i].pixels != nullptr, i < 445) << i;
         ASSERT_EQ(std::string(strip.entries[i].path), folder + Numbered("p", i, ".txt"));
     }
-}
-
-TEST(PresetIndex, ARunLengthThumbnailGivesAnEntryWithoutPicture) {
-    std::strcpy(g_pluginPaths.effectFolder, (FixtureFolder() + "thumbs\\").c_str());
-    const std::string text = "t\r\n[A]\r\na.txt rle8_16x4.bmp\r\nb.txt pil8_7x3.bmp\r\n";
-    CPresetStrip strip;
-    CPresetReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    ParsePresetSection(reader, strip, "A", g_pluginPaths.effectFolder);
-    ExpectEntries(strip, g_pluginPaths.effectFolder, {{"a.txt", 0, 0}, {"b.txt", 7, 3}});
 }
 
 TEST(PresetIndex, EntriesReleaseTheirThumbnails) {

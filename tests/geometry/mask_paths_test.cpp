@@ -81,13 +81,14 @@ TEST(MaskPathFile, MalformedLinesAreRefusedByNumber) {
 }
 
 TEST(MaskPathFile, HostileTextIsRefusedWithAShortMessage) {
+    using namespace std::string_literals;
     struct Row {
         const char* what;
         std::string text;
         std::string error;
     };
     const Row rows[] = {
-        {"a NUL in a number", std::string("path 1\n1 2 3 4 5 6\0\0\0x\n", 26), "line 2: \"6\\x00\\x00\\x00x\" is not a finite number"},
+        {"a NUL in a number", "path 1\n1 2 3 4 5 6\0\0\0x\n"s, "line 2: \"6\\x00\\x00\\x00x\" is not a finite number"},
         {"a line beyond the limit", "path 1\n" + std::string(4097, '1') + "\n", "line 2: longer than 4096 characters"},
         {"a long line without a break", "# " + std::string(100000, 'x'), "line 1: longer than 4096 characters"},
     };

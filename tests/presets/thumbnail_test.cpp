@@ -120,6 +120,12 @@ std::vector<uint8_t> Compressed(std::vector<uint8_t> file, uint32_t compression)
     return file;
 }
 
+// The header size field of the 12-byte core header, whose fields lie elsewhere.
+std::vector<uint8_t> CoreHeader(std::vector<uint8_t> file) {
+    Put32(file, 14, 12);
+    return file;
+}
+
 TEST(Thumbnail, RefusesFilesThatDoNotHoldWhatTheyClaim) {
     const std::vector<uint8_t> row4(8, 0);
     std::vector<uint8_t> shortHeader = MakeBmp(1, 2, 24, 40, 54, row4);
@@ -147,7 +153,7 @@ TEST(Thumbnail, RefusesFilesThatDoNotHoldWhatTheyClaim) {
         {"JPEG inside", Compressed(MakeBmp(2, 2, 24, 40, 54, rows8), 4)},
         {"PNG inside", Compressed(MakeBmp(2, 2, 24, 40, 54, rows8), 5)},
         // A 12-byte core header keeps its size and depth elsewhere; 125 bytes is no header known.
-        {"core header", MakeBmp(2, 2, 24, 12, 26, rows8)},
+        {"core header", CoreHeader(MakeBmp(2, 2, 24, 40, 54, rows8))},
         {"unknown header size", MakeBmp(2, 2, 24, 125, 139, rows8)},
     };
     const long before = platform::PageAllocOutstanding();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void* CNodePool::Allocate(size_t size) {
+    if (FX_NODE_POOL_PASS_THROUGH) return ::operator new(size);
     if (size_ == 0) size_ = (std::max(size, sizeof(CFreeBlock)) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
     if (size > size_) return ::operator new(size);
     if (free_ != nullptr) {
@@ -26,7 +27,7 @@ void* CNodePool::Allocate(size_t size) {
 
 void CNodePool::Free(void* block, size_t size) {
     if (block == nullptr) return;
-    if (size > size_) {
+    if (FX_NODE_POOL_PASS_THROUGH || size > size_) {
         ::operator delete(block);
         return;
     }

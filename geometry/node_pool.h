@@ -8,6 +8,19 @@
 #include <cstddef>
 #include <new>
 
+// Under the address sanitizer every block is a heap block of its own, so that the sanitizer sees
+// an overrun or a use after release of each node and point.
+#if defined(__SANITIZE_ADDRESS__)
+#define FX_NODE_POOL_PASS_THROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FX_NODE_POOL_PASS_THROUGH 1
+#endif
+#endif
+#ifndef FX_NODE_POOL_PASS_THROUGH
+#define FX_NODE_POOL_PASS_THROUGH 0
+#endif
+
 class CNodePool {
 public:
     constexpr CNodePool() = default;

@@ -41,6 +41,22 @@ if out=$("$FXHOST" render "$PLUGINS/TervoRays64.AEX" --input "$work/sample.pam" 
   echo "FAIL: an unknown parameter was accepted"; failures=$((failures + 1))
 fi
 check "unknown parameter" "${out:-}" "the module has no parameter \"No such\""
+# Hostile command lines: each is refused with its message, or (the first) rendered, never a crash.
+# Rows: expected exit status, the message, then the options after the module and input.
+python3 -c "import sys; sys.stdout.buffer.write(b'P7\nWIDTH 16\nHEIGHT 8\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n' + bytes(512))" >"$work/small.pam"
+while IFS='|' read -r status message options; do
+  read -ra args <<<"$options"
+  rc=0
+  out=$("$FXHOST" render "$PLUGINS/TervoRays64.AEX" --input "$work/small.pam" "${args[@]}" 2>&1) || rc=$?
+  [ "$rc" = "$status" ] || { echo "FAIL \"$options\": exit $rc, not $status: $out"; failures=$((failures + 1)); }
+  check "$options" "$out" "$message"
+done <<EOF_ROWS
+0||--output $work/t.pam --time -2147483648 --time-step -1
+1|frame 1 would be at time 2147483648, outside the host's 32-bit times|--output $work/t.pam --time 2147483647 --frames 2
+1|--frames takes a whole number from -2147483648 to 2147483647, not 4294967297|--output $work/t.pam --frames 4294967297
+1|--output takes one frame number such as %04d (and %% for a percent sign); "%s.pam" is not one|--output $work/y_%s.pam
+1|--raw takes at most one frame number, not 2|--output $work/t.pam --raw $work/%d_%d.raw
+EOF_ROWS
 # Every shipped preset names only parameters its module declares (the reader skips unknown names
 # without a word, so a misspelt name would quietly do nothing).
 declare -A presets=([TervoWaterFall64]=Waterfall [TervoRays64]=Rays [TervoLensFlare64]=LensFlare

@@ -115,7 +115,9 @@ PF_Err CHostSim::Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef
     in.width = reduced ? layerWidth_ : input->width;
     in.height = reduced ? layerHeight_ : input->height;
     in.extent_hint = PF_Rect{0, 0, input->width, input->height};
-    if (in.total_time < in.current_time + in.time_step) in.total_time = in.current_time + in.time_step;
+    // In 64 bits: a time at the end of the range plus a step leaves 32 bits; the total stays in them.
+    const int64_t end = int64_t{in.current_time} + in.time_step;
+    if (in.total_time < end) in.total_time = static_cast<A_long>(std::min<int64_t>(end, INT32_MAX));
     // Point values in pixels of the reduced layer for this command only.
     std::vector<std::pair<size_t, PF_PointDef>> held;
     for (size_t i = 0; reduced && i < params_.size(); ++i) {

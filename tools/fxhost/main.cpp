@@ -1,5 +1,7 @@
 // fxhost: the reference host. Loads a module as the host does and drives its commands.
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -61,11 +63,15 @@ struct COptions {
     std::exit(1);
 }
 
+// A whole number as the host's records hold them: 32 bits.
 long ParseLong(const std::string& text, const char* option) {
     char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0') Fail(std::string(option) + " takes a whole number, not \"" + text + "\"");
-    return v;
+    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+        Fail(std::string(option) + " takes a whole number from -2147483648 to 2147483647, not " + text);
+    return static_cast<long>(v);
 }
 
 COptions ParseOptions(int argc, char** argv) {
@@ -209,12 +215,17 @@ int Render(const CLoadedModule& module, const COptions& o) {
     PictureToFrame(picture, input, deep);
     CHostSim host;
     host.in.quality = o.quality ? PF_Quality_HI : PF_Quality_LO;
+    // The host's times are 32-bit: the last frame's time must be one too.
+    const int64_t lastTime = int64_t{o.time} + int64_t{o.frames - 1} * o.timeStep;
+    if (lastTime < INT32_MIN || lastTime > INT32_MAX)
+        Fail("frame " + std::to_string(o.frames - 1) + " would be at time " + std::to_string(lastTime) +
+             ", outside the host's 32-bit times");
     host.in.time_step = static_cast<A_long>(o.timeStep);
     host.in.local_time_step = static_cast<A_long>(o.timeStep);
     SetUp(host, module, o, layerWidth, layerHeight);
     host.SetDownsample(o.downsample, layerWidth, layerHeight);
     for (int frame = 0; frame < o.frames; ++frame) {
-        host.in.current_time = static_cast<A_long>(o.time + frame * o.timeStep);
+        host.in.current_time = static_cast<A_long>(int64_t{o.time} + int64_t{frame} * o.timeStep);
         CFrame output;
         MakeFrame(output, picture.width, picture.height, deep);
         const PF_Err err = host.Render(module.Entry(), &input.layer, &output.layer);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,9 +13,15 @@
 #include "platform/platform.h"
 
 namespace {
+// One file per fuzzing process, removed when it ends.
+struct CScratchFile {
+    std::string path = "/tmp/bitmap_fuzz_" + std::to_string(getpid()) + ".bmp";
+    ~CScratchFile() { std::remove(path.c_str()); }
+};
+
 const std::string& ScratchFile() {
-    static const std::string path = "/tmp/bitmap_fuzz_" + std::to_string(getpid()) + ".bmp";
-    return path;
+    static const CScratchFile file;
+    return file.path;
 }
 }  // namespace
 

@@ -10,3 +10,5 @@ int Random() {
 }
 
 void SeedRandom(uint32_t seed) { t_randomState = seed; }
+
+uint32_t RandomState() { return t_randomState; }

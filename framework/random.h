@@ -8,3 +8,5 @@ constexpr int kRandomMax = 0x7FFF;
 
 int Random();
 void SeedRandom(uint32_t seed);
+// The calling thread's state, which SeedRandom puts back.
+uint32_t RandomState();

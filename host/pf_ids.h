@@ -45,6 +45,8 @@ enum : PF_Err {
     PF_Err_OUT_OF_MEMORY = 4,
     PF_Err_INTERNAL_STRUCT_DAMAGED = 512,
     PF_Err_BAD_CALLBACK_PARAM = 516,
+    // The host's answer to a module that asks whether to go on, when the user has cancelled.
+    PF_Interrupt_CANCEL = 517,
 };
 
 // Result of a per-instance set-up whose handle could not be allocated: a plain number.

@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "framework/host_interrupt.h"
 #include "platform/platform.h"
 
 CThreadPool::CThreadPool(int32_t threads) {
@@ -66,7 +67,8 @@ void CThreadPool::TakeTasks(std::unique_lock<std::mutex>& lock) {
     if (running_ == 0) finished_.notify_all();
 }
 
-void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task) {
+void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task,
+                      const std::function<void()>* whileWaiting) {
     if (count <= 0) return;
     std::unique_lock<std::mutex> lock(mutex_);
     if (workers_ == 0 || count == 1) {
@@ -82,7 +84,16 @@ void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task) {
     ++generation_;
     wake_.notify_all();
     TakeTasks(lock);
-    finished_.wait(lock, [&] { return next_ >= count_ && running_ == 0; });
+    const auto done = [&] { return next_ >= count_ && running_ == 0; };
+    if (whileWaiting == nullptr) {
+        finished_.wait(lock, done);
+    } else {
+        while (!finished_.wait_for(lock, kWaitSlice, done)) {
+            lock.unlock();
+            (*whileWaiting)();
+            lock.lock();
+        }
+    }
     task_ = nullptr;
     count_ = 0;
     if (failure_) {
@@ -145,14 +156,28 @@ void ShutdownModuleThreadPool() {
 
 void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band) {
     if (rows <= 0) return;
+    CHostInterrupt& interrupt = ModuleInterrupt();
+    // Between passes too: the host hears of the pass with none of its rows done.
+    interrupt.BeginPass(rows);
+    if (interrupt.PollNow()) {
+        interrupt.EndPass();
+        return;
+    }
     CThreadPool& pool = ModuleThreadPool();
     // A few bands per thread even out rows that cost more than others.
     constexpr int32_t kBandsPerThread = 4;
     const int32_t threads = pool.ThreadCount();
     const int32_t bands = threads == 1 ? 1 : std::min(rows, threads * kBandsPerThread);
-    pool.Run(bands, [&](int32_t k) {
-        const int64_t first = static_cast<int64_t>(rows) * k / bands;
-        const int64_t end = static_cast<int64_t>(rows) * (k + 1) / bands;
-        band(static_cast<int32_t>(first), static_cast<int32_t>(end));
-    });
+    const std::function<void()> askHost = [&] { interrupt.PollNow(); };
+    pool.Run(
+        bands,
+        [&](int32_t k) {
+            if (interrupt.PollNow()) return;
+            const int32_t first = static_cast<int32_t>(static_cast<int64_t>(rows) * k / bands);
+            const int32_t end = static_cast<int32_t>(static_cast<int64_t>(rows) * (k + 1) / bands);
+            band(first, end);
+            interrupt.RowsDone(end - first);
+        },
+        interrupt.OnHostThread() ? &askHost : nullptr);
+    interrupt.EndPass();
 }

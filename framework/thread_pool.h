@@ -3,6 +3,7 @@
 // so nothing of the module runs on another thread between commands.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -25,9 +26,15 @@ public:
     // Threads that take part in Run: the workers that started and the caller.
     int32_t ThreadCount() const { return workers_ + 1; }
 
+    // How often a caller that waits for the workers runs its `whileWaiting`.
+    static constexpr std::chrono::milliseconds kWaitSlice{2};
+
     // Runs task(i) once for every i in [0, count) on the workers and the calling thread, and returns
     // when all have run. An exception from a task is passed on to the caller once all have run.
-    void Run(int32_t count, const std::function<void(int32_t)>& task);
+    // Once the caller has no task left to take it runs `whileWaiting` (when given) every wait slice
+    // until the workers are done; it must not throw.
+    void Run(int32_t count, const std::function<void(int32_t)>& task,
+             const std::function<void()>* whileWaiting = nullptr);
 
     // Tells the workers to leave and waits until each thread has ended; Run then uses the caller
     // alone.
@@ -65,4 +72,7 @@ void ShutdownModuleThreadPool();
 
 // Splits rows [0, rows) into bands of whole rows, one or more per thread, and runs
 // band(first, end) for each on the module's pool. Rows beyond the thread count give one-row bands.
+// Under a render the host watches (ModuleInterrupt), the host's thread asks the host before each
+// band and while it waits for the workers, and once the host has asked to stop no band starts;
+// the rows done are the progress shown.
 void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band);

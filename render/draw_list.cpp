@@ -1,5 +1,8 @@
 #include "render/draw_list.h"
 
+#include <algorithm>
+
+#include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
 #include "render/pixel_plot.h"
 
@@ -34,8 +37,14 @@ struct CRasterVisit {
 
 void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
     if (band.rowBegin >= band.rowEnd) return;
+    CHostInterrupt& interrupt = ModuleInterrupt();
+    const bool hostThread = interrupt.OnHostThread();
     for (const CDrawList::CRecord& record : list.Records()) {
         if (record.rowEnd <= band.rowBegin || record.rowBegin >= band.rowEnd) continue;
+        // Between primitives the host's thread asks the host now and then (a primitive weighs the
+        // rows it covers here), and every thread stops once the host has said so.
+        const int32_t rows = std::min(record.rowEnd, band.rowEnd) - std::max(record.rowBegin, band.rowBegin);
+        if (hostThread ? interrupt.Poll(rows) : interrupt.Stopping()) return;
         std::visit(CRasterVisit{band, list.Paint(record.paint)}, record.shape);
     }
 }

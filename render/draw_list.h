@@ -44,8 +44,9 @@ private:
     std::vector<CPaint> paints_;
 };
 
-// Replays the whole list into the target's rows.
+// Replays the whole list into the target's rows; under a watched render it stops between
+// primitives once the host has asked to stop (ModuleInterrupt).
 void RasterizeBand(const CDrawList& list, const CRenderTarget& band);
 // Replays the list into the whole frame, row band by row band on the module's worker pool; every
-// band has been drawn when it returns.
+// band has been drawn, or cut short by the host, when it returns.
 void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame);

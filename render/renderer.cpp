@@ -1,6 +1,8 @@
 #include "render/renderer.h"
 
+#include "framework/host_interrupt.h"
 #include "framework/preset_library.h"
+#include "framework/random.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ void CGlintRenderer::SetupFrame(const PF_InData* in_data, const PF_LayerDef* inp
 }
 
 void CGlintRenderer::Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
+    if (ModuleInterrupt().Poll()) throw CRenderInterrupted{};
     list.Add(paint, shape, rowBegin, rowEnd);
     if (list.Records().size() >= kDrawListPiece) Flush();
 }
@@ -26,6 +29,32 @@ void CGlintRenderer::Record(const CPaint& paint, const CDrawShape& shape, int32_
 void CGlintRenderer::Flush() {
     RasterizeDrawList(list, FrameTarget(state));
     list.Clear();
+    if (ModuleInterrupt().Stopping()) throw CRenderInterrupted{};
+}
+
+PF_Err CGlintRenderer::RunInterruptible(const PF_InData* in_data, const std::function<void()>& work) {
+    CHostInterrupt& interrupt = ModuleInterrupt();
+    const CGlintRenderState before = state;
+    const uint32_t random = RandomState();
+    PF_Err answer = PF_Err_NONE;
+    {
+        const CHostWatch watch(interrupt, in_data);
+        try {
+            work();
+        } catch (const CRenderInterrupted&) {
+        }
+        // A pass that saw the stop skipped its rows without throwing.
+        if (interrupt.Stopping()) answer = interrupt.Answer();
+    }
+    if (answer == PF_Err_NONE) return PF_Err_NONE;
+    // The frame is the host's to throw away; what carries to the next render is as it was. The
+    // map stays the caller's to free.
+    float* const sourceMap = state.sourceMap;
+    state = before;
+    state.sourceMap = sourceMap;
+    SeedRandom(random);
+    list.Clear();
+    return answer;
 }
 
 CGlintRenderer& ModuleRenderer() { return g_moduleRenderer; }

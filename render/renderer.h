@@ -2,6 +2,8 @@
 // frames, and the list a frame's drawing is recorded into before it is rasterised.
 #pragma once
 
+#include <functional>
+
 #include "render/draw_list.h"
 #include "render/render_state.h"
 
@@ -14,10 +16,20 @@ struct CGlintRenderer {
     void SetupFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_LayerDef* output);
     // Records a primitive. A long list is rasterised and emptied as it goes: the drawing never
     // reads the output, so drawing the list in pieces gives every pixel the same operations, and
-    // a frame of millions of primitives needs no more memory than one piece.
+    // a frame of millions of primitives needs no more memory than one piece. Under RunInterruptible
+    // it asks the host now and then, and throws CRenderInterrupted once the host has asked to stop:
+    // the drawing that records holds nothing that unwinding would lose.
     void Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd);
-    // Rasterises what has been recorded into the frame of the state, then empties the list.
+    // Rasterises what has been recorded into the frame of the state, then empties the list; throws
+    // CRenderInterrupted when the host asked to stop meanwhile.
     void Flush();
+
+    // Runs a render's work under the host's abort and progress callbacks. When the host asks to
+    // stop, the work ends at the next primitive, band or pass, the carried render state and the
+    // random generator go back to what they were before the work began, and the host's answer
+    // (PF_Interrupt_CANCEL) is returned; else PF_Err_NONE. What the work leaves in the caller's
+    // hands (maps, paths, locks) is the caller's to release either way.
+    PF_Err RunInterruptible(const PF_InData* in_data, const std::function<void()>& work);
 };
 
 // Primitives a list holds before it is rasterised on the way.

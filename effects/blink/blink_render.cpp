@@ -130,9 +130,10 @@ void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& b) {
     }
 }
 
-PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+namespace {
+
+void DrawBlinkFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
     // The sizes are fractions of the frame width, which the frame set-up finds.
-    CGlintRenderer& renderer = ModuleRenderer();
     renderer.SetupFrame(in_data, &params[kBlinkParamInput]->u.ld, output);
     const CBlinkSettings settings = ReadBlinkSettings(params, renderer.state.width);
     SeedRandom(0);
@@ -140,5 +141,11 @@ PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_La
     renderer.Flush();
     if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(renderer.state), static_cast<uint8_t>(settings.mix));
-    return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+    CGlintRenderer& renderer = ModuleRenderer();
+    return renderer.RunInterruptible(in_data, [&] { DrawBlinkFrame(renderer, in_data, params, output); });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/star_drawing.h"
@@ -174,6 +175,39 @@ void EndParticleStep(CSequenceData& record) {
     record.emissionAccumulator = e.emissionAccumulator;
 }
 
+// The particle record as it was before a render stepped it, put back when the host stops that
+// render: the next render goes on from where the last finished one left off.
+class CParticleRollback {
+public:
+    void Take(const CSequenceData& record) {
+        taken_ = true;
+        capacity_ = record.capacity;
+        stepCounter_ = record.stepCounter;
+        accumulator_ = record.emissionAccumulator;
+        const int32_t live = record.particles != nullptr ? record.liveCount : 0;
+        particles_.assign(record.particles, record.particles + live);
+    }
+    bool Taken() const { return taken_; }
+    void Restore(CSequenceData& record) const {
+        // An array replaced for another maximum goes back to the old size (kept when it cannot).
+        if (record.capacity != capacity_) ResizeParticleArray(record, capacity_);
+        const size_t room = record.particles != nullptr ? static_cast<size_t>(record.capacity) : 0;
+        const size_t kept = particles_.size() < room ? particles_.size() : room;
+        if (kept > 0) std::memcpy(record.particles, particles_.data(), kept * sizeof(CStarParticle));
+        record.liveCount = static_cast<int32_t>(kept);
+        record.stepCounter = stepCounter_;
+        record.emissionAccumulator = accumulator_;
+    }
+
+private:
+    bool taken_ = false;
+    int32_t capacity_ = 0;
+    int32_t stepCounter_ = 0;
+    float accumulator_ = 0;
+    std::vector<CStarParticle> particles_;
+};
+
+
 }  // namespace
 
 PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
@@ -210,12 +244,14 @@ PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_Param
     return PF_Err_NONE;
 }
 
-PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output, FxRenderPartDone done,
-                          void* context) {
+namespace {
+
+// `before` takes the particle record as it was before the step, for a render the host stops.
+void DrawEmitterFrame(CGlintRenderer& renderer, CParticleRollback& before, PF_InData* in_data, PF_ParamDef* params[],
+                      PF_LayerDef* output, FxRenderPartDone done, void* context) {
     auto partDone = [done, context](EEmitterRenderPart part) {
         if (done != nullptr) done(part, context);
     };
-    CGlintRenderer& renderer = ModuleRenderer();
     CGlintRenderState& s = renderer.state;
     renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
     partDone(EEmitterRenderPart::kClear);
@@ -229,6 +265,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     PF_Handle handle = in_data->sequence_data;
     if (handle != nullptr && !FrameIsEmpty(s)) {
         g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+        before.Take(*g_currentRecord);
         BeginParticleStep(*g_currentRecord, in_data->current_time);
         StepStarParticles(s, emitter.Path(), emitter.BrightnessMap());
         partDone(EEmitterRenderPart::kSimulation);
@@ -243,7 +280,28 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     const uint8_t mix = PopupParamValue(params, kParamMix);
     if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
     partDone(EEmitterRenderPart::kMix);
-    return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output, FxRenderPartDone done,
+                          void* context) {
+    CGlintRenderer& renderer = ModuleRenderer();
+    CParticleRollback before;
+    const PF_Err err = renderer.RunInterruptible(
+        in_data, [&] { DrawEmitterFrame(renderer, before, in_data, params, output, done, context); });
+    // A stopped render steps nothing: the record goes back to what it was, locked as it still is,
+    // or locked again when the stop came after the step.
+    if (err != PF_Err_NONE && before.Taken()) {
+        if (g_currentRecord == nullptr)
+            g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));
+        before.Restore(*g_currentRecord);
+    }
+    if (g_currentRecord != nullptr) {
+        in_data->utils->host_unlock_handle(in_data->sequence_data);
+        g_currentRecord = nullptr;
+    }
+    return err;
 }
 
 PF_Err EmitterRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {

@@ -188,9 +188,10 @@ CLensFlareSettings ReadLensFlareSettings(PF_ParamDef* params[], int32_t frameWid
     return settings;
 }
 
-PF_Err FlareRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+namespace {
+
+void DrawFlareFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
     // The sizes are fractions of the frame width, which the frame set-up finds.
-    CGlintRenderer& renderer = ModuleRenderer();
     renderer.SetupFrame(in_data, &params[kLfInput]->u.ld, output);
     const CLensFlareSettings settings = ReadLensFlareSettings(params, renderer.state.width, in_data->current_time);
     SeedRandom(0);
@@ -198,5 +199,11 @@ PF_Err FlareRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_La
     renderer.Flush();
     if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(renderer.state), static_cast<uint8_t>(settings.mix));
-    return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err FlareRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+    CGlintRenderer& renderer = ModuleRenderer();
+    return renderer.RunInterruptible(in_data, [&] { DrawFlareFrame(renderer, in_data, params, output); });
 }

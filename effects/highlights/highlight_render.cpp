@@ -109,24 +109,31 @@ float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
     return static_cast<float>(static_cast<int64_t>(currentTime) / static_cast<int64_t>(localTimeStep));
 }
 
-PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
+namespace {
+
+// The map is released with its owner, whether or not the drawing runs to its end.
+void DrawHighlightFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
     // The frame set-up also clears the output and sets the quality and depth.
     renderer.SetupFrame(in_data, &params[kHlParamInput]->u.ld, output);
     const CGlintRenderState& frame = renderer.state;
     const CHighlightSettings settings = ReadHighlightSettings(
         params, frame.width, HighlightFrameTime(in_data->current_time, in_data->local_time_step));
     SeedRandom(settings.seed);
-    // Released with the owner, whichever way the render ends.
     const CHighlightMap map = BuildHighlightMap(FrameTarget(frame), settings.key);
     if (settings.key.showMask) {
         // The preview is the map alone, whatever the mix says.
         PreviewHighlightMap(FrameTarget(frame), map.get());
-        return PF_Err_NONE;
+        return;
     }
     ScatterHighlightGlints(renderer, settings.glint, map.get());
     renderer.Flush();
     if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
         MixWithOriginal(FrameTarget(frame), static_cast<uint8_t>(settings.mix));
-    return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+    CGlintRenderer& renderer = ModuleRenderer();
+    return renderer.RunInterruptible(in_data, [&] { DrawHighlightFrame(renderer, in_data, params, output); });
 }

@@ -90,8 +90,11 @@ RaysSettings ReadRaysSettings(PF_InData* in_data, PF_ParamDef* params[], int32_t
     return rs;
 }
 
-PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
+namespace {
+
+// The emitter's maps, contour and mask path are released with their owner, whether or not the
+// drawing runs to its end.
+void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
     CGlintRenderState& s = renderer.state;
     renderer.SetupFrame(in_data, &params[kRaysInput]->u.ld, output);
     const RaysSettings settings = ReadRaysSettings(in_data, params, s.width);
@@ -104,5 +107,11 @@ PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_Lay
     renderer.Flush();
     if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
         MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
-    return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
+    CGlintRenderer& renderer = ModuleRenderer();
+    return renderer.RunInterruptible(in_data, [&] { DrawRaysFrame(renderer, in_data, params, output); });
 }

@@ -127,6 +127,10 @@ PF_Err CHostSim::Render(PF_EntryPointFunc entry, PF_LayerDef* input, PF_LayerDef
         point.x_value /= downsample_;
         point.y_value /= downsample_;
     }
+    abortCalls_ = progressCalls_ = 0;
+    lastProgress_ = lastProgressTotal_ = 0;
+    renderStart_ = std::chrono::steady_clock::now();
+    renderThread_ = std::this_thread::get_id();
     PF_Err err = PF_Err_NONE;
     if (output == nullptr) {
         err = Send(entry, PF_Cmd_RENDER, nullptr, nullptr);
@@ -254,9 +258,28 @@ PF_Err CHostSim::AddParam(PF_ProgPtr, A_long index, PF_ParamDef* def) {
     return PF_Err_NONE;
 }
 
-PF_Err CHostSim::Abort(PF_ProgPtr) { return PF_Err_NONE; }
+bool CHostSim::Cancelled() const {
+    if (cancel.atAbortCall >= 1 && abortCalls_ >= cancel.atAbortCall) return true;
+    if (cancel.afterMs < 0) return false;
+    return std::chrono::steady_clock::now() - renderStart_ >= std::chrono::milliseconds(cancel.afterMs);
+}
 
-PF_Err CHostSim::Progress(PF_ProgPtr, A_long, A_long) { return PF_Err_NONE; }
+PF_Err CHostSim::Abort(PF_ProgPtr) {
+    CHostSim& host = *s_current;
+    if (std::this_thread::get_id() != host.renderThread_) ++host.offThread_;
+    ++host.abortCalls_;
+    return host.Cancelled() ? PF_Interrupt_CANCEL : PF_Err_NONE;
+}
+
+PF_Err CHostSim::Progress(PF_ProgPtr, A_long current, A_long total) {
+    CHostSim& host = *s_current;
+    if (std::this_thread::get_id() != host.renderThread_) ++host.offThread_;
+    ++host.progressCalls_;
+    host.lastProgress_ = current;
+    host.lastProgressTotal_ = total;
+    if (host.showProgress) host.showProgress(current, total);
+    return host.Cancelled() ? PF_Interrupt_CANCEL : PF_Err_NONE;
+}
 
 PF_Err CHostSim::RegisterUI(PF_ProgPtr, PF_CustomUIInfo* info) {
     s_current->registeredUI = *info;

@@ -8,11 +8,15 @@
 // past the end of a record stops the host with a message that names it.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/pf_api.h"
@@ -55,6 +59,24 @@ public:
     long HandlesOutstanding() const { return static_cast<long>(handles_.size()); }
     void FailNextHandle() { failNextHandle_ = true; }
 
+    // The user's cancel, as the abort and progress callbacks answer it (PF_Interrupt_CANCEL):
+    // once `afterMs` milliseconds of the render command in progress have passed, or from the
+    // `atAbortCall`-th call of abort in that command on (counted from 1); -1 never.
+    struct CCancel {
+        long afterMs = -1;
+        long atAbortCall = -1;
+    };
+    CCancel cancel;
+    // Shown for each progress call of a render (fxhost draws a bar); may be empty.
+    std::function<void(A_long current, A_long total)> showProgress;
+    // The last render command's calls of abort and progress, and the last progress it reported.
+    long AbortCalls() const { return abortCalls_; }
+    long ProgressCalls() const { return progressCalls_; }
+    A_long LastProgress() const { return lastProgress_; }
+    A_long LastProgressTotal() const { return lastProgressTotal_; }
+    // Calls of abort and progress that came on another thread than the one that sent the render.
+    long CallbacksOffThread() const { return offThread_; }
+
     // Parameters as the module declared them, with their current values and interface state.
     std::vector<PF_ParamDef>& Params() { return params_; }
     int FindParam(const std::string& name) const;
@@ -90,6 +112,7 @@ private:
     static PF_Err UpdateParamUI(PF_ProgPtr, A_long index, const PF_ParamDef* def);
 
     PF_Err Send(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra, PF_LayerDef* output);
+    bool Cancelled() const;
     void HandParams();
     void TakeParamsBack();
     void ReadOutData(PF_Cmd cmd);
@@ -115,6 +138,13 @@ private:
     int downsample_ = 1;
     int layerWidth_ = 0, layerHeight_ = 0;
     PF_Err failAddParamError_ = 0;
+    std::chrono::steady_clock::time_point renderStart_{};
+    std::thread::id renderThread_{};
+    std::atomic<long> offThread_{0};
+    long abortCalls_ = 0;
+    long progressCalls_ = 0;
+    A_long lastProgress_ = 0;
+    A_long lastProgressTotal_ = 0;
 };
 
 // Default value of a declared parameter as the host sets it before the first render. Point

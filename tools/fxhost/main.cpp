@@ -1,6 +1,7 @@
 // fxhost: the reference host. Loads a module as the host does and drives its commands.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #if defined(_WIN32)
 #include <windows.h>
@@ -29,6 +30,7 @@
 #include "tools/fxhost/instance_setup.h"
 #include "tools/fxhost/mask_paths.h"
 #include "tools/fxhost/module_loader.h"
+#include "tools/fxhost/progress_bar.h"
 
 namespace {
 
@@ -40,23 +42,28 @@ const char kUsage[] =
     "                [--time-step S]"
     " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--mask FILE]\n"
     "                [--withhold SUITE]... [--downsample N]   (N = 1 to 8: at 1/N resolution)\n"
+    "                [--abort-after MS] [--timing]   (cancel each render after MS ms; print render times)\n"
     "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost about MODULE --output DIALOG.pam   (Windows: shows the About dialog, pictures it, closes it)\n"
     "  fxhost textures MODULE\n"
     "  fxhost walk MODULE         (every command in turn with guarded records; definitions read back)\n"
     "  fxhost convert IN OUT      (a picture from one file type to another)\n"
-    "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n";
+    "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n"
+    "A cancelled render writes no picture and ends fxhost with status 3.\n";
 
 struct COptions {
     std::string command, module, input, output, raw, preset, mask;
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::pair<std::string, std::string>> pointer;  // ("click" or "hover", "X,Y") in order
     std::vector<std::string> withheld;
-    long time = 0, timeStep = 1;
+    long time = 0, timeStep = 1, abortAfter = -1;
     int frames = 1, depth = 8, width = 1920, height = 1080, downsample = 1;
-    bool quality = true;
+    bool quality = true, timing = false;
 };
+
+// Exit status of a render that the host's cancel stopped.
+constexpr int kCancelledStatus = 3;
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "fxhost: %s\n", message.c_str());
@@ -74,6 +81,12 @@ long ParseLong(const std::string& text, const char* option) {
     return static_cast<long>(v);
 }
 
+long ParseMilliseconds(const std::string& text, const char* option) {
+    const long ms = ParseLong(text, option);
+    if (ms < 0) Fail(std::string(option) + " takes a number of milliseconds, 0 or more");
+    return ms;
+}
+
 COptions ParseOptions(int argc, char** argv) {
     if (argc < 3) {
         std::fputs(kUsage, stderr);
@@ -84,6 +97,10 @@ COptions ParseOptions(int argc, char** argv) {
     o.module = argv[2];
     for (int i = 3; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--timing") {
+            o.timing = true;
+            continue;
+        }
         if (i + 1 >= argc) Fail(option + " needs a value");
         const std::string value = argv[++i];
         if (option == "--input") o.input = value;
@@ -96,6 +113,7 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
         else if (option == "--depth") o.depth = static_cast<int>(ParseLong(value, "--depth"));
         else if (option == "--downsample") o.downsample = static_cast<int>(ParseLong(value, "--downsample"));
+        else if (option == "--abort-after") o.abortAfter = ParseMilliseconds(value, "--abort-after");
         else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
         else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
         else if (option == "--withhold") o.withheld.push_back(value);
@@ -224,11 +242,26 @@ int Render(const CLoadedModule& module, const COptions& o) {
     host.in.local_time_step = static_cast<A_long>(o.timeStep);
     SetUp(host, module, o, layerWidth, layerHeight);
     host.SetDownsample(o.downsample, layerWidth, layerHeight);
+    host.cancel.afterMs = o.abortAfter;
+    CProgressBar bar;
     for (int frame = 0; frame < o.frames; ++frame) {
         host.in.current_time = static_cast<A_long>(int64_t{o.time} + int64_t{frame} * o.timeStep);
         CFrame output;
         MakeFrame(output, picture.width, picture.height, deep);
+        host.showProgress = [&bar, frame](A_long current, A_long total) { bar.Show(frame, current, total); };
+        const auto start = std::chrono::steady_clock::now();
         const PF_Err err = host.Render(module.Entry(), &input.layer, &output.layer);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        bar.Clear();
+        const bool cancelled = err == PF_Interrupt_CANCEL;
+        if (o.timing) std::printf("frame %d: render %.2f ms%s\n", frame, ms, cancelled ? " (cancelled)" : "");
+        if (cancelled) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "fxhost: frame %d: the render was cancelled after %.2f ms; no picture written\n",
+                         frame, ms);
+            TearDown(host, module);
+            return kCancelledStatus;
+        }
         if (err != PF_Err_NONE) Fail("render failed with " + std::to_string(err));
         CPicture result;
         FrameToPicture(output, result);

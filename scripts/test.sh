@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the host interface's layout check, the Linux build and its tests, the
-# same under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded drawing under
-# ThreadSanitizer, the Windows cross build under Wine, and a short run of each fuzzer.
+# same under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded drawing and cancelled
+# renders under ThreadSanitizer, the Windows cross build under Wine, and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -31,10 +31,10 @@ cmake --preset linux-asan >/dev/null
 cmake --build build/linux-asan -j "$jobs"
 ctest --test-dir build/linux-asan --output-on-failure -j "$jobs"
 
-echo "== ThreadSanitizer: the worker pool, the row bands and every module at every thread count"
+echo "== ThreadSanitizer: the worker pool, the row bands, every module at every thread count, cancelled renders"
 cmake --preset linux-tsan >/dev/null
-cmake --build build/linux-tsan -j "$jobs" --target framework_tests render_tests bands_tests
-ctest --test-dir build/linux-tsan --output-on-failure -j "$jobs" -R '^(framework|render|bands)$'
+cmake --build build/linux-tsan -j "$jobs" --target framework_tests render_tests bands_tests abort_tests
+ctest --test-dir build/linux-tsan --output-on-failure -j "$jobs" -R '^(framework|render|bands|abort)$'
 
 echo "== Windows cross build under Wine"
 cmake --preset windows >/dev/null

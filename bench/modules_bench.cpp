@@ -4,6 +4,8 @@
 //
 //   FX_BENCH_FRAMES=N     frames the emitter and rays average over (times 0 to N-1; default 101)
 //   FX_BENCH_PLUGINS=DIR  the plug-in folder to load the modules from (default: this build's)
+//   FX_BENCH_NO_CALLBACKS=1  a host without abort and progress callbacks (the modules then never
+//                         ask it); by default the host has them and never cancels, as fxhost
 //
 // Google Benchmark's own options apply too: --benchmark_filter='memcpy|/default/' for the defaults,
 // --benchmark_repetitions=3 for the median of three runs of each case in the table.
@@ -139,6 +141,10 @@ void RenderCase(benchmark::State& state, const CCase& c) {
         state.SkipWithError(error.c_str());
         host.Call(c.entry, PF_Cmd_GLOBAL_SETDOWN);  // so the next case starts from a set-down module
         return;
+    }
+    if (EnvNumber("FX_BENCH_NO_CALLBACKS", 0, 0, 1) == 1) {
+        host.in.inter.abort = nullptr;
+        host.in.inter.progress = nullptr;
     }
     CFrame output;
     int frame = 0;

@@ -154,7 +154,8 @@ void ShutdownModuleThreadPool() {
     g_modulePool = nullptr;
 }
 
-void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band) {
+void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band,
+                    int32_t minBands) {
     if (rows <= 0) return;
     CHostInterrupt& interrupt = ModuleInterrupt();
     // Between passes too: the host hears of the pass with none of its rows done.
@@ -167,7 +168,7 @@ void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_
     // A few bands per thread even out rows that cost more than others.
     constexpr int32_t kBandsPerThread = 4;
     const int32_t threads = pool.ThreadCount();
-    const int32_t bands = threads == 1 ? 1 : std::min(rows, threads * kBandsPerThread);
+    const int32_t bands = std::min(rows, std::max(threads == 1 ? 1 : threads * kBandsPerThread, minBands));
     const std::function<void()> askHost = [&] { interrupt.PollNow(); };
     pool.Run(
         bands,

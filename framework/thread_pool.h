@@ -70,9 +70,11 @@ CThreadPool& ModuleThreadPool();
 // Stops and frees the module's pool (global set-down, unload); the next use starts a new one.
 void ShutdownModuleThreadPool();
 
-// Splits rows [0, rows) into bands of whole rows, one or more per thread, and runs
-// band(first, end) for each on the module's pool. Rows beyond the thread count give one-row bands.
+// Splits rows [0, rows) into bands of whole rows, one or more per thread and at least `minBands`,
+// and runs band(first, end) for each on the module's pool. Rows beyond the thread count give
+// one-row bands.
 // Under a render the host watches (ModuleInterrupt), the host's thread asks the host before each
 // band and while it waits for the workers, and once the host has asked to stop no band starts;
 // the rows done are the progress shown.
-void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band);
+void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band,
+                    int32_t minBands = 1);

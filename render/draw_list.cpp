@@ -10,11 +10,13 @@ void CDrawList::Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBeg
     if (rowBegin >= rowEnd) return;
     if (paints_.empty() || !SamePaint(paints_.back(), paint)) paints_.push_back(paint);
     records_.push_back({shape, static_cast<uint32_t>(paints_.size() - 1), rowBegin, rowEnd});
+    rowsReached_ += rowEnd - rowBegin;
 }
 
 void CDrawList::Clear() {
     records_.clear();
     paints_.clear();
+    rowsReached_ = 0;
 }
 
 namespace {
@@ -51,7 +53,17 @@ void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
 
 void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame) {
     if (list.Records().empty()) return;
-    ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {
-        RasterizeBand(list, frame.Rows(frame.rowBegin + first, frame.rowBegin + end));
-    });
+    // Primitives that reach over many rows on average are drawn in bands of about kAskRows rows
+    // whatever the thread count, so that the host's thread asks the host between pieces of one
+    // large primitive too; small ones are not worth a replay of the list per band.
+    constexpr int32_t kAskRows = 64;
+    const int32_t rows = frame.rowEnd - frame.rowBegin;
+    const int64_t average = list.RowsReached() / static_cast<int64_t>(list.Records().size());
+    const int32_t minBands = average > kAskRows ? (rows + kAskRows - 1) / kAskRows : 1;
+    ForEachRowBand(
+        rows,
+        [&](int32_t first, int32_t end) {
+            RasterizeBand(list, frame.Rows(frame.rowBegin + first, frame.rowBegin + end));
+        },
+        minBands);
 }

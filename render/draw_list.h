@@ -37,11 +37,14 @@ public:
 
     const std::vector<CRecord>& Records() const { return records_; }
     const CPaint& Paint(uint32_t index) const { return paints_[index]; }
+    // The rows the primitives reach, added up.
+    int64_t RowsReached() const { return rowsReached_; }
     size_t PaintCount() const { return paints_.size(); }
 
 private:
     std::vector<CRecord> records_;
     std::vector<CPaint> paints_;
+    int64_t rowsReached_ = 0;
 };
 
 // Replays the whole list into the target's rows; under a watched render it stops between

@@ -21,10 +21,10 @@
 #include "effects/flare/lens_flare_render.h"
 #include "effects/highlights/highlight_params.h"
 #include "effects/highlights/highlight_render.h"
-#include "effects/highlights/single_strip.h"
+#include "framework/single_strip.h"
 #include "effects/rays/rays_params.h"
 #include "effects/rays/rays_render.h"
-#include "effects/rays/strip_sequence.h"
+#include "framework/strip_sequence.h"
 #include "framework/entry.h"
 #include "geometry/emitter_path.h"
 #include "geometry/mesh_point.h"
@@ -138,10 +138,7 @@ void SetEverySliderToItsMaximum(CHostSim& host) {
 }
 
 // Module-level state as at load, so each run starts alike.
-void ResetModule() {
-    ResetRenderState();
-    ResetEmitterPath();
-}
+void ResetModule() { ResetRenderState(); }
 
 struct CCounts {
     long pages, bitmaps, handles, suites, meshPoints;

@@ -23,7 +23,7 @@ void ChangeAndDraw(CGlintRenderer& r) {
     s.blendMode = EBlend::kAdd;
     s.opacity = 0.25f;
     s.glint.size = 7.0f;
-    s.flare.flareX = 3.0f;
+    s.shadePhase = 3.0f;
     Random();
     Random();
     DrawGlowDisk(r, 10.0f, 10.0f, 12.0f, 200, 100, 50, 1.0f, EModulation{}, EGlowProfile::kSpectral);
@@ -33,13 +33,13 @@ void ChangeAndDraw(CGlintRenderer& r) {
 struct CCarried {
     float hueShift;
     EBlend blendMode;
-    float opacity, glintSize, flareX;
+    float opacity, glintSize, shadePhase;
     uint32_t random;
     bool operator==(const CCarried&) const = default;
 };
 
 CCarried Carried(const CGlintRenderState& s) {
-    return {s.hueShift, s.blendMode, s.opacity, s.glint.size, s.flare.flareX, RandomState()};
+    return {s.hueShift, s.blendMode, s.opacity, s.glint.size, s.shadePhase, RandomState()};
 }
 
 TEST(Interruptible, ACancelPutsBackWhatCarriesAndAnswersTheHostsCode) {

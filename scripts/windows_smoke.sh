@@ -51,6 +51,10 @@ for name in "${!folders[@]}"; do
   # Resource 999, the modulation texture, is in every module's resource section, loaded or not.
   [ "$(sed -n 's/^texture 999 30x30: //p' "$work/tex-win" | wc -w)" -eq 900 ] \
     && result ok || result fail "$name carries no bitmap resource 999"
+  # The threads and the C++ runtime are linked in: the module needs nothing but Windows' own DLLs.
+  others=$(x86_64-w64-mingw32-objdump -p "build/windows/plugins/$name.AEX" | sed -n 's/^\s*DLL Name: //p' \
+    | grep -viE '^(kernel32|user32|gdi32|shell32|comctl32|msvcrt)\.dll$' || true)
+  [ -z "$others" ] && result ok || result fail "$name needs DLLs beyond the system's: $others"
   for depth in 8 16; do
     compare_render "$name" "$depth" 3
   done

@@ -19,21 +19,18 @@
 
 namespace {
 
-// The record locked by the render in progress; null outside it, since the handle may move.
-CSequenceData* g_currentRecord = nullptr;
-
 // Radians of an angle measured from straight up, clockwise in the frame.
 double FromUpward(float degrees) { return (static_cast<double>(degrees) - 90.0) * std::numbers::pi / 180.0; }
 
-void FillEmitterPath(CEmitterPath& path, PF_ParamDef* params[]) {
-    EmitterSettings& e = g_particleSettings;
+// The path's shape, and the direction and emission rate that depend on it.
+void ReadEmitterPath(EmitterSettings& e, CEmitterPath& path, PF_ParamDef* params[]) {
     ReadEmitterShape(path, params,
                      {kParamPath, kParamStandardPath, kParamStart, kParamControlStart, kParamEnd, kParamControlEnd});
     const double direction = FromUpward(AngleParamValue(params, kParamDirection));
     path.emitterDirection = static_cast<float>(direction);
     e.directionCos = static_cast<float>(std::cos(direction));
     e.directionSin = static_cast<float>(std::sin(direction));
-    e.orientation = PopupParamValue(params, kParamOrientation);
+    e.orientation = PopupParamChoice<EEmitterOrientation>(params, kParamOrientation);
     SetPathCompleteness(path, FixedParamValue(params, kParamCompleteness) / 100.0f);
     path.pathShift = AngleParamValue(params, kParamShift) / 360.0f;
     e.emissionRate = FixedParamValue(params, kParamIntensity) / 2.0f;
@@ -43,15 +40,17 @@ void FillEmitterPath(CEmitterPath& path, PF_ParamDef* params[]) {
     }
 }
 
-void FillGlintParams(CGlintRenderState& s, PF_ParamDef* params[]) {
-    CGlintParams& g = s.glint;
+// The particles' look; sizes scaled by the frame width.
+void ReadGlintParams(EmitterSettings& e, PF_ParamDef* params[], int32_t frameWidth) {
+    CGlintParams& g = e.glint;
     g.type = static_cast<uint8_t>(PopupParamValue(params, kParamType) - 1);
-    g.size = FixedParamValue(params, kParamSize) / 200.0f * static_cast<float>(s.width);
+    g.size = FixedParamValue(params, kParamSize) / 200.0f * static_cast<float>(frameWidth);
     g.width = FixedParamValue(params, kParamWidth) / 1000.0f * g.size;
-    g_particleSettings.halfSize = g.size / 2.0f;
+    e.halfSize = g.size / 2.0f;
     g.value = FixedParamValue(params, kParamValue) / 100.0f;
-    g.raysCount = params[kParamRaysCount]->u.sd.value;
+    g.raysCount = SliderParamValue(params, kParamRaysCount);
     g.angle = AngleParamValue(params, kParamAngle);
+    // Any value but 0 is on, not only those whose low byte is.
     g.sizeDependOnSource = params[kParamSizeDependOnSource]->u.bd.value != 0 ? 1.0f : 0.0f;
     const struct {
         float* field;
@@ -78,29 +77,27 @@ void FillGlintParams(CGlintRenderState& s, PF_ParamDef* params[]) {
     g.colority = FixedParamValue(params, kParamColority) / 100.0f;
     g.colorityRest = 1.0f - g.colority;
     g.colorRainbow = FixedParamValue(params, kParamColorRainbow) * 5.0f;
-    s.hueShift = g.colorRainbow;
-    const PF_Pixel color = params[kParamParticleColor]->u.cd.value;
+    const PF_Pixel color = ColorParamValue(params, kParamParticleColor);
     g.colorR = color.red;
     g.colorG = color.green;
     g.colorB = color.blue;
 }
 
-void FillParticleSettings(const CGlintRenderState& s, PF_ParamDef* params[]) {
-    EmitterSettings& e = g_particleSettings;
-    const float scale = s.resolutionScale;
+// Emission, life, motion and the variations of the drawing; speeds scaled by the resolution.
+void ReadParticleSettings(EmitterSettings& e, PF_ParamDef* params[], float scale) {
     // A preset can write any count; the array is sized by it, so it stays in the declared range.
-    e.maxStars = ClampToValidRange(kEmitterParams[kParamMaxStars], params[kParamMaxStars]->u.sd.value);
+    e.maxStars = ClampToValidRange(kEmitterParams[kParamMaxStars], SliderParamValue(params, kParamMaxStars));
     e.initialSpeed = FixedParamValue(params, kParamInitialSpeed) * scale / 10.0f;
     e.speedDispersion = FixedParamValue(params, kParamSpeedDispersion) / 100.0f;
     e.directionDispersion = FixedParamValue(params, kParamDirectionDispersion) / 100.0f;
     e.growUp = FixedParamValue(params, kParamGrowUp) / 100.0f;
-    e.terminateType = PopupParamValue(params, kParamTerminateType);
+    e.terminateType = PopupParamChoice<ETerminateType>(params, kParamTerminateType);
     e.timeLife = FixedParamValue(params, kParamTimeLife);
     e.timeLifeDispersion = FixedParamValue(params, kParamTimeLifeDispersion) / 100.0f;
     e.timeFade = FixedParamValue(params, kParamTimeFade) / 100.0f;
     e.timeOfExplode = FixedParamValue(params, kParamTimeOfExplode) / 100.0f;
-    e.terminateColorSchema = PopupParamValue(params, kParamTerminateColorSchema);
-    const PF_Pixel end = params[kParamTerminateColor]->u.cd.value;
+    e.terminateColorSchema = PopupParamChoice<ETerminateColorSchema>(params, kParamTerminateColorSchema);
+    const PF_Pixel end = ColorParamValue(params, kParamTerminateColor);
     e.terminateRed = end.red;
     e.terminateGreen = end.green;
     e.terminateBlue = end.blue;
@@ -109,13 +106,13 @@ void FillParticleSettings(const CGlintRenderState& s, PF_ParamDef* params[]) {
     const double windAngle = FromUpward(AngleParamValue(params, kParamWindDirection));
     e.windX = wind * static_cast<float>(std::cos(windAngle));
     e.windY = wind * static_cast<float>(std::sin(windAngle));
-    e.oscillation = PopupParamValue(params, kParamOscillation);
+    e.oscillation = PopupParamChoice<EOscillation>(params, kParamOscillation);
     e.oscillationAmplitude = FixedParamValue(params, kParamOscillationAmplitude) / 10.0f;
     e.oscillationFrequency = FixedParamValue(params, kParamOscillationFrequency) / 100.0f;
     e.sizeOscillationAmplitude = FixedParamValue(params, kParamSizeOscillationAmplitude) / 100.0f;
     e.sizeOscillationFrequency = FixedParamValue(params, kParamSizeOscillationFrequency) / 60.0f;
     e.sizeJitter = FixedParamValue(params, kParamSizeJitter) / 30.0f;
-    e.angleOscillation = PopupParamValue(params, kParamAngleOscillation);
+    e.angleOscillation = PopupParamChoice<EOscillation>(params, kParamAngleOscillation);
     e.angleOscillationAmplitude = FixedParamValue(params, kParamAngleOscillationAmplitude);
     e.angleOscillationFrequency = FixedParamValue(params, kParamAngleOscillationFrequency) / 60.0f;
     e.angleJitter = FixedParamValue(params, kParamAngleJitter) * 36.0f / 100.0f;
@@ -142,37 +139,30 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
 
 bool FrameIsEmpty(const CGlintRenderState& s) { return s.width <= 0 || s.height <= 0; }
 
-// Emitter, glint and particle settings from the parameters (the frame set up already).
-void FillEmitterSettings(CEmitterPath& path, CGlintRenderState& s, PF_ParamDef* params[]) {
-    FillEmitterPath(path, params);
-    FillGlintParams(s, params);
-    FillParticleSettings(s, params);
-}
-
 // Restart at a time before 1, step bookkeeping, the array sized to the maximum, and the
 // working copies taken from it.
-void BeginParticleStep(CSequenceData& record, A_long currentTime) {
-    EmitterSettings& e = g_particleSettings;
+CParticleStep BeginParticleStep(CSequenceData& record, int32_t maxStars, A_long currentTime) {
     if (currentTime < 1) {
         record.liveCount = 0;
         record.stepCounter = 0;
         record.emissionAccumulator = 0;
         SeedRandom(0);
     }
-    e.step = static_cast<float>(record.stepCounter);
+    CParticleStep work;
+    work.step = static_cast<float>(record.stepCounter);
     record.stepCounter += 1;
     // The array is replaced before the working copies are taken from it.
-    ResizeParticleArray(record, e.maxStars);
-    e.particles = record.particles;
-    e.liveCount = record.liveCount;
-    e.emissionAccumulator = record.emissionAccumulator;
-    e.capacity = record.particles != nullptr ? record.capacity : 0;
+    ResizeParticleArray(record, maxStars);
+    work.particles = record.particles;
+    work.liveCount = record.liveCount;
+    work.emissionAccumulator = record.emissionAccumulator;
+    work.capacity = record.particles != nullptr ? record.capacity : 0;
+    return work;
 }
 
-void EndParticleStep(CSequenceData& record) {
-    const EmitterSettings& e = g_particleSettings;
-    record.liveCount = e.liveCount;
-    record.emissionAccumulator = e.emissionAccumulator;
+void EndParticleStep(CSequenceData& record, const CParticleStep& work) {
+    record.liveCount = work.liveCount;
+    record.emissionAccumulator = work.emissionAccumulator;
 }
 
 // The particle record as it was before a render stepped it, put back when the host stops that
@@ -207,8 +197,23 @@ private:
     std::vector<CStarParticle> particles_;
 };
 
+// The particle record of one render: held locked from before the step to after the drawing, and
+// as it was before the step, for a render the host stops.
+struct CRenderRecord {
+    CSequenceData* locked = nullptr;  // null while the render does not hold the record
+    CParticleRollback before;
+};
 
 }  // namespace
+
+EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintRenderState& frame, CEmitterPath& path) {
+    EmitterSettings settings;
+    ReadEmitterPath(settings, path, params);
+    ReadGlintParams(settings, params, frame.width);
+    ReadParticleSettings(settings, params, frame.resolutionScale);
+    settings.mix = PopupParamChoice<EMixMode>(params, kParamMix);
+    return settings;
+}
 
 PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     PF_Handle handle = in_data->utils->host_new_handle(sizeof(CSequenceData));
@@ -246,8 +251,8 @@ PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_Param
 
 namespace {
 
-// `before` takes the particle record as it was before the step, for a render the host stops.
-void DrawEmitterFrame(CGlintRenderer& renderer, CParticleRollback& before, PF_InData* in_data, PF_ParamDef* params[],
+// `record` holds the particle record while it is locked, and takes it as it was before the step.
+void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData* in_data, PF_ParamDef* params[],
                       PF_LayerDef* output, FxRenderPartDone done, void* context) {
     auto partDone = [done, context](EEmitterRenderPart part) {
         if (done != nullptr) done(part, context);
@@ -256,29 +261,30 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CParticleRollback& before, PF_In
     renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
     partDone(EEmitterRenderPart::kClear);
     CEmitterPath path;
-    FillEmitterSettings(path, s, params);
+    EmitterSettings settings = ReadEmitterSettings(params, s, path);
+    s.hueShift = settings.glint.colorRainbow;
     const CEmitterFrame emitter(path, s, in_data);
-    if (!emitter.CanEmit()) g_particleSettings.emissionRate = 0;
+    if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
     // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
     PF_Handle handle = in_data->sequence_data;
     if (handle != nullptr && !FrameIsEmpty(s)) {
-        g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-        before.Take(*g_currentRecord);
-        BeginParticleStep(*g_currentRecord, in_data->current_time);
-        StepStarParticles(s, emitter.Path(), emitter.BrightnessMap());
+        record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+        record.before.Take(*record.locked);
+        CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
+        StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
         partDone(EEmitterRenderPart::kSimulation);
-        DrawStarParticles(renderer);
+        DrawStarParticles(renderer, settings, work.particles, work.liveCount);
         renderer.Flush();
         partDone(EEmitterRenderPart::kDrawing);
-        EndParticleStep(*g_currentRecord);
+        EndParticleStep(*record.locked, work);
         in_data->utils->host_unlock_handle(handle);
-        g_currentRecord = nullptr;
+        record.locked = nullptr;
     }
 
-    const uint8_t mix = PopupParamValue(params, kParamMix);
-    if (mix == 2 || mix == 3) MixWithOriginal(FrameTarget(s), mix);
+    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
+        MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
     partDone(EEmitterRenderPart::kMix);
 }
 
@@ -287,19 +293,19 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CParticleRollback& before, PF_In
 PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output, FxRenderPartDone done,
                           void* context) {
     CGlintRenderer& renderer = ModuleRenderer();
-    CParticleRollback before;
+    CRenderRecord record;
     const PF_Err err = renderer.RunInterruptible(
-        in_data, [&] { DrawEmitterFrame(renderer, before, in_data, params, output, done, context); });
+        in_data, [&] { DrawEmitterFrame(renderer, record, in_data, params, output, done, context); });
     // A stopped render steps nothing: the record goes back to what it was, locked as it still is,
     // or locked again when the stop came after the step.
-    if (err != PF_Err_NONE && before.Taken()) {
-        if (g_currentRecord == nullptr)
-            g_currentRecord = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));
-        before.Restore(*g_currentRecord);
+    if (err != PF_Err_NONE && record.before.Taken()) {
+        if (record.locked == nullptr)
+            record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));
+        record.before.Restore(*record.locked);
     }
-    if (g_currentRecord != nullptr) {
+    if (record.locked != nullptr) {
         in_data->utils->host_unlock_handle(in_data->sequence_data);
-        g_currentRecord = nullptr;
+        record.locked = nullptr;
     }
     return err;
 }

@@ -7,6 +7,7 @@
 #include "framework/numeric.h"
 #include "framework/random.h"
 #include "render/glint_elements.h"
+#include "render/glint_params.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
@@ -15,8 +16,10 @@
 
 namespace {
 
-constexpr uint8_t kTypeGlow1 = 8;
-constexpr uint8_t kTypeGlow2 = 9;
+constexpr uint8_t kTypeGlow1 = static_cast<uint8_t>(EHighlightType::kGlow1);
+constexpr uint8_t kTypeGlow2 = static_cast<uint8_t>(EHighlightType::kGlow2);
+// "Type" "Dots": single pixels, no look of the glint drawing.
+constexpr uint8_t kTypeDots = 0;
 constexpr EBlend kFlashBlend = EBlend::kAddFull;
 
 // One draw as a fraction in [-0.5, 0.5).
@@ -34,27 +37,27 @@ void SetRadialModulation(CGlintRenderState& s, EModulation type, float param, fl
 void DrawLook(CGlintRenderer& renderer, uint8_t type, float x, float y, float size, float width, float angle,
               int32_t rays, int32_t r, int32_t g, int32_t b, float value) {
     CGlintRenderState& s = renderer.state;
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: DrawRayGlint(renderer, type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value); break;
-    case 6:
+    const EHighlightType look = static_cast<EHighlightType>(type);
+    if (look >= EHighlightType::kRays1 && look <= EHighlightType::kRays5) {
+        DrawRayGlint(renderer, type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value);
+        return;
+    }
+    switch (look) {
+    case EHighlightType::kStar:
         SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
         DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
-    case 7:
+    case EHighlightType::kTwistedStar:
         SetRadialModulation(s, EModulation::kTwistedRays, -0.5f, 0.75f);
         DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
-    case kTypeGlow1:
-    case kTypeGlow2:
+    case EHighlightType::kGlow1:
+    case EHighlightType::kGlow2:
         SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
-        s.spectralScale = type == kTypeGlow1 ? 1.25f : 0.75f;
+        s.spectralScale = look == EHighlightType::kGlow1 ? 1.25f : 0.75f;
         DrawGlowDisk(renderer, x, y, size, r, g, b, value, EModulation::kNone, EGlowProfile::kSpectral);
         break;
-    case 10:
+    case EHighlightType::kBlics:
         SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
         s.spriteContrast = 0.0f;
         DrawHaloRing(renderer, x, y, size, r, g, b, value, ERingType::kBlink, 0.1f);
@@ -72,14 +75,13 @@ void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p) {
     PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), s.deep ? 32768.0f : 255.0f);
 }
 
-void DrawStarParticle(CGlintRenderer& renderer, CStarParticle* p, uint8_t type, float size, float width, float angle,
-                      int32_t rays, int32_t red, int32_t green, int32_t blue, float value) {
+void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p, uint8_t type, float size,
+                      float width, float angle, int32_t rays, int32_t red, int32_t green, int32_t blue, float value) {
     CGlintRenderState& s = renderer.state;
-    const EmitterSettings& e = g_particleSettings;
     s.shadePhase = p->phase;
 
     const EBlend blend = s.blendMode;
-    DrawGlintElements(renderer, p->x, p->y, size, width, angle, static_cast<float>(red), static_cast<float>(green),
+    DrawGlintElements(renderer, e.glint, p->x, p->y, size, width, angle, static_cast<float>(red), static_cast<float>(green),
                       static_cast<float>(blue), value, TruncToInt(p->phase * 131.131f));
     s.blendMode = blend;
 
@@ -87,10 +89,10 @@ void DrawStarParticle(CGlintRenderer& renderer, CStarParticle* p, uint8_t type, 
         const float a = e.angleOscillationAmplitude;
         const float theta = p->age * e.angleOscillationFrequency;
         switch (e.angleOscillation) {
-        case 2: angle += p->phase * a * std::cos(theta); break;
-        case 3: angle += a * std::cos(theta); break;
-        case 4: angle += p->phase * a * theta; break;
-        case 5: angle += a * theta; break;
+        case EOscillation::kSwing: angle += p->phase * a * std::cos(theta); break;
+        case EOscillation::kSwingSynchronous: angle += a * std::cos(theta); break;
+        case EOscillation::kRound: angle += p->phase * a * theta; break;
+        case EOscillation::kRoundSynchronous: angle += a * theta; break;
         default: break;
         }
     }
@@ -116,10 +118,10 @@ void DrawStarParticle(CGlintRenderer& renderer, CStarParticle* p, uint8_t type, 
     DrawLook(renderer, type, p->x, p->y, size, width, angle, rays, red, green, blue, value);
 }
 
-void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
+void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p) {
     CGlintRenderState& s = renderer.state;
-    const EmitterSettings& e = g_particleSettings;
-    if (p->terminateType == 1 ? p->life == -1.0f : p->age > p->life) return;
+    const ETerminateType terminate = static_cast<ETerminateType>(p->terminateType);
+    if (terminate == ETerminateType::kInfinity ? p->life == -1.0f : p->age > p->life) return;
 
     const float frameWidth = static_cast<float>(s.width);
     float size = p->sizeFraction * frameWidth;
@@ -137,17 +139,17 @@ void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
     int32_t rays = p->rays;
     int32_t red = p->red, green = p->green, blue = p->blue;
     const bool glow = p->type == kTypeGlow1 || p->type == kTypeGlow2;
-    s.blendMode = BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, s.glint.addMode);
+    s.blendMode = BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, e.glint.addMode);
 
     const float q = p->age / p->life;
     const float b = std::clamp(std::fabs(e.timeOfExplode) * 0.5f + 0.25f, 0.01f, 0.99f);
     const float lived = e.timeFade >= 0 ? (p->life - p->age) / p->life : p->age / p->life;
     const float fade = std::min(lived + (1.0f - std::fabs(e.timeFade)), 1.0f);
 
-    switch (p->terminateType) {
-    case 3: value *= fade; break;
-    case 7:
-    case 8:
+    switch (terminate) {
+    case ETerminateType::kFade: value *= fade; break;
+    case ETerminateType::kFlash:
+    case ETerminateType::kFlashGlow:
         if (q < b) {
             value *= fade;
             break;
@@ -159,16 +161,16 @@ void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
             value *= 1.0f + k;
             w *= 1.0f + k;
             size *= 0.75f;
-            if (p->terminateType == 8) {
+            if (terminate == ETerminateType::kFlashGlow) {
                 p->type = kTypeGlow1;
                 size *= 1.5f;
                 value = value / 2.0f + 0.25f;
             }
         }
         break;
-    case 4:
-    case 5:
-    case 6: {
+    case ETerminateType::kExplode:
+    case ETerminateType::kExplodeGlow:
+    case ETerminateType::kExplodeSparks: {
         if (q < b) {
             value *= fade;
             break;
@@ -181,12 +183,12 @@ void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
         const float d = i * 2.0f * e.halfSize;
         const float l = std::cos(p->phase) * d;
         const float m = std::sin(p->phase) * d;
-        if (p->terminateType == 5) {
+        if (terminate == ETerminateType::kExplodeGlow) {
             p->type = kTypeGlow1;
             size *= 1.5f;
             value = value / 2.0f + 0.25f;
-        } else if (p->terminateType == 6) {
-            p->type = 1;
+        } else if (terminate == ETerminateType::kExplodeSparks) {
+            p->type = static_cast<uint8_t>(EHighlightType::kRays1);
             value /= 1.5f;
             size *= 0.9f;
             rays = TruncToInt(static_cast<float>(rays) * (1.0f + std::fabs(p->phase)));
@@ -197,7 +199,7 @@ void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
         for (const auto& o : offsets) {
             p->x = x + o[0];
             p->y = y + o[1];
-            DrawStarParticle(renderer, p, p->type, size, w, p->angle, rays, red, green, blue, value);
+            DrawStarParticle(renderer, e, p, p->type, size, w, p->angle, rays, red, green, blue, value);
         }
         p->x = x;
         p->y = y;
@@ -205,16 +207,16 @@ void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p) {
     }
     default: break;
     }
-    DrawStarParticle(renderer, p, p->type, size, w, p->angle, rays, red, green, blue, value);
+    DrawStarParticle(renderer, e, p, p->type, size, w, p->angle, rays, red, green, blue, value);
 }
 
-void DrawStarParticles(CGlintRenderer& renderer) {
-    const EmitterSettings& e = g_particleSettings;
-    const bool dots = renderer.state.glint.type == 0;
-    for (int32_t i = 0; i < e.liveCount; ++i) {
+void DrawStarParticles(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* particles,
+                       int32_t count) {
+    const bool dots = settings.glint.type == kTypeDots;
+    for (int32_t i = 0; i < count; ++i) {
         if (dots)
-            DrawDotParticle(renderer, &e.particles[i]);
+            DrawDotParticle(renderer, &particles[i]);
         else
-            DrawParticleByAge(renderer, &e.particles[i]);
+            DrawParticleByAge(renderer, settings, &particles[i]);
     }
 }

@@ -7,10 +7,13 @@
 
 struct CGlintRenderer;
 
-// Each records its particles in the renderer's draw list.
-void DrawStarParticles(CGlintRenderer& renderer);
+// Each records its particles in the renderer's draw list, as the frame's settings make them look.
+// The drawing may change a particle's type for good (a late flash or explosion).
+void DrawStarParticles(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* particles,
+                       int32_t count);
 void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p);
-void DrawParticleByAge(CGlintRenderer& renderer, CStarParticle* p);
+void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* p);
 // Sizes in pixels, angle in degrees.
-void DrawStarParticle(CGlintRenderer& renderer, CStarParticle* p, uint8_t type, float size, float width, float angle,
-                      int32_t rays, int32_t red, int32_t green, int32_t blue, float value);
+void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* p, uint8_t type,
+                      float size, float width, float angle, int32_t rays, int32_t red, int32_t green, int32_t blue,
+                      float value);

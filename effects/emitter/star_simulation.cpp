@@ -11,8 +11,6 @@
 #include "render/render_state.h"
 #include "render/source_pixels.h"
 
-EmitterSettings g_particleSettings;
-
 namespace {
 
 // One draw as a fraction in [-1, 1).
@@ -54,9 +52,8 @@ void SetRgb(int32_t* rgb[3], int32_t r, int32_t g, int32_t b) {
 
 // The emission point and the emitter's direction (step 4). False when a pixel emitter met a
 // dark pixel, so the spawn has to start over.
-bool PlaceOnEmitter(const CGlintRenderState& s, const CEmitterPath& path, const float* brightnessMap,
-                    CStarParticle* p) {
-    const uint8_t orientation = g_particleSettings.orientation;
+bool PlaceOnEmitter(const CGlintRenderState& s, EEmitterOrientation orientation, const CEmitterPath& path,
+                    const float* brightnessMap, CStarParticle* p) {
     switch (path.emitterKind) {
     case EEmitterKind::kPoint:
     case EEmitterKind::kBezier:
@@ -69,11 +66,11 @@ bool PlaceOnEmitter(const CGlintRenderState& s, const CEmitterPath& path, const 
         GetEmitterPoint(path, t, &p->startX, &p->startY, &p->velocityX, &p->velocityY, &a);
         p->startX /= static_cast<float>(s.width);
         p->startY /= static_cast<float>(s.height);
-        if (orientation == 8 && path.emitterKind != EEmitterKind::kPoint) {
+        if (orientation == EEmitterOrientation::kAddAngle && path.emitterKind != EEmitterKind::kPoint) {
             a += path.emitterDirection;
             p->velocityX = std::cos(a);
             p->velocityY = std::sin(a);
-        } else if (orientation == 9) {
+        } else if (orientation == EEmitterOrientation::kRandomAllDirections) {
             p->velocityX = CenteredDraw();
             p->velocityY = CenteredDraw();
         }
@@ -97,15 +94,14 @@ bool PlaceOnEmitter(const CGlintRenderState& s, const CEmitterPath& path, const 
     }
 }
 
-void Orient(CStarParticle* p) {
-    const EmitterSettings& e = g_particleSettings;
+void Orient(const EmitterSettings& e, CStarParticle* p) {
     const float vx = p->velocityX, vy = p->velocityY;
     switch (e.orientation) {
-    case 1:
+    case EEmitterOrientation::kDirect:
         p->velocityX = e.directionCos;
         p->velocityY = e.directionSin;
         break;
-    case 2: {
+    case EEmitterOrientation::kCentripetal: {
         // Away from the centre, in fractions of the frame.
         const float dx = p->startX - 0.5f, dy = p->startY - 0.5f;
         const float length = std::sqrt(dx * dx + dy * dy);
@@ -113,15 +109,15 @@ void Orient(CStarParticle* p) {
         p->velocityY = length != 0 ? dy / length : dy;
         break;
     }
-    case 3:
+    case EEmitterOrientation::kPerpendicularly:
         p->velocityX = vy;
         p->velocityY = -vx;
         break;
-    case 4:
+    case EEmitterOrientation::kPerpendicularlyOpposite:
         p->velocityX = -vy;
         p->velocityY = vx;
         break;
-    case 5:
+    case EEmitterOrientation::kPerpendicularlyRandom:
         if (Random() % 2 != 0) {
             p->velocityX = vy;
             p->velocityY = -vx;
@@ -130,7 +126,7 @@ void Orient(CStarParticle* p) {
             p->velocityY = vx;
         }
         break;
-    case 7:
+    case EEmitterOrientation::kAlongOpposite:
         p->velocityX = -vx;
         p->velocityY = -vy;
         break;
@@ -139,9 +135,8 @@ void Orient(CStarParticle* p) {
 }
 
 template <typename T>
-void SpawnLook(const CGlintRenderState& s, CStarParticle* p) {
-    const EmitterSettings& e = g_particleSettings;
-    const CGlintParams& g = s.glint;
+void SpawnLook(const CGlintRenderState& s, const EmitterSettings& e, CStarParticle* p) {
+    const CGlintParams& g = e.glint;
     const float frameWidth = static_cast<float>(s.width);
     const CSourcePixel source = ReadSourcePixel<T>(s, p->startX, p->startY);
 
@@ -170,9 +165,9 @@ void SpawnLook(const CGlintRenderState& s, CStarParticle* p) {
     }
 
     int32_t* color[3] = {&p->red, &p->green, &p->blue};
-    switch (g.colorSchema) {
-    case 1: SetRgb(color, g.colorR, g.colorG, g.colorB); break;
-    case 2:
+    switch (static_cast<EColorSchema>(g.colorSchema)) {
+    case EColorSchema::kSolid: SetRgb(color, g.colorR, g.colorG, g.colorB); break;
+    case EColorSchema::kSource:
         if (g.colority != 1)
             SetRgb(color, TruncToInt(source.red * g.colority + static_cast<float>(g.colorR) * g.colorityRest),
                    TruncToInt(source.green * g.colority + static_cast<float>(g.colorG) * g.colorityRest),
@@ -192,15 +187,16 @@ void SpawnLook(const CGlintRenderState& s, CStarParticle* p) {
 
     int32_t* end[3] = {&p->endRed, &p->endGreen, &p->endBlue};
     switch (e.terminateColorSchema) {
-    case 1: SetRgb(end, p->red, p->green, p->blue); break;
-    case 2: SetRgb(end, e.terminateRed, e.terminateGreen, e.terminateBlue); break;
-    case 3:
+    case ETerminateColorSchema::kInitial: SetRgb(end, p->red, p->green, p->blue); break;
+    case ETerminateColorSchema::kCustom: SetRgb(end, e.terminateRed, e.terminateGreen, e.terminateBlue); break;
+    case ETerminateColorSchema::kRandom:
         for (int32_t* c : end)
             *c = TruncToInt(127.0f + static_cast<float>(Random() % 2000 - 1000) * 127.0f / 1000.0f);
         break;
     default: break;
     }
-    p->terminateType = e.terminateType == 9 ? static_cast<uint8_t>(2 + Random() % 7) : e.terminateType;
+    p->terminateType = e.terminateType == ETerminateType::kMixed ? static_cast<uint8_t>(2 + Random() % 7)
+                                                                  : static_cast<uint8_t>(e.terminateType);
 }
 
 }  // namespace
@@ -212,20 +208,20 @@ bool IsStarParticleDead(const CGlintRenderState& s, const CStarParticle* p) {
            (p->age > p->life && p->terminateType >= 2);
 }
 
-void SpawnStarParticle(const CGlintRenderState& s, const CEmitterPath& path, const float* brightnessMap,
-                       CStarParticle* p, float birth) {
-    const EmitterSettings& e = g_particleSettings;
-    const CGlintParams& g = s.glint;
+void SpawnStarParticle(const CGlintRenderState& s, const EmitterSettings& e, float step, const CEmitterPath& path,
+                       const float* brightnessMap, CStarParticle* p, float birth) {
+    const CGlintParams& g = e.glint;
     // Attempts are counted here, not in the slot, so a stale slot cannot shorten the search.
     int retries = 0;
     for (;;) {
         p->birth = birth;
-        p->age = e.step - birth;
-        p->type = g.type == 11 ? static_cast<uint8_t>(1 + Random() % 10) : g.type;
+        p->age = step - birth;
+        p->type = static_cast<EHighlightType>(g.type) == EHighlightType::kRandom ? static_cast<uint8_t>(1 + Random() % 10)
+                                                                               : g.type;
         float life = e.timeLife;
         if (e.timeLifeDispersion != 0) life = CenteredDraw() * (e.timeLifeDispersion * e.timeLife) + e.timeLife;
         p->life = life <= 0 ? 1.0f : life;
-        if (PlaceOnEmitter(s, path, brightnessMap, p)) break;
+        if (PlaceOnEmitter(s, e.orientation, path, brightnessMap, p)) break;
         p->life = -1;
         if (retries >= 10) break;
         ++retries;
@@ -235,7 +231,7 @@ void SpawnStarParticle(const CGlintRenderState& s, const CEmitterPath& path, con
     p->phase = CenteredDraw();
     float speed = e.initialSpeed;
     if (e.speedDispersion != 0) speed = (1.0f + CenteredDraw() * e.speedDispersion) * e.initialSpeed;
-    Orient(p);
+    Orient(e, p);
     if (e.directionDispersion != 0) {
         const float l = static_cast<float>(Random() % 2000 - 1000) / 100.0f;
         p->velocityX = speed * (p->velocityX + e.directionDispersion * std::cos(l));
@@ -245,14 +241,13 @@ void SpawnStarParticle(const CGlintRenderState& s, const CEmitterPath& path, con
         p->velocityY = speed * p->velocityY;
     }
     if (s.deep)
-        SpawnLook<uint16_t>(s, p);
+        SpawnLook<uint16_t>(s, e, p);
     else
-        SpawnLook<uint8_t>(s, p);
+        SpawnLook<uint8_t>(s, e, p);
 }
 
-void MoveStarParticle(const CGlintRenderState& s, CStarParticle* p) {
-    const EmitterSettings& e = g_particleSettings;
-    const float age = e.step - p->birth;
+void MoveStarParticle(const CGlintRenderState& s, const EmitterSettings& e, float step, CStarParticle* p) {
+    const float age = step - p->birth;
     p->age = age;
     p->x = p->startX * static_cast<float>(s.width) + (p->velocityX + e.windX) * age;
     p->y = p->startY * static_cast<float>(s.height) + (p->velocityY + e.windY) * age + age * age * e.gravity;
@@ -260,20 +255,20 @@ void MoveStarParticle(const CGlintRenderState& s, CStarParticle* p) {
     const float a = e.oscillationAmplitude;
     const float vx = p->velocityX, vy = p->velocityY;
     switch (e.oscillation) {
-    case 2:
+    case EOscillation::kSwing:
         p->x += p->phase * a * vy * std::cos(theta);
         p->y += -p->phase * a * vx * std::cos(theta);
         break;
-    case 3:
+    case EOscillation::kSwingSynchronous:
         p->x += a * vy * std::cos(theta);
         p->y += -a * vx * std::cos(theta);
         break;
-    case 4:
+    case EOscillation::kRound:
         if (p->phase < 0) theta = -theta;
         p->x += p->phase * a * (std::cos(theta) + vy);
         p->y += p->phase * a * (std::sin(theta) - vx);
         break;
-    case 5:
+    case EOscillation::kRoundSynchronous:
         p->x += a * (std::cos(theta) + vy);
         p->y += a * (std::sin(theta) - vx);
         break;
@@ -281,37 +276,38 @@ void MoveStarParticle(const CGlintRenderState& s, CStarParticle* p) {
     }
 }
 
-void StepStarParticles(const CGlintRenderState& s, const CEmitterPath& path, const float* brightnessMap) {
-    EmitterSettings& e = g_particleSettings;
-    CStarParticle* particles = e.particles;
+void StepStarParticles(const CGlintRenderState& s, const EmitterSettings& e, CParticleStep& work,
+                       const CEmitterPath& path, const float* brightnessMap) {
+    CStarParticle* particles = work.particles;
 
     // Removal in one pass, oldest first kept in order. The slots it frees end up holding the
     // last particle, as removing one at a time by shifting the tail leaves them.
-    const int32_t before = e.liveCount;
+    const int32_t before = work.liveCount;
     int32_t kept = 0;
     for (int32_t i = 0; i < before; ++i) {
         if (IsStarParticleDead(s, &particles[i])) {
-            e.emissionAccumulator += e.emissionRate;
+            work.emissionAccumulator += e.emissionRate;
         } else {
             if (kept != i) particles[kept] = particles[i];
             ++kept;
         }
     }
     for (int32_t i = kept; i < before - 1; ++i) particles[i] = particles[before - 1];
-    e.liveCount = kept;
+    work.liveCount = kept;
 
-    e.emissionAccumulator += e.emissionRate;
-    const int32_t room = std::min(e.maxStars, e.capacity);
-    while (e.emissionAccumulator >= 1.0f) {
-        e.emissionAccumulator -= 1.0f;
-        if (e.liveCount >= room) {
-            e.emissionAccumulator -= std::trunc(e.emissionAccumulator);
+    work.emissionAccumulator += e.emissionRate;
+    const int32_t room = std::min(e.maxStars, work.capacity);
+    while (work.emissionAccumulator >= 1.0f) {
+        work.emissionAccumulator -= 1.0f;
+        if (work.liveCount >= room) {
+            work.emissionAccumulator -= std::trunc(work.emissionAccumulator);
             break;
         }
-        const float birth = e.emissionRate <= 1.0f ? e.step : e.step + 0.75f * e.emissionAccumulator / e.emissionRate;
-        SpawnStarParticle(s, path, brightnessMap, &particles[e.liveCount], birth);
-        ++e.liveCount;
+        const float birth =
+            e.emissionRate <= 1.0f ? work.step : work.step + 0.75f * work.emissionAccumulator / e.emissionRate;
+        SpawnStarParticle(s, e, work.step, path, brightnessMap, &particles[work.liveCount], birth);
+        ++work.liveCount;
     }
 
-    for (int32_t i = 0; i < e.liveCount; ++i) MoveStarParticle(s, &particles[i]);
+    for (int32_t i = 0; i < work.liveCount; ++i) MoveStarParticle(s, e, work.step, &particles[i]);
 }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "effects/emitter/emitter_params.h"
+#include "effects/emitter/emitter_render.h"
 #include "effects/emitter/star_drawing.h"
+#include "geometry/emitter_path.h"
 #include "render/renderer.h"
 #include "tests/emitter/emitter_test_host.h"
 
 namespace {
 
-// A 64 x 64 frame set up by one render that draws nothing; the particle sits in the middle.
+// A 64 x 64 frame set up by one render that draws nothing, and the settings of that frame; the
+// particle sits in the middle.
 struct CDrawing {
     CDrawing() : h(64, 64) {
         h.SetInt(kParamMaxStars, 0);
@@ -17,6 +20,8 @@ struct CDrawing {
         h.SetFixed(kParamColorJitter, 0);
         h.SetFixed(kParamSizeOscillationAmplitude, 0);
         h.Render(0);
+        CEmitterPath path;
+        settings = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
     }
     CStarParticle Particle(uint8_t type, uint8_t terminateType, float age, float life, float size = 0.2f) {
         CStarParticle p{};
@@ -41,6 +46,7 @@ struct CDrawing {
         return n;
     }
     CEmitterHost h;
+    EmitterSettings settings;
 };
 
 }  // namespace
@@ -56,9 +62,9 @@ TEST(ParticleDrawing, TheBlendCodeFollowsTheLookAndTheAddMode) {
     };
     for (const auto& c : cases) {
         CDrawing d;
-        ModuleRenderer().state.glint.addMode = static_cast<uint8_t>(c.addMode);
+        d.settings.glint.addMode = static_cast<uint8_t>(c.addMode);
         CStarParticle p = d.Particle(c.type, 2, 1, 10, 0.0f);
-        DrawParticleByAge(ModuleRenderer(), &p);
+        DrawParticleByAge(ModuleRenderer(), d.settings, &p);
         EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend) << int(c.type) << " mode " << c.addMode;
     }
 }
@@ -75,10 +81,10 @@ TEST(ParticleDrawing, LateFlashesAndExplosionsTakeTheTerminateLookForGood) {
     };
     for (const auto& c : cases) {
         CDrawing d;
-        g_particleSettings.timeOfExplode = 0.75f;
-        ModuleRenderer().state.glint.addMode = 2;
+        d.settings.timeOfExplode = 0.75f;
+        d.settings.glint.addMode = 2;
         CStarParticle p = d.Particle(2, c.terminateType, c.age, 10);
-        DrawParticleByAge(ModuleRenderer(), &p);
+        DrawParticleByAge(ModuleRenderer(), d.settings, &p);
         EXPECT_EQ(p.type, c.typeAfter) << int(c.terminateType) << " at " << c.age;
         EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend)
             << int(c.terminateType) << " at " << c.age;
@@ -96,9 +102,9 @@ TEST(ParticleDrawing, FinishedParticlesAreSkipped) {
     };
     for (const auto& c : cases) {
         CDrawing d;
-        g_particleSettings.timeFade = 0;  // fading leaves the value whole
+        d.settings.timeFade = 0;  // fading leaves the value whole
         CStarParticle p = d.Particle(1, c.terminateType, c.age, c.life);
-        DrawParticleByAge(ModuleRenderer(), &p);
+        DrawParticleByAge(ModuleRenderer(), d.settings, &p);
         EXPECT_EQ(d.Lit() > 0, c.drawn) << int(c.terminateType) << " " << c.age << "/" << c.life;
     }
 }
@@ -110,9 +116,9 @@ TEST(ParticleDrawing, ShrinkingToNothingAtHalfLifeDrawsNothing) {
     } const cases[] = {{-2.5f, false}, {0.0f, true}, {2.5f, true}};
     for (const auto& c : cases) {
         CDrawing d;
-        g_particleSettings.growUp = c.growUp;
+        d.settings.growUp = c.growUp;
         CStarParticle p = d.Particle(1, 2, 5, 10);
-        DrawParticleByAge(ModuleRenderer(), &p);
+        DrawParticleByAge(ModuleRenderer(), d.settings, &p);
         EXPECT_EQ(d.Lit() > 0, c.drawn) << c.growUp;
     }
 }

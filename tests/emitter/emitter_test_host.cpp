@@ -29,7 +29,6 @@ PF_Err EmitterTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF
 
 void ResetEmitterGlobals() {
     ResetRenderState();
-    g_particleSettings = EmitterSettings{};
     platform::SetPageAllocFailure(-1);
 }
 

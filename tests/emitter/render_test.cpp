@@ -154,7 +154,9 @@ TEST(EmitterRender, CompletenessScalesTheEmission) {
         CEmitterHost h;
         h.SetFixed(kParamCompleteness, c.completeness);
         h.Render(0);
-        EXPECT_NEAR(g_particleSettings.emissionRate, c.rate, 1e-5) << c.completeness;
+        CEmitterPath path;
+        const EmitterSettings e = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
+        EXPECT_NEAR(e.emissionRate, c.rate, 1e-5) << c.completeness;
     }
 }
 
@@ -270,7 +272,8 @@ TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {
         h.SetFixed(kParamGravity, 15);
         h.SetFixed(kParamAngleJitter, 25);
         h.Render(0);
-        const EmitterSettings& e = g_particleSettings;
+        CEmitterPath path;
+        const EmitterSettings e = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
         EXPECT_FLOAT_EQ(e.initialSpeed, c.speed);
         EXPECT_NEAR(e.windX, c.windX, 1e-6);
         EXPECT_NEAR(e.windY, c.windY, 1e-6);
@@ -280,7 +283,7 @@ TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {
         EXPECT_NEAR(e.sizeJitter, 0.833333f, 1e-6);
         EXPECT_FLOAT_EQ(e.oscillationAmplitude, 1.0f);
         EXPECT_FLOAT_EQ(e.halfSize, 64 * 0.125f / 2);
-        EXPECT_FLOAT_EQ(ModuleRenderer().state.glint.width, 64 * 0.125f * 0.05f);
+        EXPECT_FLOAT_EQ(e.glint.width, 64 * 0.125f * 0.05f);
         EXPECT_FLOAT_EQ(ModuleRenderer().state.hueShift, 125.0f);
         // "Direction" 0 points up the frame.
         EXPECT_NEAR(e.directionCos, 0.0f, 1e-6);

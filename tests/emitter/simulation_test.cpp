@@ -144,24 +144,24 @@ TEST(ParticleSimulation, ADarkLayerGivesFailedSpawnsAfterElevenTries) {
 
 namespace {
 
-// Globals for stepping by hand: a 100 x 100 frame, whole-field emission, particles in `array`.
+// Stepping by hand: a 100 x 100 frame, whole-field emission, particles in `array`.
 struct CStepper {
     explicit CStepper(float rate, int capacity = 64) : array(static_cast<size_t>(capacity)) {
         ResetEmitterGlobals();
         CGlintRenderState& s = state;
         s.width = s.height = 100;
-        s.glint.type = 1;
-        s.glint.colorSchema = 1;
         path.emitterKind = EEmitterKind::kWholeField;
-        EmitterSettings& e = g_particleSettings;
-        e.orientation = 6;
+        EmitterSettings& e = settings;
+        e.glint.type = 1;
+        e.glint.colorSchema = 1;
+        e.orientation = EEmitterOrientation::kAlong;
         e.emissionRate = rate;
         e.maxStars = capacity;
-        e.capacity = capacity;
-        e.particles = array.data();
+        work.capacity = capacity;
+        work.particles = array.data();
         e.timeLife = 1000;
-        e.terminateType = 2;
-        e.terminateColorSchema = 1;
+        e.terminateType = ETerminateType::kTimeLimited;
+        e.terminateColorSchema = ETerminateColorSchema::kInitial;
         SeedRandom(0);
     }
     ~CStepper() { ResetEmitterGlobals(); }
@@ -176,11 +176,13 @@ struct CStepper {
         return p;
     }
     void Step(int step) {
-        g_particleSettings.step = static_cast<float>(step);
-        StepStarParticles(state, path, nullptr);
+        work.step = static_cast<float>(step);
+        StepStarParticles(state, settings, work, path, nullptr);
     }
     CGlintRenderState state;
     CEmitterPath path;
+    EmitterSettings settings;
+    CParticleStep work;
     std::vector<CStarParticle> array;
 };
 
@@ -190,9 +192,9 @@ TEST(ParticleEmission, ALowRateSpawnsEveryThirdOrFourthStep) {
     CStepper s(0.3f);
     std::vector<int> spawnSteps;
     for (int step = 0; step < 20; ++step) {
-        const int before = g_particleSettings.liveCount;
+        const int before = s.work.liveCount;
         s.Step(step);
-        if (g_particleSettings.liveCount > before) {
+        if (s.work.liveCount > before) {
             spawnSteps.push_back(step);
             EXPECT_FLOAT_EQ(s.array[static_cast<size_t>(before)].birth, static_cast<float>(step));
         }
@@ -203,30 +205,30 @@ TEST(ParticleEmission, ALowRateSpawnsEveryThirdOrFourthStep) {
 TEST(ParticleEmission, AHighRateSpreadsBirthsOverTheStep) {
     CStepper s(2.5f);
     s.Step(0);
-    ASSERT_EQ(g_particleSettings.liveCount, 2);
+    ASSERT_EQ(s.work.liveCount, 2);
     EXPECT_FLOAT_EQ(s.array[0].birth, 0.45f);
     EXPECT_FLOAT_EQ(s.array[1].birth, 0.15f);
-    EXPECT_FLOAT_EQ(g_particleSettings.emissionAccumulator, 0.5f);
+    EXPECT_FLOAT_EQ(s.work.emissionAccumulator, 0.5f);
     // Born within the step: slightly negative ages.
     EXPECT_FLOAT_EQ(s.array[0].age, -0.45f);
     s.Step(1);
-    ASSERT_EQ(g_particleSettings.liveCount, 5);
+    ASSERT_EQ(s.work.liveCount, 5);
     EXPECT_FLOAT_EQ(s.array[2].birth, 1.6f);
     EXPECT_FLOAT_EQ(s.array[3].birth, 1.3f);
     EXPECT_FLOAT_EQ(s.array[4].birth, 1.0f);
-    EXPECT_FLOAT_EQ(g_particleSettings.emissionAccumulator, 0.0f);
+    EXPECT_FLOAT_EQ(s.work.emissionAccumulator, 0.0f);
 }
 
 TEST(ParticleEmission, AFullArrayKeepsOnlyTheFraction) {
     CStepper s(2.6f, 3);
     s.Step(0);
     s.Step(1);  // 0.6 + 2.6: one more fits, then the array is full with 2.2 - 1 left
-    EXPECT_EQ(g_particleSettings.liveCount, 3);
-    EXPECT_NEAR(g_particleSettings.emissionAccumulator, 0.2f, 1e-5);
-    g_particleSettings.maxStars = 0;  // no room at all, also with capacity to spare
+    EXPECT_EQ(s.work.liveCount, 3);
+    EXPECT_NEAR(s.work.emissionAccumulator, 0.2f, 1e-5);
+    s.settings.maxStars = 0;  // no room at all, also with capacity to spare
     s.Step(2);
-    EXPECT_EQ(g_particleSettings.liveCount, 3);
-    EXPECT_NEAR(g_particleSettings.emissionAccumulator, 0.8f, 1e-5);
+    EXPECT_EQ(s.work.liveCount, 3);
+    EXPECT_NEAR(s.work.emissionAccumulator, 0.8f, 1e-5);
 }
 
 TEST(ParticleRemoval, NeighbouringDeadParticlesGoInOneStepEachWithAQuantum) {
@@ -234,14 +236,14 @@ TEST(ParticleRemoval, NeighbouringDeadParticlesGoInOneStepEachWithAQuantum) {
     for (int i = 0; i < 5; ++i) s.Place(i, static_cast<float>(i));
     s.array[1].x = -60;
     s.array[2].y = 170;
-    g_particleSettings.liveCount = 5;
-    g_particleSettings.maxStars = 0;  // removal only
+    s.work.liveCount = 5;
+    s.settings.maxStars = 0;  // removal only
     s.Step(5);
-    ASSERT_EQ(g_particleSettings.liveCount, 3);
+    ASSERT_EQ(s.work.liveCount, 3);
     EXPECT_FLOAT_EQ(s.array[0].birth, 0.0f);
     EXPECT_FLOAT_EQ(s.array[1].birth, 3.0f);
     EXPECT_FLOAT_EQ(s.array[2].birth, 4.0f);
-    EXPECT_FLOAT_EQ(g_particleSettings.emissionAccumulator, 0.75f);
+    EXPECT_FLOAT_EQ(s.work.emissionAccumulator, 0.75f);
 }
 
 TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
@@ -266,11 +268,11 @@ TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
         }
         std::vector<CStarParticle> expected = s.array;
         const int live = shiftingRemoval(s.state, expected, 8);
-        g_particleSettings.liveCount = 8;
-        g_particleSettings.maxStars = 0;
-        g_particleSettings.step = 0;
-        StepStarParticles(s.state, s.path, nullptr);
-        EXPECT_EQ(g_particleSettings.liveCount, live) << pattern;
+        s.work.liveCount = 8;
+        s.settings.maxStars = 0;
+        s.work.step = 0;
+        StepStarParticles(s.state, s.settings, s.work, s.path, nullptr);
+        EXPECT_EQ(s.work.liveCount, live) << pattern;
         for (int i = 0; i < 8; ++i)  // the freed slots too, compared by the fields removal moves
             EXPECT_EQ(s.array[static_cast<size_t>(i)].red, expected[static_cast<size_t>(i)].red) << pattern << " " << i;
     }
@@ -313,20 +315,19 @@ TEST(ParticleMotion, WindGravityAndOscillationsAddUp) {
         {5, 60.0f + 3.0806046f, 56.4f - 2.3170580f},
     };
     CStepper s(0.0f);
-    EmitterSettings& e = g_particleSettings;
+    EmitterSettings& e = s.settings;
     e.windX = 0.5f;
     e.gravity = 0.15f;
     e.oscillationAmplitude = 2;
     e.oscillationFrequency = 0.25f;
-    e.step = 4;
     for (const auto& c : cases) {
-        e.oscillation = c.oscillation;
+        e.oscillation = static_cast<EOscillation>(c.oscillation);
         CStarParticle p{};
         p.startX = p.startY = 0.5f;
         p.velocityX = 2;
         p.velocityY = 1;
         p.phase = -0.5f;
-        MoveStarParticle(s.state, &p);
+        MoveStarParticle(s.state, e, 4, &p);
         EXPECT_FLOAT_EQ(p.age, 4.0f);
         EXPECT_NEAR(p.x, c.x, 1e-4) << int(c.oscillation);
         EXPECT_NEAR(p.y, c.y, 1e-4) << int(c.oscillation);

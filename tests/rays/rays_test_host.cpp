@@ -36,7 +36,6 @@ CRaysHost::CRaysHost(int width, int height, bool deepFrame)
     : CEffectTestHost(RaysTestEntry, ResetRaysGlobals, width, height, deepFrame) {
     marker = 0xAB;
     Param(kRaysInput).u.ld = input.layer;
-    for (PF_ParamDef& def : host.Params()) pointers.push_back(&def);
     Call(PF_Cmd_SEQUENCE_SETUP);
 }
 

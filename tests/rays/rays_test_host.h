@@ -1,8 +1,6 @@
 // The rays effect's handlers driven in this process through the reference host's records.
 #pragma once
 
-#include <vector>
-
 #include "tests/support/effect_test_host.h"
 
 // The rays commands as the module dispatches them (the refresh covers indices 2 to 58).
@@ -17,8 +15,4 @@ public:
     // Parameter set-up, defaults for a layer of this size, per-instance set-up.
     CRaysHost(int width = 64, int height = 48, bool deep = false);
     ~CRaysHost();
-
-    PF_ParamDef** ParamList() { return pointers.data(); }
-
-    std::vector<PF_ParamDef*> pointers;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tests/support/frame_pixels.h"
 #include "tools/fxhost/host_sim.h"
@@ -14,6 +15,8 @@
 class CEffectTestHost {
 public:
     PF_ParamDef& Param(int k) { return host.Params()[static_cast<size_t>(k)]; }
+    // The parameter list as a command hands it, for the settings readers called between commands.
+    PF_ParamDef** ParamList() { return paramList.data(); }
     void SetFixed(int k, double value) { Param(k).u.fd.value = static_cast<PF_Fixed>(value * 65536.0); }
     void SetAngle(int k, double degrees) { Param(k).u.ad.value = static_cast<PF_Fixed>(degrees * 65536.0); }
     // Slider, popup, checkbox or mask path, by the parameter's type.
@@ -71,7 +74,10 @@ protected:
         host.in.width = width;
         host.in.height = height;
         Call(PF_Cmd_PARAMS_SETUP);
-        for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
+        for (PF_ParamDef& def : host.Params()) {
+            SetDefaultValue(def, width, height);
+            paramList.push_back(&def);
+        }
     }
     ~CEffectTestHost() = default;
     CEffectTestHost(const CEffectTestHost&) = delete;
@@ -85,4 +91,5 @@ protected:
 
     PF_EntryPointFunc entry;
     uint8_t marker = 0xCD;
+    std::vector<PF_ParamDef*> paramList;
 };

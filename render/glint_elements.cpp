@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/numeric.h"
+#include "render/glint_params.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/render_math.h"
@@ -98,9 +99,4 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
                          v.volume * glint.volumeOfBlink, look.ringType, 0.1f);
         }
     }
-}
-
-void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float width, float angleDeg,
-                       float r, float g, float b, float opacity, int32_t seed) {
-    DrawGlintElements(renderer, renderer.state.glint, centerX, centerY, size, width, angleDeg, r, g, b, opacity, seed);
 }

@@ -21,6 +21,3 @@ CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, floa
 // The halo and blink of `glint` around one glint; width is not used.
 void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, float centerX, float centerY, float size,
                        float width, float angleDeg, float r, float g, float b, float opacity, int32_t seed);
-// The same with the settings the render left in the renderer's state (the particle emitter's).
-void DrawGlintElements(CGlintRenderer& renderer, float centerX, float centerY, float size, float width, float angleDeg,
-                       float r, float g, float b, float opacity, int32_t seed);

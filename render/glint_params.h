@@ -1,5 +1,5 @@
-// Settings of one effect's glints, filled from its parameters by the particle, rays and
-// highlights renders (and a few by their interface rules).
+// Settings of one effect's glints, read from its parameters by the particle, rays and highlights
+// renders into their settings of the frame.
 #pragma once
 
 #include <cstdint>

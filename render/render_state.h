@@ -7,7 +7,6 @@
 
 #include "framework/module.h"
 #include "host/pf_api.h"
-#include "render/glint_params.h"
 #include "render/render_codes.h"
 #include "render/render_target.h"
 
@@ -59,8 +58,6 @@ struct CGlintRenderState {
     float arcCenter = 0.0f;
     float arcHalfSpan = 0.0f;
     float arcSolidHalfSpan = 0.0f;
-
-    CGlintParams glint;
 
     // The module's renderer settings, copied from its row at every frame set-up.
     CRendererSettings renderer = {false, ShadeEdge::kByPhase};

@@ -22,7 +22,7 @@ void ChangeAndDraw(CGlintRenderer& r) {
     s.hueShift = 90.0f;
     s.blendMode = EBlend::kAdd;
     s.opacity = 0.25f;
-    s.glint.size = 7.0f;
+    s.spectralScale = 7.0f;
     s.shadePhase = 3.0f;
     Random();
     Random();
@@ -33,13 +33,13 @@ void ChangeAndDraw(CGlintRenderer& r) {
 struct CCarried {
     float hueShift;
     EBlend blendMode;
-    float opacity, glintSize, shadePhase;
+    float opacity, spectralScale, shadePhase;
     uint32_t random;
     bool operator==(const CCarried&) const = default;
 };
 
 CCarried Carried(const CGlintRenderState& s) {
-    return {s.hueShift, s.blendMode, s.opacity, s.glint.size, s.shadePhase, RandomState()};
+    return {s.hueShift, s.blendMode, s.opacity, s.spectralScale, s.shadePhase, RandomState()};
 }
 
 TEST(Interruptible, ACancelPutsBackWhatCarriesAndAnswersTheHostsCode) {

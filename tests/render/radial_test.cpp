@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "render/glint_elements.h"
+#include "render/glint_params.h"
 #include "render/pixel_writer.h"
 #include "tests/render/test_frame.h"
 
@@ -211,7 +212,7 @@ TEST(RadialPrimitives, BrokenOrHugeValuesDrawNothing) {
 
 TEST(GlintElements, SeedVariations) {
     CTestFrame frame(4, 4, false);
-    CGlintParams& glint = frame.State().glint;
+    CGlintParams glint;
     glint.colorDispersionOfElements = 1;
     glint.volumeDispersionOfElements = 1;
     glint.sizeDispersionOfElements = 1;
@@ -240,12 +241,12 @@ TEST(GlintElements, SeedVariations) {
 
 TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
     CTestFrame frame(20, 20, false);
-    CGlintParams& glint = frame.State().glint;
+    CGlintParams glint;
     glint.typeOfHalo = 2;
     glint.sizeOfHalo = 1;
     glint.volumeOfHalo = 1;
     glint.addMode = 1;
-    DrawGlintElements(frame.Renderer(), 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
+    DrawGlintElements(frame.Renderer(), glint, 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
     EXPECT_EQ(frame.LitCount(), 8);  // the disk of diameter 4 above
     EXPECT_EQ(frame.Out(10, 10, 0), 223);
 
@@ -254,7 +255,7 @@ TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
     glint.sizeOfBlink = 3;
     glint.volumeOfBlink = 1;
     glint.addMode = 2;
-    DrawGlintElements(frame.Renderer(), 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
+    DrawGlintElements(frame.Renderer(), glint, 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
     EXPECT_EQ(frame.State().hueShift, -250.0f);
     EXPECT_EQ(static_cast<int>(frame.State().blendMode), 4);
     EXPECT_EQ(frame.State().hueShiftOn, 1);

@@ -34,6 +34,30 @@ void SetShiftedColor(P& p, float hue, float lightness, float saturation) {
     HlsToColor(TruncToInt(hue), TruncToInt(lightness), TruncToInt(saturation), p.colorR, p.colorG, p.colorB);
 }
 
+// SetShiftedColor that keeps the colour of the last truncated triple it converted: neighbouring
+// pixels of a hue-shifted primitive mostly truncate to the same one.
+class CHlsCache {
+public:
+    template <typename P>
+    void SetShiftedColor(P& p, float hue, float lightness, float saturation) {
+        const int32_t h = TruncToInt(hue), l = TruncToInt(lightness), s = TruncToInt(saturation);
+        if (!valid_ || h != h_ || l != l_ || s != s_) {
+            HlsToColor(h, l, s, r_, g_, b_);
+            h_ = h;
+            l_ = l;
+            s_ = s;
+            valid_ = true;
+        }
+        p.colorR = r_;
+        p.colorG = g_;
+        p.colorB = b_;
+    }
+
+private:
+    bool valid_ = false;
+    int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
+};
+
 // Where an element is drawn decides which blend code each "Add mode" value selects.
 enum class EDrawingSite : uint8_t {
     kParticle,         // every particle type but the two glows

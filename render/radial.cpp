@@ -7,39 +7,11 @@
 #include "framework/texture.h"
 #include "render/pixel_plot.h"
 #include "render/pixel_writer.h"
+#include "render/radial_parts.h"
 #include "render/render_math.h"
 #include "render/renderer.h"
 
 namespace {
-
-constexpr float kDeepColorScale = 128.50197f;
-
-// Hue shift of the disk and the star at relative distance q with modulation value h.
-void ShiftRadialColor(CPaint& p, float q, float h, float mix) {
-    const float quarter = q / 4.0f;
-    const float spread = quarter * quarter;
-    const float magnitude = std::fabs(p.hueShift);
-    SetShiftedColor(p, static_cast<float>(p.baseHue) + (spread + q * h * mix / 1000.0f) * p.hueShift,
-                    std::clamp(static_cast<float>(p.baseLightness) - spread * magnitude, 120.0f, 240.0f),
-                    std::min(static_cast<float>(p.baseSaturation) + 2.0f * q * magnitude, 240.0f));
-}
-
-// Hue shift of the rings and the sprites at weight w.
-void ShiftRingColor(CPaint& p, float w) {
-    const float quarter = w / 4.0f;
-    const float spread = quarter * quarter;
-    const float magnitude = std::fabs(p.hueShift);
-    SetShiftedColor(p, static_cast<float>(p.baseHue) + spread * p.hueShift,
-                    std::max(static_cast<float>(p.baseLightness) - spread * magnitude, 120.0f),
-                    std::clamp(static_cast<float>(p.baseSaturation) + 2.0f * w * magnitude, 100.0f, 240.0f));
-}
-
-template <typename P>
-void SetColor(P& p, int32_t r, int32_t g, int32_t b) {
-    p.colorR = r;
-    p.colorG = g;
-    p.colorB = b;
-}
 
 // Radius of a disk or ring; 0 (nothing drawn) for a centre or size no frame could show.
 int32_t DrawableRadius(float centerX, float centerY, float diameter) {
@@ -47,39 +19,15 @@ int32_t DrawableRadius(float centerX, float centerY, float diameter) {
     return TruncToInt(diameter / 2.0f);
 }
 
-// Offsets -R .. R - 1 around a centre that may reach the frame, in both directions.
-struct CSquareSpan {
-    int32_t firstColumn, lastColumn, firstRow, lastRow;
-};
-CSquareSpan ClipSquare(float centerX, float centerY, int32_t radius, int32_t width, int32_t height) {
-    CSquareSpan span{-radius, radius - 1, -radius, radius - 1};
-    ClipOffsets(centerX, width, span.firstColumn, span.lastColumn);
-    ClipOffsets(centerY, height, span.firstRow, span.lastRow);
-    return span;
-}
-
-int32_t SquareRow(int32_t i, float centerY) { return TruncToInt(static_cast<float>(i) + centerY); }
-
 // The frame rows a square of offsets reaches.
 CRowSpan SquareRows(const CSquareSpan& span, float centerY, int32_t height) {
     if (span.firstRow > span.lastRow || span.firstColumn > span.lastColumn) return {0, 0};
     return FrameRows(SquareRow(span.firstRow, centerY), SquareRow(span.lastRow, centerY), height);
 }
 
-// The square clipped to the frame and to the target's rows.
-CSquareSpan BandSquare(const CRenderTarget& t, float centerX, float centerY, int32_t radius) {
-    CSquareSpan span = ClipSquare(centerX, centerY, radius, t.width, t.height);
-    NarrowToRows(span.firstRow, span.lastRow, t.rowBegin, t.rowEnd,
-                 [centerY](int32_t i) { return SquareRow(i, centerY); });
-    return span;
-}
-
-// Offset of a pixel of the square from the centre, and its distance.
-float SquareOffset(int32_t i, int32_t j, float fx, float fy, float& dx, float& dy) {
-    dx = static_cast<float>(j) - fx;
-    dy = static_cast<float>(i) - fy;
-    return std::sqrt(dx * dx + dy * dy);
-}
+// Hue shifts of the plain loops.
+void ShiftRadialColor(CPaint& p, float q, float h, float mix) { ShiftColor(p, RadialShift(p, q, h, mix)); }
+void ShiftRingColor(CPaint& p, float w) { ShiftColor(p, RingShift(p, w)); }
 
 }  // namespace
 
@@ -236,28 +184,12 @@ void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk)
 
 }  // namespace
 
-void RasterGlowDisk(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk) {
+void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk) {
     AtTargetDepth(target, [&]<typename T>() { GlowDiskLoop<T>(target, paint, disk); });
 }
 
 // ---- four-pointed star -------------------------------------------------------------------------
 
-namespace {
-
-// Columns or rows n = 0, 1, ... while n < 2 size that may reach the frame, from the star's
-// corner `start`.
-void StarOffsets(float size, float start, int32_t limit, int32_t& first, int32_t& last) {
-    const float extent = 2.0f * size;
-    first = 0;
-    last = static_cast<int32_t>(std::ceil(extent)) - 1;
-    ClipOffsets(start, limit, first, last);
-}
-
-int32_t StarRow(int32_t k, float centerY, float size) {
-    return TruncToInt(static_cast<float>(k) + centerY - size);
-}
-
-}  // namespace
 
 void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, float centerY, float angleRad, int32_t r,
                        int32_t g, int32_t b, float opacity) {
@@ -289,28 +221,13 @@ void StarLoop(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     const float mix = p.modMix;
     const EModulation m = p.modType;
 
-    // Columns n = 0, 1, ... while n < 2 size; only those that may reach the frame (and rows
-    // that reach the target's) are visited.
-    const float left = centerX - size;
-    const float top = centerY - size;
-    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    StarOffsets(size, left, t.width, firstColumn, lastColumn);
-    StarOffsets(size, top, t.height, firstRow, lastRow);
-    NarrowToRows(firstRow, lastRow, t.rowBegin, t.rowEnd,
-                 [centerY, size](int32_t k) { return StarRow(k, centerY, size); });
-
-    // The offsets in units of size accumulate column by column and row by row, so the clipped
-    // start is reached by the same additions.
-    const float step = 1.0f / size;
-    float uFirst = -1.0f - (left - static_cast<float>(TruncToInt(left))) / size;
-    for (int32_t n = 0; n < firstColumn; ++n) uFirst += step;
-    float v = -1.0f - (top - static_cast<float>(TruncToInt(top))) / size;
-    for (int32_t k = 0; k < firstRow; ++k) v += step;
-
-    for (int32_t k = firstRow; k <= lastRow; ++k, v += step) {
+    const CStarGrid grid = StarGrid(t, star);
+    const float step = grid.step;
+    float v = grid.vFirst;
+    for (int32_t k = grid.firstRow; k <= grid.lastRow; ++k, v += step) {
         const int32_t py = StarRow(k, centerY, size);
-        float u = uFirst;
-        for (int32_t n = firstColumn; n <= lastColumn; ++n, u += step) {
+        float u = grid.uFirst;
+        for (int32_t n = grid.firstColumn; n <= grid.lastColumn; ++n, u += step) {
             const int32_t px = TruncToInt(static_cast<float>(n) + centerX - size);
             const float rx = u * c - v * sn;
             const float ry = u * sn + v * c;
@@ -336,7 +253,7 @@ void StarLoop(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
 
 }  // namespace
 
-void RasterFourPointStar(const CRenderTarget& target, CPaint paint, const CStarShape& star) {
+void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const CStarShape& star) {
     AtTargetDepth(target, [&]<typename T>() { StarLoop<T>(target, paint, star); });
 }
 
@@ -360,51 +277,6 @@ float ArcFactor(float t, float a0, float a1, float b0, float b1, float f) {
 }
 
 namespace {
-
-// Fall-off argument q of the ring's type at relative distance q; types 5 to 8 also give the
-// pixel's hue shift.
-float RingProfile(const CRingShape& ring, float contrast, float q, float& hueShift) {
-    switch (ring.type) {
-        case ERingType::kBlink:
-            if (q >= ring.edge) return std::fabs(ring.edge - q) / ring.e;
-            return std::sqrt(std::min(1.0f, std::fabs(ring.edge - q) * (0.7f + contrast)));
-        case ERingType::kSoft:
-            return std::sqrt(q);
-        case ERingType::kBand:
-        case ERingType::kBandRainbow:
-        case ERingType::kArc: {
-            float v = 1.0f;
-            if (q >= ring.inner)
-                v = std::fabs(ring.inner - q) / ring.thickness;
-            else if (ring.type != ERingType::kArc || q >= ring.inner2)
-                v = 1.0f - (q - ring.inner2) / ring.thickness;
-            return v * v;
-        }
-        case ERingType::kShadeRim:
-        case ERingType::kArcRim: {
-            const float sign = ring.type == ERingType::kShadeRim ? -1.0f : 1.0f;
-            if (q >= ring.edge) {
-                const float v = std::fabs(ring.edge - q) / ring.e;
-                hueShift = sign * 30.0f * std::sqrt(v);
-                return v;
-            }
-            hueShift = 0.0f;
-            return std::sqrt(std::min(1.0f, 0.25f * std::fabs(ring.edge - q)));
-        }
-        case ERingType::kShadeHalves:
-        case ERingType::kArcHalves: {
-            const float sign = ring.type == ERingType::kShadeHalves ? -1.0f : 1.0f;
-            if (q < 0.5f) {
-                hueShift = sign * 10.0f;
-                return 10.0f * std::fabs(0.5f - q);
-            }
-            hueShift = sign * 3.0f;
-            return 2.0f * std::fabs(0.5f - q);
-        }
-        default:
-            return q;
-    }
-}
 
 bool SetsHueShift(ERingType type) {
     return type == ERingType::kShadeRim || type == ERingType::kShadeHalves || type == ERingType::kArcRim ||
@@ -516,7 +388,7 @@ void RingLoop(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
             const float q = RingProfile(ring, p.spriteContrast, q0, p.hueShift);
             float falloff = 1.0f - q;
             if (ring.type == ERingType::kArc) {
-                const float a = static_cast<float>(static_cast<double>(theta) * 180.0 / 3.14159265358979323846);
+                const float a = ArcDegrees(theta);
                 falloff = falloff * ArcFactor(a, ring.a0, ring.a1, ring.b0, ring.b1, ring.fade);
             }
             if (mix != 0.0f) {
@@ -534,7 +406,7 @@ void RingLoop(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
 
 }  // namespace
 
-void RasterHaloRing(const CRenderTarget& target, CPaint paint, const CRingShape& ring) {
+void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingShape& ring) {
     AtTargetDepth(target, [&]<typename T>() { RingLoop<T>(target, paint, ring); });
 }
 
@@ -678,6 +550,6 @@ void SpriteLoop(const CRenderTarget& t, CPaint& p, const CSpriteShape& sprite) {
 
 }  // namespace
 
-void RasterSprite(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite) {
+void RasterSpritePlain(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite) {
     AtTargetDepth(target, [&]<typename T>() { SpriteLoop<T>(target, paint, sprite); });
 }

@@ -455,7 +455,7 @@ void TCPolygonFill<T>::ShadeRayPixel(int32_t x, int32_t y, float intensity) {
 
 }  // namespace
 
-void RasterPolygon(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon) {
+void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon) {
     AtTargetDepth(target, [&]<typename T>() { TCPolygonFill<T>(target, paint, polygon).ScanFill(); });
 }
 

@@ -72,6 +72,8 @@ private:
 
 // Fills a recorded polygon in the rows of the target.
 void RasterPolygon(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
+// The plain fill, pixel by pixel: the reference RasterPolygon must match bit for bit.
+void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
 void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length, float width,

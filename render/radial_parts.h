@@ -1,0 +1,166 @@
+// What the plain and the fast raster loops of the radial primitives share: the clipping of their
+// squares, the hue shifts and the ring profiles. Included by radial.cpp and radial_fast.cpp only.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/numeric.h"
+#include "render/paint.h"
+#include "render/pixel_writer.h"
+#include "render/radial.h"
+#include "render/render_math.h"
+#include "render/render_target.h"
+
+constexpr float kDeepColorScale = 128.50197f;
+
+// The hue, lightness and saturation a hue shift asks for, before they are truncated.
+struct CShiftedHls {
+    float hue, lightness, saturation;
+};
+
+// Hue shift of the disk and the star at relative distance q with modulation value h.
+inline CShiftedHls RadialShift(const CPaint& p, float q, float h, float mix) {
+    const float quarter = q / 4.0f;
+    const float spread = quarter * quarter;
+    const float magnitude = std::fabs(p.hueShift);
+    return {static_cast<float>(p.baseHue) + (spread + q * h * mix / 1000.0f) * p.hueShift,
+            std::clamp(static_cast<float>(p.baseLightness) - spread * magnitude, 120.0f, 240.0f),
+            std::min(static_cast<float>(p.baseSaturation) + 2.0f * q * magnitude, 240.0f)};
+}
+
+// Hue shift of the rings and the sprites at weight w.
+inline CShiftedHls RingShift(const CPaint& p, float w) {
+    const float quarter = w / 4.0f;
+    const float spread = quarter * quarter;
+    const float magnitude = std::fabs(p.hueShift);
+    return {static_cast<float>(p.baseHue) + spread * p.hueShift,
+            std::max(static_cast<float>(p.baseLightness) - spread * magnitude, 120.0f),
+            std::clamp(static_cast<float>(p.baseSaturation) + 2.0f * w * magnitude, 100.0f, 240.0f)};
+}
+
+inline void ShiftColor(CPaint& p, const CShiftedHls& hls) { SetShiftedColor(p, hls.hue, hls.lightness, hls.saturation); }
+
+template <typename P>
+void SetColor(P& p, int32_t r, int32_t g, int32_t b) {
+    p.colorR = r;
+    p.colorG = g;
+    p.colorB = b;
+}
+
+// Offsets -R .. R - 1 around a centre that may reach the frame, in both directions.
+struct CSquareSpan {
+    int32_t firstColumn, lastColumn, firstRow, lastRow;
+};
+inline CSquareSpan ClipSquare(float centerX, float centerY, int32_t radius, int32_t width, int32_t height) {
+    CSquareSpan span{-radius, radius - 1, -radius, radius - 1};
+    ClipOffsets(centerX, width, span.firstColumn, span.lastColumn);
+    ClipOffsets(centerY, height, span.firstRow, span.lastRow);
+    return span;
+}
+
+inline int32_t SquareRow(int32_t i, float centerY) { return TruncToInt(static_cast<float>(i) + centerY); }
+
+// The square clipped to the frame and to the target's rows.
+inline CSquareSpan BandSquare(const CRenderTarget& t, float centerX, float centerY, int32_t radius) {
+    CSquareSpan span = ClipSquare(centerX, centerY, radius, t.width, t.height);
+    NarrowToRows(span.firstRow, span.lastRow, t.rowBegin, t.rowEnd,
+                 [centerY](int32_t i) { return SquareRow(i, centerY); });
+    return span;
+}
+
+// Offset of a pixel of the square from the centre, and its distance.
+inline float SquareOffset(int32_t i, int32_t j, float fx, float fy, float& dx, float& dy) {
+    dx = static_cast<float>(j) - fx;
+    dy = static_cast<float>(i) - fy;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Columns or rows n = 0, 1, ... while n < 2 size that may reach the frame, from the star's
+// corner `start`.
+inline void StarOffsets(float size, float start, int32_t limit, int32_t& first, int32_t& last) {
+    const float extent = 2.0f * size;
+    first = 0;
+    last = static_cast<int32_t>(std::ceil(extent)) - 1;
+    ClipOffsets(start, limit, first, last);
+}
+
+inline int32_t StarRow(int32_t k, float centerY, float size) {
+    return TruncToInt(static_cast<float>(k) + centerY - size);
+}
+
+// The star's square clipped to the frame and to the target's rows: columns and rows n = 0, 1, ...
+// while n < 2 size that may reach them, and the offsets in units of size of the first ones. The
+// offsets accumulate column by column and row by row, so the clipped start is reached by the
+// same additions.
+struct CStarGrid {
+    int32_t firstColumn, lastColumn, firstRow, lastRow;
+    float step, uFirst, vFirst;
+};
+inline CStarGrid StarGrid(const CRenderTarget& t, const CStarShape& star) {
+    const float size = star.size;
+    const float left = star.centerX - size;
+    const float top = star.centerY - size;
+    CStarGrid g{};
+    StarOffsets(size, left, t.width, g.firstColumn, g.lastColumn);
+    StarOffsets(size, top, t.height, g.firstRow, g.lastRow);
+    NarrowToRows(g.firstRow, g.lastRow, t.rowBegin, t.rowEnd,
+                 [&star](int32_t k) { return StarRow(k, star.centerY, star.size); });
+    g.step = 1.0f / size;
+    g.uFirst = -1.0f - (left - static_cast<float>(TruncToInt(left))) / size;
+    for (int32_t n = 0; n < g.firstColumn; ++n) g.uFirst += g.step;
+    g.vFirst = -1.0f - (top - static_cast<float>(TruncToInt(top))) / size;
+    for (int32_t k = 0; k < g.firstRow; ++k) g.vFirst += g.step;
+    return g;
+}
+
+// Fall-off argument q of the ring's type at relative distance q; types 5 to 8 also give the
+// pixel's hue shift.
+inline float RingProfile(const CRingShape& ring, float contrast, float q, float& hueShift) {
+    switch (ring.type) {
+        case ERingType::kBlink:
+            if (q >= ring.edge) return std::fabs(ring.edge - q) / ring.e;
+            return std::sqrt(std::min(1.0f, std::fabs(ring.edge - q) * (0.7f + contrast)));
+        case ERingType::kSoft:
+            return std::sqrt(q);
+        case ERingType::kBand:
+        case ERingType::kBandRainbow:
+        case ERingType::kArc: {
+            float v = 1.0f;
+            if (q >= ring.inner)
+                v = std::fabs(ring.inner - q) / ring.thickness;
+            else if (ring.type != ERingType::kArc || q >= ring.inner2)
+                v = 1.0f - (q - ring.inner2) / ring.thickness;
+            return v * v;
+        }
+        case ERingType::kShadeRim:
+        case ERingType::kArcRim: {
+            const float sign = ring.type == ERingType::kShadeRim ? -1.0f : 1.0f;
+            if (q >= ring.edge) {
+                const float v = std::fabs(ring.edge - q) / ring.e;
+                hueShift = sign * 30.0f * std::sqrt(v);
+                return v;
+            }
+            hueShift = 0.0f;
+            return std::sqrt(std::min(1.0f, 0.25f * std::fabs(ring.edge - q)));
+        }
+        case ERingType::kShadeHalves:
+        case ERingType::kArcHalves: {
+            const float sign = ring.type == ERingType::kShadeHalves ? -1.0f : 1.0f;
+            if (q < 0.5f) {
+                hueShift = sign * 10.0f;
+                return 10.0f * std::fabs(0.5f - q);
+            }
+            hueShift = sign * 3.0f;
+            return 2.0f * std::fabs(0.5f - q);
+        }
+        default:
+            return q;
+    }
+}
+
+// The direction of a ring pixel in degrees, as the arc compares it.
+inline float ArcDegrees(float theta) {
+    return static_cast<float>(static_cast<double>(theta) * 180.0 / 3.14159265358979323846);
+}

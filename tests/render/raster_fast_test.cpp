@@ -1,0 +1,254 @@
+// The fast raster loops against the plain ones they replace: random primitives of every kind,
+// under every blend code, shading rule, modulation, profile and ring type, with the hue shift on
+// and off, masked by the source or not, at both depths, crossing the frame's edges and cut into
+// row bands, drawn over random pixels with both loops; the frames must be equal bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <variant>
+#include <vector>
+
+#include "framework/texture.h"
+#include "platform/platform.h"
+#include "render/draw_list.h"
+#include "render/radial.h"
+#include "render/ray_polygon.h"
+#include "tests/render/test_frame.h"
+
+namespace {
+
+constexpr int32_t kWidth = 57, kHeight = 41;
+
+// Ramps in the modulation texture and the sprites, so every sample differs from its neighbours;
+// the module's own textures are set aside meanwhile.
+class CRampTextures {
+public:
+    CRampTextures() {
+        for (int k = 0; k < 4; ++k) {
+            CGlintTexture& t = *kTextures[k];
+            std::swap(saved_[k].pixels, t.pixels);
+            std::swap(saved_[k].width, t.width);
+            std::swap(saved_[k].height, t.height);
+            const int32_t side = 64 + 16 * k;
+            auto* texels = static_cast<float*>(platform::PageAlloc(static_cast<size_t>(side) * side * sizeof(float)));
+            for (int32_t i = 0; i < side * side; ++i) texels[i] = static_cast<float>((i * (7 + 2 * k)) % 256);
+            t.pixels = texels;
+            t.width = t.height = side;
+        }
+    }
+    ~CRampTextures() {
+        for (int k = 0; k < 4; ++k) {
+            CGlintTexture& t = *kTextures[k];
+            t.Release();
+            std::swap(saved_[k].pixels, t.pixels);
+            std::swap(saved_[k].width, t.width);
+            std::swap(saved_[k].height, t.height);
+        }
+    }
+
+private:
+    static inline CGlintTexture* const kTextures[4] = {&g_modulationTexture, &g_largeSprite, &g_mediumSprite,
+                                                       &g_smallSprite};
+    CGlintTexture saved_[4];
+};
+
+class CRng {
+public:
+    explicit CRng(uint32_t seed) : g_(seed) {}
+    float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g_); }
+    int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(g_); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(g_); }
+    template <typename V, size_t N>
+    V Pick(const V (&values)[N]) {
+        return values[static_cast<size_t>(Int(0, static_cast<int32_t>(N) - 1))];
+    }
+
+private:
+    std::mt19937 g_;
+};
+
+// Every named code and one no code names.
+constexpr EBlend kBlends[] = {EBlend::kCover,       EBlend::kAdd,           EBlend::kLighten,
+                              EBlend::kAddFull,     EBlend::kAddFullClamped, EBlend::kAddFullGlow,
+                              EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaise,
+                              EBlend::kLightenRaiseMasked, static_cast<EBlend>(7)};
+constexpr EShadeRule kRules[] = {EShadeRule::kSpike,    EShadeRule::kBar,      EShadeRule::kAxis,
+                                 EShadeRule::kSideEdge, EShadeRule::kAxisFromCenter, EShadeRule::kAxisRoot,
+                                 EShadeRule::kSideRoot, static_cast<EShadeRule>(9)};
+constexpr EModulation kModulations[] = {static_cast<EModulation>(0), EModulation::kNone, EModulation::kRays,
+                                        EModulation::kTwistedRays, EModulation::kTexture, EModulation::kRings};
+constexpr EGlowProfile kProfiles[] = {EGlowProfile::kSoft, EGlowProfile::kSimple, EGlowProfile::kHalfRing,
+                                      EGlowProfile::kSpectral, static_cast<EGlowProfile>(0)};
+constexpr ERingType kRingTypes[] = {ERingType::kBlink,     ERingType::kLinear,      ERingType::kSoft,
+                                    ERingType::kBand,      ERingType::kBandRainbow, ERingType::kShadeRim,
+                                    ERingType::kShadeHalves, ERingType::kArcRim,    ERingType::kArcHalves,
+                                    ERingType::kArc,       static_cast<ERingType>(12)};
+constexpr ESpriteVariant kSprites[] = {ESpriteVariant::kLarge, ESpriteVariant::kMedium, ESpriteVariant::kSmall};
+constexpr float kHueShifts[] = {0.0f, 3.0f, -40.0f, 250.0f, -1800.0f};
+
+// The paint settings an element is drawn with, at random.
+void RandomState(CRng& rng, CGlintRenderState& s) {
+    s.blendMode = rng.Pick(kBlends);
+    s.maskBySource = rng.Chance(0.5) ? 1 : 0;
+    s.antiAlias = rng.Chance(0.7) ? 1 : 0;
+    s.hueShift = rng.Pick(kHueShifts);
+    s.hueShiftOn = rng.Chance(0.7) ? 1 : 0;
+    s.modType = rng.Pick(kModulations);
+    s.modParam = rng.Chance(0.2) ? 0.0f : rng.Real(0.05f, 2.0f);
+    s.modMix = rng.Chance(0.3) ? 0.0f : rng.Real(-0.2f, 1.0f);
+    s.spriteContrast = rng.Real(-1.0f, 1.0f);
+    s.spectralScale = rng.Chance(0.3) ? 0.0f : rng.Real(0.5f, 1.6f);
+    s.shadeFading = rng.Real(0.0f, 1.2f);
+    s.shadeCenterX = rng.Real(-10.0f, kWidth + 10.0f);
+    s.shadeCenterY = rng.Real(-10.0f, kHeight + 10.0f);
+    s.shadePhase = rng.Real(0.0f, 1.0f);
+    s.renderer.fadingFromSlider = rng.Chance(0.5);
+    s.renderer.shadeEdge = rng.Pick({ShadeEdge::kByPhase, ShadeEdge::kFixed, ShadeEdge::kRandom});
+    s.arcCenter = rng.Real(0.0f, 360.0f);
+    s.arcHalfSpan = rng.Real(0.0f, 200.0f);
+    s.arcSolidHalfSpan = rng.Real(0.0f, s.arcHalfSpan);
+}
+
+float CenterX(CRng& rng) { return rng.Real(-25.0f, kWidth + 25.0f); }
+float CenterY(CRng& rng) { return rng.Real(-25.0f, kHeight + 25.0f); }
+int32_t Channel(CRng& rng) { return rng.Chance(0.1) ? rng.Pick({0, 255}) : rng.Int(0, 255); }
+float Opacity(CRng& rng) { return rng.Chance(0.1) ? rng.Pick({0.0f, 1.0f, 1.7f}) : rng.Real(-0.1f, 1.2f); }
+
+// One element of a random kind, recorded in the renderer's list.
+void DrawRandomElement(CRng& rng, CGlintRenderer& r) {
+    RandomState(rng, r.state);
+    const int32_t red = Channel(rng), green = Channel(rng), blue = Channel(rng);
+    switch (rng.Int(0, 5)) {
+        case 0:
+            DrawGlowDisk(r, CenterX(rng), CenterY(rng), rng.Real(0.0f, 90.0f), red, green, blue, Opacity(rng),
+                         rng.Pick(kModulations), rng.Pick(kProfiles));
+            break;
+        case 1:
+            DrawFourPointStar(r, rng.Real(0.2f, 45.0f), CenterX(rng), CenterY(rng),
+                              rng.Chance(0.2) ? 0.0f : rng.Real(-7.0f, 7.0f), red, green, blue, Opacity(rng));
+            break;
+        case 2:
+            DrawHaloRing(r, CenterX(rng), CenterY(rng), rng.Real(0.0f, 90.0f), red, green, blue, Opacity(rng),
+                         rng.Pick(kRingTypes), rng.Chance(0.2) ? rng.Real(0.0f, 0.03f) : rng.Real(0.0f, 0.6f));
+            break;
+        case 3:
+            DrawSpriteElement(r, rng.Pick(kSprites), CenterX(rng), CenterY(rng), rng.Real(0.0f, 50.0f), red, green,
+                              blue, Opacity(rng));
+            break;
+        case 4:
+            DrawRayGlint(r, static_cast<uint8_t>(rng.Int(1, 5)), CenterX(rng), CenterY(rng), rng.Real(0.5f, 60.0f),
+                         rng.Real(0.2f, 12.0f), rng.Real(0.0f, 360.0f), static_cast<float>(rng.Int(1, 9)), red, green,
+                         blue, Opacity(rng));
+            break;
+        default: {
+            // A quad of any rule, tip wider or narrower than the base.
+            r.state.shadeType = rng.Pick(kRules);
+            CRayPolygon polygon;
+            polygon.alternateSide = rng.Chance(0.5) ? 1 : 0;
+            polygon.SetQuad(r.state, rng.Real(0.5f, 60.0f), rng.Real(0.0f, 10.0f), rng.Real(0.0f, 10.0f),
+                            rng.Real(0.0f, 360.0f), CenterX(rng), CenterY(rng));
+            r.state.opacity = Opacity(rng);
+            polygon.Fill(r, red, green, blue);
+            break;
+        }
+    }
+}
+
+// A record's paint with the settings every kind reads in its pixel loop changed at random.
+CPaint RandomizedPaint(CRng& rng, CPaint p) {
+    if (rng.Chance(0.5)) p.blend = rng.Pick(kBlends);
+    if (rng.Chance(0.3)) p.hueShiftOn = p.hueShiftOn ? 0 : 1;
+    if (rng.Chance(0.3)) p.shadeRule = rng.Pick(kRules);
+    if (rng.Chance(0.3)) p.modType = rng.Pick(kModulations);
+    return p;
+}
+
+// Rasterises a record with the fast loops or the plain ones.
+struct CVisit {
+    const CRenderTarget& target;
+    const CPaint& paint;
+    bool fast;
+    void operator()(const CPixelShape&) const {}
+    void operator()(const CGlowDiskShape& s) const {
+        fast ? RasterGlowDisk(target, paint, s) : RasterGlowDiskPlain(target, paint, s);
+    }
+    void operator()(const CStarShape& s) const {
+        fast ? RasterFourPointStar(target, paint, s) : RasterFourPointStarPlain(target, paint, s);
+    }
+    void operator()(const CRingShape& s) const {
+        fast ? RasterHaloRing(target, paint, s) : RasterHaloRingPlain(target, paint, s);
+    }
+    void operator()(const CSpriteShape& s) const {
+        fast ? RasterSprite(target, paint, s) : RasterSpritePlain(target, paint, s);
+    }
+    void operator()(const CPolygonShape& s) const {
+        fast ? RasterPolygon(target, paint, s) : RasterPolygonPlain(target, paint, s);
+    }
+};
+
+// Random pixels to draw over: a third of them empty, some opaque; the input's alpha as varied.
+void FillRandom(CRng& rng, CTestFrame& frame, bool deep) {
+    const int32_t full = deep ? 32768 : 255;
+    auto value = [&] { return rng.Chance(0.1) ? full : rng.Int(0, full); };
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if (rng.Chance(0.35))
+                frame.SetOut(x, y, 0, 0, 0, 0);
+            else
+                frame.SetOut(x, y, value(), value(), value(), value());
+            frame.SetIn(x, y, rng.Chance(0.2) ? 0 : value(), value(), value(), value());
+        }
+}
+
+const char* KindName(const CDrawShape& shape) {
+    static const char* const kNames[] = {"pixel", "glow disk", "star", "ring", "sprite", "polygon"};
+    return kNames[shape.index()];
+}
+
+TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
+    const CRampTextures textures;
+    int32_t lit = 0;
+    for (bool deep : {false, true})
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            CRng rng(seed * 2 + (deep ? 1 : 0));
+            CTestFrame plain(kWidth, kHeight, deep), fast(kWidth, kHeight, deep);
+            FillRandom(rng, plain, deep);
+            CRng same(seed * 2 + (deep ? 1 : 0));
+            FillRandom(same, fast, deep);
+            // An input smaller than the frame, now and then.
+            const bool smallInput = rng.Chance(0.3);
+            for (CTestFrame* f : {&plain, &fast}) {
+                f->State().inWidth = smallInput ? kWidth - 9 : kWidth;
+                f->State().inHeight = smallInput ? kHeight - 5 : kHeight;
+            }
+            CGlintRenderer& r = plain.Renderer();
+            for (int k = 0; k < 40; ++k) DrawRandomElement(rng, r);
+            const CDrawList list = r.list;
+            r.list.Clear();
+            const CRenderTarget wholePlain = FrameTarget(plain.State()), wholeFast = FrameTarget(fast.State());
+            const std::vector<int32_t> before = plain.Pixels();
+            for (size_t k = 0; k < list.Records().size(); ++k) {
+                const CDrawList::CRecord& record = list.Records()[k];
+                const CPaint paint = RandomizedPaint(rng, list.Paint(record.paint));
+                // The whole frame, or a band of rows that may cut the primitive.
+                int32_t first = 0, end = kHeight;
+                if (rng.Chance(0.5)) {
+                    first = rng.Int(0, kHeight - 1);
+                    end = rng.Int(first + 1, kHeight);
+                }
+                std::visit(CVisit{wholePlain.Rows(first, end), paint, false}, record.shape);
+                std::visit(CVisit{wholeFast.Rows(first, end), paint, true}, record.shape);
+                ASSERT_EQ(plain.Pixels(), fast.Pixels())
+                    << KindName(record.shape) << " " << k << ", seed " << seed << ", deep " << deep << ", rows "
+                    << first << " to " << end << ", blend " << static_cast<int>(paint.blend);
+            }
+            const std::vector<int32_t> after = plain.Pixels();
+            for (size_t k = 0; k < after.size(); ++k) lit += after[k] != before[k] ? 1 : 0;
+            EXPECT_TRUE(fast.PaddingUntouched());
+        }
+    // The primitives drew: the comparison is not between two untouched frames.
+    EXPECT_GT(lit, 20000);
+}
+
+}  // namespace

@@ -34,6 +34,11 @@ void SetShiftedColor(P& p, float hue, float lightness, float saturation) {
     HlsToColor(TruncToInt(hue), TruncToInt(lightness), TruncToInt(saturation), p.colorR, p.colorG, p.colorB);
 }
 
+// The hue, lightness and saturation a hue shift asks for, before they are truncated.
+struct CShiftedHls {
+    float hue, lightness, saturation;
+};
+
 // SetShiftedColor that keeps the colour of the last truncated triple it converted: neighbouring
 // pixels of a hue-shifted primitive mostly truncate to the same one.
 class CHlsCache {
@@ -56,6 +61,28 @@ public:
 private:
     bool valid_ = false;
     int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
+};
+
+// TakeBaseHls that keeps the base of the last colour it converted.
+class CBaseHlsCache {
+public:
+    template <typename P>
+    void TakeBaseHls(P& p) {
+        if (!valid_ || p.colorR != r_ || p.colorG != g_ || p.colorB != b_) {
+            ColorToHls(p.colorR, p.colorG, p.colorB, h_, l_, s_);
+            r_ = p.colorR;
+            g_ = p.colorG;
+            b_ = p.colorB;
+            valid_ = true;
+        }
+        p.baseHue = h_;
+        p.baseLightness = l_;
+        p.baseSaturation = s_;
+    }
+
+private:
+    bool valid_ = false;
+    int32_t r_ = 0, g_ = 0, b_ = 0, h_ = 0, l_ = 0, s_ = 0;
 };
 
 // Where an element is drawn decides which blend code each "Add mode" value selects.

@@ -113,11 +113,7 @@ void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk)
     const float rest = 1.0f - mix;
     constexpr float M = TCDepth<T>::kMax;
 
-    const float k = p.spectralScale > 1.0f ? p.spectralScale - 1.0f : 0.0f;
-    auto divisor = [](float v) { return v > 0.0f ? v : 1.0f; };
-    const float divRed = divisor(1.0f - 2.0f * k);
-    const float divBlue = divisor(1.0f - 1.1f * k);
-    const float divGreen = divisor(1.0f - k);
+    const CSpectralTerms spectral = SpectralTerms(p);
 
     const float radius = static_cast<float>(disk.radius);
     const float fx = centerX - static_cast<float>(TruncToInt(centerX));
@@ -132,46 +128,22 @@ void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk)
             const int32_t px = TruncToInt(static_cast<float>(j) + centerX);
             const float theta = modulation != EModulation::kNone ? PixelDirection(dx, dy, d) : 0.0f;
 
-            float q = d / radius;
-            int32_t red = r, green = g, blue = b;
-            if (profile == EGlowProfile::kSpectral) {
-                const float qRed = (q - 2.0f * k) / divRed;
-                const float qBlue = (q - 1.1f * k) / divBlue;
-                const float qGreen = (q - k) / divGreen;
-                auto fade = [](int32_t channel, float qc) {
-                    if (!(qc >= 0.0f)) return channel;
-                    return std::max(0, TruncToInt(static_cast<float>(channel) - 255.0f * qc));
-                };
-                red = fade(red, qRed);
-                blue = fade(blue, qBlue);
-                green = fade(green, qGreen);
-                q = (q - k) / divGreen;
-            } else {
-                if (profile == EGlowProfile::kHalfRing) q = 2.0f * std::fabs(0.5f - q);
-                q = q * q;
-            }
+            const CDiskShade shade = DiskShade(profile, spectral, d / radius, r, g, b);
+            const float q = shade.q;
             const float falloff = 1.0f - q;
 
             const float h = ModulationValue(p, modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
             float level = M;
-            if (modulation != EModulation::kNone)
-                level = t.deep ? h * kDeepColorScale * mix + rest * 32768.0f : h * mix + rest * 255.0f;
+            if (modulation != EModulation::kNone) level = DiskLevel(t.deep, h, mix, rest);
 
             if (profile == EGlowProfile::kSpectral) {
                 if (q < 0.0f) {
                     SetColor(p, 255, 255, 255);
                 } else {
-                    SetColor(p, red, green, blue);
+                    SetColor(p, shade.red, shade.green, shade.blue);
                     if (p.hueShift != 0.0f) {
                         TakeBaseHls(p);
-                        const float quarter = q / 4.0f;
-                        SetShiftedColor(p,
-                                        static_cast<float>(p.baseHue) +
-                                            (quarter * quarter + q * h * mix / 1000.0f) * p.hueShift,
-                                        std::min(static_cast<float>(p.baseLightness), 240.0f),
-                                        std::min(static_cast<float>(p.baseSaturation) +
-                                                     2.0f * q * std::fabs(p.hueShift),
-                                                 240.0f));
+                        ShiftColor(p, SpectralShift(p, q, h, mix));
                     }
                 }
             } else if (p.hueShiftOn) {
@@ -393,12 +365,10 @@ void RingLoop(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
             }
             if (mix != 0.0f) {
                 const float a = TwinRayDistance(p, d, theta);
-                falloff = falloff * (mix * 0.1f * (5.0f + std::max(0.0f, 10.0f - a)) + rest);
+                falloff = falloff * RingMoire(a, mix, rest);
             }
             const float intensity = M * ClampUnit(falloff * p.opacity);
-            if (p.hueShiftOn)
-                ShiftRingColor(p, ring.type == ERingType::kBandRainbow ? 10.0f * std::fabs(q0 - ring.inner2) + 1.0f
-                                                                     : 5.0f * q0);
+            if (p.hueShiftOn) ShiftRingColor(p, RingShiftWeight(ring, q0));
             PlotPixel<T>(t, p, TruncToInt(static_cast<float>(j) + centerX), py, intensity);
         }
     }

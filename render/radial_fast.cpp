@@ -32,6 +32,72 @@ private:
     V* data_;
 };
 
+// ---- glow disk ---------------------------------------------------------------------------------
+
+template <typename T>
+void GlowDiskLoopFast(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk) {
+    const float centerX = disk.centerX, centerY = disk.centerY;
+    const EModulation modulation = disk.modulation;
+    const EGlowProfile profile = disk.profile;
+    const int32_t r = p.colorR, g = p.colorG, b = p.colorB;
+    const float mix = p.modMix;
+    const float rest = 1.0f - mix;
+    constexpr float M = TCDepth<T>::kMax;
+    if (t.Out<T>() == nullptr) return;
+
+    const CSpectralTerms spectral = SpectralTerms(p);
+    const float radius = static_cast<float>(disk.radius);
+    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
+    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
+    CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
+    auto column = [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); };
+    FrameColumns(t.width, span.firstColumn, span.lastColumn, column);
+
+    TCPixelWriter<T> writer(t, p);
+    CHlsCache hls;
+    CBaseHlsCache base;
+    for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
+        const int32_t py = SquareRow(i, centerY);
+        int32_t first = span.firstColumn, last = span.lastColumn;
+        InsideRun(i, fx, fy, first, last, [radius](float d) { return !(d > radius); });
+        for (int32_t j = first; j <= last; ++j) {
+            float dx = 0.0f, dy = 0.0f;
+            const float d = SquareOffset(i, j, fx, fy, dx, dy);
+            const CDiskShade shade = DiskShade(profile, spectral, d / radius, r, g, b);
+            const float q = shade.q;
+            const float weight = ClampUnit((1.0f - q) * p.opacity);
+            // No light whatever the level: the pixel is left as it is.
+            if (weight == 0.0f) continue;
+
+            const float theta = modulation != EModulation::kNone ? PixelDirection(dx, dy, d) : 0.0f;
+            const float h = ModulationValue(p, modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
+            float level = M;
+            if (modulation != EModulation::kNone) level = DiskLevel(t.deep, h, mix, rest);
+            const float intensity = level * weight;
+            if (!(intensity > 0.0f)) continue;
+
+            if (profile == EGlowProfile::kSpectral) {
+                if (q < 0.0f) {
+                    SetColor(p, 255, 255, 255);
+                } else {
+                    SetColor(p, shade.red, shade.green, shade.blue);
+                    if (p.hueShift != 0.0f) {
+                        base.TakeBaseHls(p);
+                        const CShiftedHls shifted = SpectralShift(p, q, h, mix);
+                        hls.SetShiftedColor(p, shifted.hue, shifted.lightness, shifted.saturation);
+                    }
+                }
+                writer.SetColor(p.colorR, p.colorG, p.colorB);
+            } else if (p.hueShiftOn) {
+                const CShiftedHls shifted = RadialShift(p, q, h, mix);
+                hls.SetShiftedColor(p, shifted.hue, shifted.lightness, shifted.saturation);
+                writer.SetColor(p.colorR, p.colorG, p.colorB);
+            }
+            writer.Put(column(j), py, intensity);
+        }
+    }
+}
+
 // ---- four-pointed star -------------------------------------------------------------------------
 
 // Half the width, in units of the star's size, of the columns of row offset v whose pixels may
@@ -56,14 +122,12 @@ void StarLoopFast(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     if (t.Out<T>() == nullptr || !std::isfinite(c) || !std::isfinite(sn)) return;
 
     CStarGrid grid = StarGrid(t, star);
-    // Only the columns whose pixel lies in the frame; the pixel column never falls as n grows.
+    // Only the columns whose pixel lies in the frame; u reaches the first by the same additions.
     auto column = [&](int32_t n) { return TruncToInt(static_cast<float>(n) + centerX - size); };
-    while (grid.firstColumn <= grid.lastColumn && column(grid.firstColumn) < 0) {
-        grid.uFirst += grid.step;
-        ++grid.firstColumn;
-    }
-    while (grid.firstColumn <= grid.lastColumn && column(grid.lastColumn) >= t.width) --grid.lastColumn;
+    const int32_t clippedFirst = grid.firstColumn;
+    FrameColumns(t.width, grid.firstColumn, grid.lastColumn, column);
     if (grid.firstColumn > grid.lastColumn) return;
+    for (int32_t n = clippedFirst; n < grid.firstColumn; ++n) grid.uFirst += grid.step;
 
     // Per column: its offset u, the offset in pixels and the pixel column.
     const size_t count = static_cast<size_t>(grid.lastColumn - grid.firstColumn) + 1;
@@ -120,10 +184,60 @@ void StarLoopFast(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     }
 }
 
+// ---- halo ring ---------------------------------------------------------------------------------
+
+template <typename T>
+void RingLoopFast(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
+    const float centerX = ring.centerX, centerY = ring.centerY;
+    const float mix = p.modMix;
+    const float rest = 1.0f - mix;
+    constexpr float M = TCDepth<T>::kMax;
+    if (t.Out<T>() == nullptr) return;
+    if (mix != 0.0f) p.modType = EModulation::kTwistedRays;
+    const float radius = static_cast<float>(ring.radius);
+    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
+    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
+    CSquareSpan span = BandSquare(t, centerX, centerY, ring.radius);
+    auto column = [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); };
+    FrameColumns(t.width, span.firstColumn, span.lastColumn, column);
+
+    const bool arc = ring.type == ERingType::kArc;
+    // A pixel whose fall-off is not above 0 stays dark when the factors after it cannot be
+    // negative: the moire factor lies within 1 -+ mix / 2. The arc's factor can be negative.
+    const bool darkStaysDark = p.opacity > 0.0f && !arc && (mix == 0.0f || std::fabs(mix) < 1.9f);
+    TCPixelWriter<T> writer(t, p);
+    CHlsCache hls;
+    for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
+        const int32_t py = SquareRow(i, centerY);
+        int32_t first = span.firstColumn, last = span.lastColumn;
+        InsideRun(i, fx, fy, first, last, [radius](float d) { return !(d >= radius); });
+        for (int32_t j = first; j <= last; ++j) {
+            float dx = 0.0f, dy = 0.0f;
+            const float d = SquareOffset(i, j, fx, fy, dx, dy);
+            const float q0 = d / radius;
+            const float q = RingProfile(ring, p.spriteContrast, q0, p.hueShift);
+            float falloff = 1.0f - q;
+            if (darkStaysDark && !(falloff > 0.0f)) continue;
+            // The direction only where the arc or the moire reads it.
+            const float theta = arc || mix != 0.0f ? PixelDirection(dx, dy, d) : 0.0f;
+            if (arc) falloff = falloff * ArcFactor(ArcDegrees(theta), ring.a0, ring.a1, ring.b0, ring.b1, ring.fade);
+            if (mix != 0.0f) falloff = falloff * RingMoire(TwinRayDistance(p, d, theta), mix, rest);
+            const float intensity = M * ClampUnit(falloff * p.opacity);
+            if (!(intensity > 0.0f)) continue;
+            if (p.hueShiftOn) {
+                const CShiftedHls shifted = RingShift(p, RingShiftWeight(ring, q0));
+                hls.SetShiftedColor(p, shifted.hue, shifted.lightness, shifted.saturation);
+                writer.SetColor(p.colorR, p.colorG, p.colorB);
+            }
+            writer.Put(column(j), py, intensity);
+        }
+    }
+}
+
 }  // namespace
 
 void RasterGlowDisk(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk) {
-    RasterGlowDiskPlain(target, paint, disk);
+    AtTargetDepth(target, [&]<typename T>() { GlowDiskLoopFast<T>(target, paint, disk); });
 }
 
 void RasterFourPointStar(const CRenderTarget& target, CPaint paint, const CStarShape& star) {
@@ -131,7 +245,7 @@ void RasterFourPointStar(const CRenderTarget& target, CPaint paint, const CStarS
 }
 
 void RasterHaloRing(const CRenderTarget& target, CPaint paint, const CRingShape& ring) {
-    RasterHaloRingPlain(target, paint, ring);
+    AtTargetDepth(target, [&]<typename T>() { RingLoopFast<T>(target, paint, ring); });
 }
 
 void RasterSprite(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite) {

@@ -15,11 +15,6 @@
 
 constexpr float kDeepColorScale = 128.50197f;
 
-// The hue, lightness and saturation a hue shift asks for, before they are truncated.
-struct CShiftedHls {
-    float hue, lightness, saturation;
-};
-
 // Hue shift of the disk and the star at relative distance q with modulation value h.
 inline CShiftedHls RadialShift(const CPaint& p, float q, float h, float mix) {
     const float quarter = q / 4.0f;
@@ -77,6 +72,109 @@ inline float SquareOffset(int32_t i, int32_t j, float fx, float fy, float& dx, f
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The columns of offset row i, within [first, last], whose distance from the centre passes
+// `inside`, a test that holds from distance 0 up to some bound. The float distance never falls
+// as |dx| grows, so they form one run around the column nearest the centre, found by bisection;
+// first > last when no column passes.
+template <typename Inside>
+void InsideRun(int32_t i, float fx, float fy, int32_t& first, int32_t& last, Inside inside) {
+    if (first > last) return;
+    auto passes = [&](int32_t j) {
+        float dx = 0.0f, dy = 0.0f;
+        return inside(SquareOffset(i, j, fx, fy, dx, dy));
+    };
+    const int32_t below = std::clamp(static_cast<int32_t>(std::floor(fx)), first, last);
+    const int32_t above = std::clamp(below + 1, first, last);
+    const int32_t nearest =
+        std::fabs(static_cast<float>(above) - fx) < std::fabs(static_cast<float>(below) - fx) ? above : below;
+    if (!passes(nearest)) {
+        first = 1;
+        last = 0;
+        return;
+    }
+    int32_t lo = first, hi = nearest;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (passes(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    first = lo;
+    lo = nearest;
+    hi = last;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo + 1) / 2;
+        if (passes(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    last = lo;
+}
+
+// Narrows the columns [first, last] to those whose pixel column(j), which never falls as j
+// grows, lies in the frame.
+template <typename Column>
+void FrameColumns(int32_t width, int32_t& first, int32_t& last, Column column) {
+    while (first <= last && column(first) < 0) ++first;
+    while (first <= last && column(last) >= width) --last;
+}
+
+// ---- glow disk ---------------------------------------------------------------------------------
+
+// The spectral profile's terms of a disk paint: red, blue and green fade from 2k, 1.1k and k.
+struct CSpectralTerms {
+    float k, divRed, divBlue, divGreen;
+};
+inline CSpectralTerms SpectralTerms(const CPaint& p) {
+    const float k = p.spectralScale > 1.0f ? p.spectralScale - 1.0f : 0.0f;
+    auto divisor = [](float v) { return v > 0.0f ? v : 1.0f; };
+    return {k, divisor(1.0f - 2.0f * k), divisor(1.0f - 1.1f * k), divisor(1.0f - k)};
+}
+
+// A disk pixel at relative distance q: the argument of its fall-off 1 - q and its colour, which
+// the spectral profile fades channel by channel.
+struct CDiskShade {
+    float q;
+    int32_t red, green, blue;
+};
+inline CDiskShade DiskShade(EGlowProfile profile, const CSpectralTerms& s, float q, int32_t r, int32_t g, int32_t b) {
+    CDiskShade shade{q, r, g, b};
+    if (profile == EGlowProfile::kSpectral) {
+        const float qRed = (q - 2.0f * s.k) / s.divRed;
+        const float qBlue = (q - 1.1f * s.k) / s.divBlue;
+        const float qGreen = (q - s.k) / s.divGreen;
+        auto fade = [](int32_t channel, float qc) {
+            if (!(qc >= 0.0f)) return channel;
+            return std::max(0, TruncToInt(static_cast<float>(channel) - 255.0f * qc));
+        };
+        shade.red = fade(r, qRed);
+        shade.blue = fade(b, qBlue);
+        shade.green = fade(g, qGreen);
+        shade.q = (q - s.k) / s.divGreen;
+    } else {
+        if (profile == EGlowProfile::kHalfRing) shade.q = 2.0f * std::fabs(0.5f - q);
+        shade.q = shade.q * shade.q;
+    }
+    return shade;
+}
+
+// The modulated level of a disk pixel with modulation value h.
+inline float DiskLevel(bool deep, float h, float mix, float rest) {
+    return deep ? h * kDeepColorScale * mix + rest * 32768.0f : h * mix + rest * 255.0f;
+}
+
+// Hue shift of a spectral disk pixel whose base the faded colour set.
+inline CShiftedHls SpectralShift(const CPaint& p, float q, float h, float mix) {
+    const float quarter = q / 4.0f;
+    return {static_cast<float>(p.baseHue) + (quarter * quarter + q * h * mix / 1000.0f) * p.hueShift,
+            std::min(static_cast<float>(p.baseLightness), 240.0f),
+            std::min(static_cast<float>(p.baseSaturation) + 2.0f * q * std::fabs(p.hueShift), 240.0f)};
+}
+
+// ---- four-pointed star -------------------------------------------------------------------------
+
 // Columns or rows n = 0, 1, ... while n < 2 size that may reach the frame, from the star's
 // corner `start`.
 inline void StarOffsets(float size, float start, int32_t limit, int32_t& first, int32_t& last) {
@@ -114,6 +212,8 @@ inline CStarGrid StarGrid(const CRenderTarget& t, const CStarShape& star) {
     for (int32_t k = 0; k < g.firstRow; ++k) g.vFirst += g.step;
     return g;
 }
+
+// ---- halo ring ---------------------------------------------------------------------------------
 
 // Fall-off argument q of the ring's type at relative distance q; types 5 to 8 also give the
 // pixel's hue shift.
@@ -163,4 +263,12 @@ inline float RingProfile(const CRingShape& ring, float contrast, float q, float&
 // The direction of a ring pixel in degrees, as the arc compares it.
 inline float ArcDegrees(float theta) {
     return static_cast<float>(static_cast<double>(theta) * 180.0 / 3.14159265358979323846);
+}
+
+// The moire mix's factor of a ring pixel whose twin-ray distance is a.
+inline float RingMoire(float a, float mix, float rest) { return mix * 0.1f * (5.0f + std::max(0.0f, 10.0f - a)) + rest; }
+
+// The hue-shift weight of a ring pixel at relative distance q0.
+inline float RingShiftWeight(const CRingShape& ring, float q0) {
+    return ring.type == ERingType::kBandRainbow ? 10.0f * std::fabs(q0 - ring.inner2) + 1.0f : 5.0f * q0;
 }

@@ -9,6 +9,7 @@
 #include "bench/bench_frame.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
+#include "render/raster_shape.h"
 #include "render/ray_polygon.h"
 
 namespace {
@@ -81,6 +82,86 @@ void BM_RayStar12x500(benchmark::State& state) {
         r.Flush();
     }
 }
+
+// The raster loops of each primitive kind on one thread, the fast ones beside the plain ones they
+// replace: each case records its elements once and rasterises them into the whole frame.
+void DiskHalfRing(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kLighten;
+    r.state.hueShift = 0.0f;
+    DrawGlowDisk(r, 960.5f, 540.5f, 1000, 255, 255, 255, 1.0f, EModulation::kNone, EGlowProfile::kHalfRing);
+}
+void DiskSpectralRays(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShift = 40.0f;
+    r.state.modParam = 0.3f;
+    r.state.modMix = 0.5f;
+    r.state.spectralScale = 1.2f;
+    DrawGlowDisk(r, 960.5f, 540.5f, 800, 255, 230, 160, 0.8f, EModulation::kRays, EGlowProfile::kSpectral);
+}
+void RingRainbow(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kLightenRaise;
+    r.state.hueShiftOn = 1;
+    r.state.hueShift = 30.0f;
+    DrawHaloRing(r, 960.5f, 540.5f, 900, 255, 240, 200, 0.8f, ERingType::kBandRainbow, 0.15f);
+}
+void RingBlinkMoire(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShiftOn = 0;
+    r.state.modParam = 0.5f;
+    r.state.modMix = 0.4f;
+    DrawHaloRing(r, 960.5f, 540.5f, 700, 200, 150, 100, 0.8f, ERingType::kBlink, 0.1f);
+}
+void StarRainbow(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kLighten;
+    r.state.hueShift = 60.0f;
+    r.state.modType = EModulation::kNone;
+    DrawFourPointStar(r, 300, 960.5f, 540.5f, 0.3f, 255, 230, 160, 0.9f);
+}
+void CrownRays(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShiftOn = 1;
+    r.state.hueShift = 50.0f;
+    r.state.antiAlias = 1;
+    DrawRayGlint(r, 5, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
+}
+void SpikeRays(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kCover;
+    r.state.hueShiftOn = 0;
+    r.state.antiAlias = 1;
+    DrawRayGlint(r, 1, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
+}
+void SmallSprite(CGlintRenderer& r) {
+    r.state.blendMode = EBlend::kAdd;
+    r.state.hueShiftOn = 1;
+    r.state.hueShift = 20.0f;
+    DrawSpriteElement(r, ESpriteVariant::kSmall, 960.5f, 540.5f, 300, 255, 200, 120, 0.8f);
+}
+
+void BM_Kernel(benchmark::State& state, void (*draw)(CGlintRenderer&), ERasterLoops loops) {
+    CBenchFrame<uint8_t> frame(false);
+    draw(frame.renderer);
+    const CDrawList list = frame.renderer.list;
+    frame.renderer.list.Clear();
+    const CRenderTarget target = frame.Target();
+    for (auto _ : state) {
+        for (const CDrawList::CRecord& record : list.Records())
+            RasterShape(target, list.Paint(record.paint), record.shape, loops);
+        benchmark::DoNotOptimize(frame.out.data());
+    }
+}
+
+#define FX_KERNEL_BENCH(draw)                                                                        \
+    BENCHMARK_CAPTURE(BM_Kernel, draw##_plain, draw, ERasterLoops::kPlain)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_Kernel, draw##_fast, draw, ERasterLoops::kFast)->Unit(benchmark::kMillisecond)
+
+FX_KERNEL_BENCH(DiskHalfRing);
+FX_KERNEL_BENCH(DiskSpectralRays);
+FX_KERNEL_BENCH(RingRainbow);
+FX_KERNEL_BENCH(RingBlinkMoire);
+FX_KERNEL_BENCH(StarRainbow);
+FX_KERNEL_BENCH(CrownRays);
+FX_KERNEL_BENCH(SpikeRays);
+FX_KERNEL_BENCH(SmallSprite);
 
 BENCHMARK_TEMPLATE(BM_FrameMemcpy, uint8_t)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_MixNormal, uint8_t)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 
 #include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
-#include "render/pixel_plot.h"
+#include "render/raster_shape.h"
 
 void CDrawList::Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
     if (rowBegin >= rowEnd) return;
@@ -19,24 +19,6 @@ void CDrawList::Clear() {
     rowsReached_ = 0;
 }
 
-namespace {
-
-// Draws one recorded primitive into the target's rows.
-struct CRasterVisit {
-    const CRenderTarget& target;
-    const CPaint& paint;
-    void operator()(const CPixelShape& pixel) const {
-        AtTargetDepth(target, [&]<typename T>() { PlotPixel<T>(target, paint, pixel.x, pixel.y, pixel.intensity); });
-    }
-    void operator()(const CGlowDiskShape& disk) const { RasterGlowDisk(target, paint, disk); }
-    void operator()(const CStarShape& star) const { RasterFourPointStar(target, paint, star); }
-    void operator()(const CRingShape& ring) const { RasterHaloRing(target, paint, ring); }
-    void operator()(const CSpriteShape& sprite) const { RasterSprite(target, paint, sprite); }
-    void operator()(const CPolygonShape& polygon) const { RasterPolygon(target, paint, polygon); }
-};
-
-}  // namespace
-
 void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
     if (band.rowBegin >= band.rowEnd) return;
     CHostInterrupt& interrupt = ModuleInterrupt();
@@ -47,7 +29,7 @@ void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
         // rows it covers here), and every thread stops once the host has said so.
         const int32_t rows = std::min(record.rowEnd, band.rowEnd) - std::max(record.rowBegin, band.rowBegin);
         if (hostThread ? interrupt.Poll(rows) : interrupt.Stopping()) return;
-        std::visit(CRasterVisit{band, list.Paint(record.paint)}, record.shape);
+        RasterShape(band, list.Paint(record.paint), record.shape);
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <random>
-#include <variant>
 #include <vector>
 
 #include "framework/texture.h"
 #include "platform/platform.h"
 #include "render/draw_list.h"
 #include "render/radial.h"
+#include "render/raster_shape.h"
 #include "render/ray_polygon.h"
 #include "tests/render/test_frame.h"
 
@@ -164,29 +164,6 @@ CPaint RandomizedPaint(CRng& rng, CPaint p) {
     return p;
 }
 
-// Rasterises a record with the fast loops or the plain ones.
-struct CVisit {
-    const CRenderTarget& target;
-    const CPaint& paint;
-    bool fast;
-    void operator()(const CPixelShape&) const {}
-    void operator()(const CGlowDiskShape& s) const {
-        fast ? RasterGlowDisk(target, paint, s) : RasterGlowDiskPlain(target, paint, s);
-    }
-    void operator()(const CStarShape& s) const {
-        fast ? RasterFourPointStar(target, paint, s) : RasterFourPointStarPlain(target, paint, s);
-    }
-    void operator()(const CRingShape& s) const {
-        fast ? RasterHaloRing(target, paint, s) : RasterHaloRingPlain(target, paint, s);
-    }
-    void operator()(const CSpriteShape& s) const {
-        fast ? RasterSprite(target, paint, s) : RasterSpritePlain(target, paint, s);
-    }
-    void operator()(const CPolygonShape& s) const {
-        fast ? RasterPolygon(target, paint, s) : RasterPolygonPlain(target, paint, s);
-    }
-};
-
 // Random pixels to draw over: a third of them empty, some opaque; the input's alpha as varied.
 void FillRandom(CRng& rng, CTestFrame& frame, bool deep) {
     const int32_t full = deep ? 32768 : 255;
@@ -237,8 +214,8 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
                     first = rng.Int(0, kHeight - 1);
                     end = rng.Int(first + 1, kHeight);
                 }
-                std::visit(CVisit{wholePlain.Rows(first, end), paint, false}, record.shape);
-                std::visit(CVisit{wholeFast.Rows(first, end), paint, true}, record.shape);
+                RasterShape(wholePlain.Rows(first, end), paint, record.shape, ERasterLoops::kPlain);
+                RasterShape(wholeFast.Rows(first, end), paint, record.shape, ERasterLoops::kFast);
                 ASSERT_EQ(plain.Pixels(), fast.Pixels())
                     << KindName(record.shape) << " " << k << ", seed " << seed << ", deep " << deep << ", rows "
                     << first << " to " << end << ", blend " << static_cast<int>(paint.blend);

@@ -8,29 +8,13 @@
 
 #include "framework/numeric.h"
 #include "render/pixel_plot.h"
+#include "render/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/radial_parts.h"
 #include "render/render_math.h"
 
 namespace {
-
-// A buffer for a primitive's columns: on the stack when they are few.
-template <typename V>
-class TCColumnBuffer {
-public:
-    explicit TCColumnBuffer(size_t n) {
-        if (n > kLocal) heap_.resize(n);
-        data_ = n > kLocal ? heap_.data() : local_;
-    }
-    V& operator[](size_t k) { return data_[k]; }
-
-private:
-    static constexpr size_t kLocal = 512;
-    V local_[kLocal];
-    std::vector<V> heap_;
-    V* data_;
-};
 
 // ---- glow disk ---------------------------------------------------------------------------------
 
@@ -52,31 +36,53 @@ void GlowDiskLoopFast(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& d
     CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
     auto column = [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); };
     FrameColumns(t.width, span.firstColumn, span.lastColumn, column);
+    if (span.firstColumn > span.lastColumn) return;
 
-    TCPixelWriter<T> writer(t, p);
+    // Per column: its pixel column and its offset from the centre, and that squared.
+    const size_t count = static_cast<size_t>(span.lastColumn - span.firstColumn) + 1;
+    TCColumnBuffer<int32_t> px(count);
+    TCColumnBuffer<float> dxs(count), dxxs(count);
+    for (size_t k = 0; k < count; ++k) {
+        const int32_t j = span.firstColumn + static_cast<int32_t>(k);
+        px[k] = column(j);
+        dxs[k] = static_cast<float>(j) - fx;
+        dxxs[k] = dxs[k] * dxs[k];
+    }
+
+    const bool spectralColor = profile == EGlowProfile::kSpectral;
+    TCColumnLight<T> light(t, p, px.Data(), count, spectralColor || p.hueShiftOn);
     CHlsCache hls;
     CBaseHlsCache base;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
-        const int32_t py = SquareRow(i, centerY);
         int32_t first = span.firstColumn, last = span.lastColumn;
         InsideRun(i, fx, fy, first, last, [radius](float d) { return !(d > radius); });
-        for (int32_t j = first; j <= last; ++j) {
-            float dx = 0.0f, dy = 0.0f;
-            const float d = SquareOffset(i, j, fx, fy, dx, dy);
+        if (first > last) continue;
+        const float dy = static_cast<float>(i) - fy;
+        const float dyy = dy * dy;
+        const size_t k0 = static_cast<size_t>(first - span.firstColumn);
+        const size_t n = static_cast<size_t>(last - first) + 1;
+        for (size_t k = k0; k < k0 + n; ++k) {
+            const float d = std::sqrt(dxxs[k] + dyy);
             const CDiskShade shade = DiskShade(profile, spectral, d / radius, r, g, b);
             const float q = shade.q;
             const float weight = ClampUnit((1.0f - q) * p.opacity);
+            light.Light(k) = 0.0f;
             // No light whatever the level: the pixel is left as it is.
             if (weight == 0.0f) continue;
 
-            const float theta = modulation != EModulation::kNone ? PixelDirection(dx, dy, d) : 0.0f;
-            const float h = ModulationValue(p, modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
+            float h = 255.0f;  // ModulationValue of no modulation
             float level = M;
-            if (modulation != EModulation::kNone) level = DiskLevel(t.deep, h, mix, rest);
+            if (modulation != EModulation::kNone) {
+                const float theta = PixelDirection(dxs[k], dy, d);
+                const int32_t j = span.firstColumn + static_cast<int32_t>(k);
+                h = ModulationValue(p, modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
+                level = DiskLevel(t.deep, h, mix, rest);
+            }
             const float intensity = level * weight;
+            light.Light(k) = intensity;
             if (!(intensity > 0.0f)) continue;
 
-            if (profile == EGlowProfile::kSpectral) {
+            if (spectralColor) {
                 if (q < 0.0f) {
                     SetColor(p, 255, 255, 255);
                 } else {
@@ -87,14 +93,14 @@ void GlowDiskLoopFast(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& d
                         hls.SetShiftedColor(p, shifted.hue, shifted.lightness, shifted.saturation);
                     }
                 }
-                writer.SetColor(p.colorR, p.colorG, p.colorB);
+                light.SetColor(k, p.colorR, p.colorG, p.colorB);
             } else if (p.hueShiftOn) {
                 const CShiftedHls shifted = RadialShift(p, q, h, mix);
                 hls.SetShiftedColor(p, shifted.hue, shifted.lightness, shifted.saturation);
-                writer.SetColor(p.colorR, p.colorG, p.colorB);
+                light.SetColor(k, p.colorR, p.colorG, p.colorB);
             }
-            writer.Put(column(j), py, intensity);
         }
+        light.Write(SquareRow(i, centerY), k0, n);
     }
 }
 

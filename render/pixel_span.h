@@ -1,0 +1,101 @@
+// The pixel writer for a run of pixels of one row, as the fast raster loops hand it their light:
+// the blend code is chosen once per run and the pixels are blended several at a time, lane by lane
+// with the same operations in the same order as PlotPixel, so every pixel comes out as PlotPixel
+// would write it. Included by the fast raster loops only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render/paint.h"
+#include "render/render_target.h"
+
+// Per-pixel colours of a run (0 .. 255 each), for primitives whose hue shift changes them.
+struct CSpanColors {
+    const int32_t* r;
+    const int32_t* g;
+    const int32_t* b;
+};
+
+template <typename T>
+class TCSpanBlender {
+public:
+    TCSpanBlender(const CRenderTarget& target, const CPaint& paint);
+    // Pixels x0 .. x0 + n - 1 of row y, inside the frame and the target's rows, take light[k] as
+    // PlotPixel's intensity, with the paint's colour or, when colors is set, colour k. A pixel
+    // whose light is not above 0 is left as it is.
+    void Blend(int32_t y, int32_t x0, int32_t n, const float* light, const CSpanColors* colors) const;
+
+private:
+    CRenderTarget t_;
+    EBlend code_;
+    bool maskBySource_;
+    int32_t color_[3];
+};
+
+extern template class TCSpanBlender<uint8_t>;
+extern template class TCSpanBlender<uint16_t>;
+
+// A buffer of values per column of a primitive: on the stack when they are few.
+template <typename V>
+class TCColumnBuffer {
+public:
+    explicit TCColumnBuffer(size_t n) {
+        if (n > kLocal) heap_.resize(n);
+        data_ = n > kLocal ? heap_.data() : local_;
+    }
+    TCColumnBuffer(const TCColumnBuffer&) = delete;
+    TCColumnBuffer& operator=(const TCColumnBuffer&) = delete;
+    V& operator[](size_t k) { return data_[k]; }
+    V* Data() { return data_; }
+
+private:
+    static constexpr size_t kLocal = 256;
+    V local_[kLocal];
+    std::vector<V> heap_;
+    V* data_;
+};
+
+// The light (and, where the hue shift changes it, the colour) a primitive gives the columns it
+// covers in the row being drawn, written a run of columns at a time. Column k lies on pixel
+// column px[k]; where those are not consecutive the run is written pixel by pixel, in order.
+template <typename T>
+class TCColumnLight {
+public:
+    TCColumnLight(const CRenderTarget& target, const CPaint& paint, const int32_t* px, size_t count, bool varying)
+        : blender_(target, paint), px_(px), light_(count), r_(varying ? count : 0), g_(varying ? count : 0),
+          b_(varying ? count : 0), varying_(varying) {
+        consecutive_ = true;
+        for (size_t k = 1; k < count; ++k) consecutive_ = consecutive_ && px[k] == px[k - 1] + 1;
+        if (varying)
+            for (size_t k = 0; k < count; ++k) r_[k] = g_[k] = b_[k] = 0;
+    }
+    float& Light(size_t k) { return light_[k]; }
+    void SetColor(size_t k, int32_t r, int32_t g, int32_t b) {
+        r_[k] = r;
+        g_[k] = g;
+        b_[k] = b;
+    }
+    // Columns [first, first + n) into row y.
+    void Write(int32_t y, size_t first, size_t n) {
+        if (n == 0) return;
+        const CSpanColors colors{r_.Data() + first, g_.Data() + first, b_.Data() + first};
+        const CSpanColors* c = varying_ ? &colors : nullptr;
+        if (consecutive_) {
+            blender_.Blend(y, px_[first], static_cast<int32_t>(n), light_.Data() + first, c);
+            return;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const CSpanColors one{r_.Data() + first + k, g_.Data() + first + k, b_.Data() + first + k};
+            blender_.Blend(y, px_[first + k], 1, light_.Data() + first + k, varying_ ? &one : nullptr);
+        }
+    }
+
+private:
+    TCSpanBlender<T> blender_;
+    const int32_t* px_;
+    TCColumnBuffer<float> light_;
+    TCColumnBuffer<int32_t> r_, g_, b_;
+    bool varying_, consecutive_;
+};

@@ -1,0 +1,127 @@
+// The span blender against PlotPixel, the writer it replaces for runs of pixels: every blend code,
+// masked by the source or not, one colour or a colour per pixel, at both depths, with runs long
+// enough for whole groups of lanes and short enough for the pixel-by-pixel tail.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "render/pixel_plot.h"
+#include "render/pixel_span.h"
+#include "tests/render/test_frame.h"
+
+namespace {
+
+constexpr int32_t kWidth = 23, kHeight = 5;
+
+constexpr EBlend kBlends[] = {EBlend::kCover,       EBlend::kAdd,           EBlend::kLighten,
+                              EBlend::kAddFull,     EBlend::kAddFullClamped, EBlend::kAddFullGlow,
+                              EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaise,
+                              EBlend::kLightenRaiseMasked, static_cast<EBlend>(7)};
+
+template <typename T>
+void BlendSpan(const CRenderTarget& t, const CPaint& paint, int32_t y, int32_t x0, const std::vector<float>& light,
+               const CSpanColors* colors) {
+    TCSpanBlender<T>(t, paint).Blend(y, x0, static_cast<int32_t>(light.size()), light.data(), colors);
+}
+
+// A light value: the edges of the blend's limits and some that no primitive should give.
+float Light(std::mt19937& g, float full) {
+    const float special[] = {0.0f, -0.0f, -3.0f, 0.25f, 1.0f, full / 2.0f, full, full + 1.0f, 1e30f,
+                             std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    if (std::bernoulli_distribution(0.4)(g)) return special[std::uniform_int_distribution<size_t>(0, 10)(g)];
+    return std::uniform_real_distribution<float>(-0.2f * full, 1.3f * full)(g);
+}
+
+TEST(SpanBlender, EveryRunEqualsPlotPixelPerPixel) {
+    std::mt19937 g(7);
+    auto value = [&](int32_t full) { return std::bernoulli_distribution(0.15)(g) ? full : std::uniform_int_distribution<int32_t>(0, full)(g); };
+    int32_t cases = 0;
+    for (bool deep : {false, true})
+        for (EBlend code : kBlends)
+            for (int mask = 0; mask < 2; ++mask)
+                for (bool varying : {false, true})
+                    for (int32_t n : {1, 3, 4, 5, 8, 11, 23}) {
+                        const int32_t full = deep ? 32768 : 255;
+                        CTestFrame plain(kWidth, kHeight, deep), span(kWidth, kHeight, deep);
+                        for (int32_t y = 0; y < kHeight; ++y)
+                            for (int32_t x = 0; x < kWidth; ++x) {
+                                const bool empty = std::bernoulli_distribution(0.3)(g);
+                                const int32_t a = empty ? 0 : value(full), r = value(full), gr = value(full),
+                                              b = value(full);
+                                const int32_t ia = value(full);
+                                for (CTestFrame* f : {&plain, &span}) {
+                                    f->SetOut(x, y, a, r, gr, b);
+                                    f->SetIn(x, y, ia, 0, 0, 0);
+                                }
+                            }
+                        // The input stops short of the frame: the source alpha is 0 past it.
+                        for (CTestFrame* f : {&plain, &span}) f->State().inWidth = kWidth - 6;
+
+                        CPaint paint;
+                        paint.blend = code;
+                        paint.maskBySource = static_cast<uint8_t>(mask);
+                        paint.colorR = value(255);
+                        paint.colorG = value(255);
+                        paint.colorB = value(255);
+                        const int32_t x0 = std::uniform_int_distribution<int32_t>(0, kWidth - n)(g);
+                        const int32_t y = std::uniform_int_distribution<int32_t>(0, kHeight - 1)(g);
+                        std::vector<float> light(static_cast<size_t>(n));
+                        std::vector<int32_t> r(light.size()), gr(light.size()), b(light.size());
+                        for (size_t k = 0; k < light.size(); ++k) {
+                            light[k] = Light(g, static_cast<float>(full));
+                            r[k] = value(255);
+                            gr[k] = value(255);
+                            b[k] = value(255);
+                        }
+                        const CSpanColors colors{r.data(), gr.data(), b.data()};
+
+                        const CRenderTarget tp = plain.Target(), ts = span.Target();
+                        for (size_t k = 0; k < light.size(); ++k) {
+                            CPaint one = paint;
+                            if (varying) {
+                                one.colorR = r[k];
+                                one.colorG = gr[k];
+                                one.colorB = b[k];
+                            }
+                            const int32_t x = x0 + static_cast<int32_t>(k);
+                            AtTargetDepth(tp, [&]<typename T>() { PlotPixel<T>(tp, one, x, y, light[k]); });
+                        }
+                        AtTargetDepth(ts, [&]<typename T>() {
+                            BlendSpan<T>(ts, paint, y, x0, light, varying ? &colors : nullptr);
+                        });
+                        ASSERT_EQ(plain.Pixels(), span.Pixels())
+                            << "deep " << deep << ", code " << static_cast<int>(code) << ", mask " << mask
+                            << ", varying " << varying << ", run " << x0 << " + " << n;
+                        EXPECT_TRUE(span.PaddingUntouched());
+                        ++cases;
+                    }
+    EXPECT_EQ(cases, 2 * 11 * 2 * 2 * 7);
+}
+
+// Five equal pixels, so the group of four lanes and the single tail pixel give the same result:
+// 8-bit add at half intensity of colour (255, 128, 0) over (alpha 100, 10, 20, 30) gives red
+// 10 + 127.5, green 20 + 64, blue 30 + 0 and alpha 100 + 127.5, each truncated.
+TEST(SpanBlender, AddAtHalfIntensityByHand) {
+    CTestFrame frame(8, 1, false);
+    for (int32_t x = 0; x < 8; ++x) frame.SetOut(x, 0, 100, 10, 20, 30);
+    CPaint paint;
+    paint.blend = EBlend::kAdd;
+    paint.colorR = 255;
+    paint.colorG = 128;
+    paint.colorB = 0;
+    const std::vector<float> light(5, 127.5f);
+    BlendSpan<uint8_t>(frame.Target(), paint, 0, 2, light, nullptr);
+    for (int32_t x = 0; x < 8; ++x) {
+        const bool lit = x >= 2 && x < 7;
+        EXPECT_EQ(frame.Out(x, 0, 0), lit ? 227 : 100) << x;
+        EXPECT_EQ(frame.Out(x, 0, 1), lit ? 137 : 10) << x;
+        EXPECT_EQ(frame.Out(x, 0, 2), lit ? 84 : 20) << x;
+        EXPECT_EQ(frame.Out(x, 0, 3), 30) << x;
+    }
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ unsigned char CountBits(unsigned char v) {
 }
 
 CMeshBuilder::CMeshBuilder(ETracerPath path)
-    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kPooledTree), path_(path) {
+    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed), path_(path) {
     mask.SetOutside(kOutsideLabel);
 }
 

@@ -31,7 +31,7 @@ constexpr unsigned char kOutsideLabel = 121;
 constexpr unsigned char kJunction = 0x10;
 
 // The plain tracer keeps its points in the ordered tree and looks up every point it makes; the
-// fast one keeps them in the pooled tree, and a node that a line passes again takes its point
+// fast one keeps them in the hashed set, and a node that a line passes again takes its point
 // from a table. Both trace the same lines, point for point, which the tests check.
 enum class ETracerPath { kPlain, kFast };
 

@@ -6,7 +6,7 @@
 namespace {
 thread_local long t_livePoints = 0;
 
-bool Near(float a, float b) { return static_cast<double>(std::fabs(a - b)) < 0.01; }
+bool Near(float a, float b) { return NearCoordinate(a, b); }
 }  // namespace
 
 CMyPoint::CMyPoint(float px, float py, float pz) : x(px), y(py), z(pz) { ++t_livePoints; }
@@ -52,25 +52,67 @@ CMyPointSet::CMyPointSet(EPointIndex index) : index_(index), keys_(CPointKeyLess
 void CMyPointSet::Clear() {
     points_.clear();
     keys_.clear();
+    hash_.Clear();
+}
+
+size_t CMyPointSet::GetSize() const {
+    switch (index_) {
+        case EPointIndex::kOrderedTree: return points_.size();
+        case EPointIndex::kPooledTree: return keys_.size();
+        default: return hash_.Size();
+    }
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
+    if (index_ == EPointIndex::kHashed) {
+        CMyPoint* found = nullptr;
+        switch (hash_.Find(p->x, p->y, p->z, &found)) {
+            case CPointHash::EFind::kFound: return TCRefPtr<CMyPoint>(found);
+            case CPointHash::EFind::kNone: hash_.Add(p.Get()); return p;
+            case CPointHash::EFind::kNear: MoveToTree(); break;
+        }
+    }
     if (index_ == EPointIndex::kOrderedTree) return *points_.insert(p).first;
     return keys_.insert(CPointKey{p->x, p->y, p}).first->point;
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
+    // A stored point the tree would answer is answered without making the point it replaces.
+    CMyPoint* found = nullptr;
+    const CPointHash::EFind answer =
+        index_ == EPointIndex::kHashed ? hash_.Find(x, y, z, &found) : CPointHash::EFind::kNear;
+    if (answer == CPointHash::EFind::kFound) return TCRefPtr<CMyPoint>(found);
     TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
     p->SetFlags(newFlags);
+    if (answer == CPointHash::EFind::kNone) {
+        hash_.Add(p.Get());
+        return p;
+    }
     return Insert(p);
+}
+
+void CMyPointSet::MoveToTree() {
+    try {
+        hash_.Replay([this](CMyPoint* p) { keys_.insert(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}); },
+                     [this](const std::vector<CMyPoint*>& removed) {
+                         for (CMyPoint* p : removed) keys_.erase(keys_.find(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}));
+                     });
+    } catch (...) {
+        keys_.clear();
+        throw;
+    }
+    index_ = EPointIndex::kPooledTree;
+    hash_.Clear();
 }
 
 void CMyPointSet::RemoveWith(int mask) {
     std::erase_if(points_, [mask](const TCRefPtr<CMyPoint>& p) { return p->HasFlags(mask); });
     std::erase_if(keys_, [mask](const CPointKey& key) { return key.point->HasFlags(mask); });
+    hash_.RemoveIf([mask](const CMyPoint* p) { return p->HasFlags(mask); });
 }
 
 void CMyPointSet::RemoveWithout(int mask) {
     std::erase_if(points_, [mask](const TCRefPtr<CMyPoint>& p) { return !p->HasFlags(mask); });
     std::erase_if(keys_, [mask](const CPointKey& key) { return !key.point->HasFlags(mask); });
+    hash_.RemoveIf([mask](const CMyPoint* p) { return !p->HasFlags(mask); });
 }

@@ -2,10 +2,12 @@
 // in which points closer than 0.01 are one key.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <set>
 
 #include "geometry/node_pool.h"
+#include "geometry/point_hash.h"
 
 // Intrusive reference: every non-null TCRefPtr holds one reference of its object.
 template <typename T>
@@ -51,6 +53,9 @@ private:
 
     T* object_ = nullptr;
 };
+
+// Two coordinates of one point: closer than 0.01, the difference taken in float.
+inline bool NearCoordinate(float a, float b) { return static_cast<double>(std::fabs(a - b)) < 0.01; }
 
 enum EPointFlag {
     kPointKept = 1,
@@ -114,11 +119,13 @@ struct CMyPointLess {
     bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
 };
 
-// Where a point set keeps its points. Both are the same ordered tree, searched by CMyPointLess
-// in the same way, so they grow the same shape and answer every insert alike. The plain one holds
-// references to the points, whose coordinates each comparison reads from the point; the pooled
-// one holds each point's x and y in its own node too, and takes its nodes from a pool.
-enum class EPointIndex { kOrderedTree, kPooledTree };
+// Where a point set keeps its points. Both trees are the same ordered tree, searched by
+// CMyPointLess in the same way, so they grow the same shape and answer every insert alike. The
+// plain one holds references to the points, whose coordinates each comparison reads from the
+// point; the pooled one holds each point's x and y in its own node too, and takes its nodes from
+// a pool. The hashed set answers alike while its points lie apart and turns into the pooled tree
+// at the first insert whose answer would depend on the tree's shape.
+enum class EPointIndex { kOrderedTree, kPooledTree, kHashed };
 
 // A point's place as the pooled tree keeps it. Its z, which only points at the same or a near
 // place compare, stays in the point.
@@ -145,12 +152,16 @@ public:
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
     void Clear();
-    size_t GetSize() const { return index_ == EPointIndex::kOrderedTree ? points_.size() : keys_.size(); }
+    size_t GetSize() const;
     EPointIndex Index() const { return index_; }
 
 private:
+    // The hashed set becomes the pooled tree the same history would have grown.
+    void MoveToTree();
+
     EPointIndex index_;
     std::set<TCRefPtr<CMyPoint>, CMyPointLess> points_;
     CNodePool pool_;  // before keys_, which gives its nodes back to it
     std::set<CPointKey, CPointKeyLess, TCPoolAllocator<CPointKey>> keys_;
+    CPointHash hash_;
 };

@@ -1,0 +1,133 @@
+#include "geometry/point_hash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "geometry/mesh_point.h"
+
+namespace {
+// Cells 0.04 wide, centred on multiples of 0.04, so that whole and half places lie 0.02 from
+// every cell edge and a point 0.01 from them lies in their own cell.
+constexpr double kCellsPerUnit = 25;
+// A point this close to a cell edge (in cells; 0.0101 units) is looked for beside it too.
+constexpr double kEdgeMargin = 0.26;
+// Farther out the cell numbers would lose their precision: such points are left to the tree.
+constexpr double kLargest = 1e7;
+
+bool CellOf(float v, int64_t* cell, int* side) {
+    if (!(std::fabs(v) < kLargest)) return false;
+    const double t = static_cast<double>(v) * kCellsPerUnit + 0.5;
+    const double floor = std::floor(t);
+    *cell = static_cast<int64_t>(floor);
+    *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
+    return true;
+}
+
+uint64_t Mix(uint64_t v) {
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdULL;
+    v ^= v >> 33;
+    return v;
+}
+}  // namespace
+
+size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
+    const uint64_t h = Mix(static_cast<uint64_t>(cx) * 0x9e3779b97f4a7c15ULL + static_cast<uint64_t>(cy));
+    return static_cast<size_t>(h) & (buckets_.size() - 1);
+}
+
+namespace {
+// (y, z) of b lies strictly between those of a and c, in either order.
+bool LiesBetween(const CMyPoint& a, const CMyPoint& b, float cy, float cz) {
+    const auto less = [](float y1, float z1, float y2, float z2) { return y1 < y2 || (y1 == y2 && z1 < z2); };
+    return (less(a.y, a.z, b.y, b.z) && less(b.y, b.z, cy, cz)) || (less(cy, cz, b.y, b.z) && less(b.y, b.z, a.y, a.z));
+}
+}  // namespace
+
+CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) const {
+    int64_t cx = 0, cy = 0;
+    int sx = 0, sy = 0;
+    if (!CellOf(x, &cx, &sx) || !CellOf(y, &cy, &sy)) return EFind::kNear;
+    if (buckets_.empty()) return EFind::kNone;
+    // The stored points near in x and y (z aside); the tree's walk meets each of them that
+    // lies next to the point in the tree's order.
+    constexpr int kMaxNear = 8;
+    const CMyPoint* nearPoints[kMaxNear];
+    int nearCount = 0;
+    CMyPoint* equal = nullptr;
+    for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
+        for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy) {
+            const size_t bucket = Bucket(cx + dx * sx, cy + dy * sy);
+            for (uint32_t i = buckets_[bucket]; i != kEnd;) {
+                const CEntry& entry = At(i);
+                i = entry.next;
+                if (entry.removed || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
+                if (NearCoordinate(entry.point->z, z)) {
+                    if (equal != nullptr && equal != entry.point) return EFind::kNear;
+                    equal = entry.point;
+                }
+                if (nearCount == kMaxNear) return EFind::kNear;
+                nearPoints[nearCount++] = entry.point;
+            }
+        }
+    if (equal == nullptr) return EFind::kNone;
+    // Only an equal point of the same x is next to it whatever else is stored, unless a point
+    // of that x lies between them.
+    if (equal->x != x) return EFind::kNear;
+    for (int n = 0; n < nearCount; ++n)
+        if (nearPoints[n] != equal && nearPoints[n]->x == x && LiesBetween(*equal, *nearPoints[n], y, z))
+            return EFind::kNear;
+    *found = equal;
+    return EFind::kFound;
+}
+
+void CPointHash::Add(CMyPoint* p) {
+    if (count_ >= kEnd - 1) throw std::bad_alloc();
+    int64_t cx = 0, cy = 0;
+    int sx = 0, sy = 0;
+    if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
+    if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back(std::make_unique<CEntry[]>(kChunkSize));
+    }
+    if (count_ >= buckets_.size()) Grow();
+    const size_t bucket = Bucket(cx, cy);
+    At(count_) = CEntry{p->x, p->y, p, buckets_[bucket], false};
+    buckets_[bucket] = static_cast<uint32_t>(count_);
+    ++count_;
+    p->AddRef();
+}
+
+void CPointHash::Grow() {
+    std::vector<uint32_t> buckets(std::max<size_t>(1024, buckets_.size() * 2), kEnd);
+    buckets_.swap(buckets);
+    for (size_t i = 0; i < count_; ++i) {
+        int64_t cx = 0, cy = 0;
+        int sx = 0, sy = 0;
+        CEntry& entry = At(i);
+        CellOf(entry.x, &cx, &sx);
+        CellOf(entry.y, &cy, &sy);
+        const size_t bucket = Bucket(cx, cy);
+        entry.next = buckets_[bucket];
+        buckets_[bucket] = static_cast<uint32_t>(i);
+    }
+}
+
+void CPointHash::Clear() {
+    for (size_t i = 0; i < count_; ++i) At(i).point->Release();
+    chunks_.clear();
+    buckets_.clear();
+    removals_.clear();
+    count_ = 0;
+    removedCount_ = 0;
+}
+
+void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
+    // The points held at once are apart, where the tree's order is plain x, y, z.
+    std::sort(points.begin(), points.end(), [](const CMyPoint* a, const CMyPoint* b) {
+        if (a->x != b->x) return a->x < b->x;
+        if (a->y != b->y) return a->y < b->y;
+        return a->z < b->z;
+    });
+}

@@ -1,0 +1,99 @@
+// An index of mesh points by place, for point sets whose points lie far apart compared with the
+// 0.01 within which two points are one: a hash over cells of the plane answers each insert after
+// one or a few short chains, where the ordered tree walks some twenty nodes.
+//
+// The tree's answer for a point near a stored point it does not match exactly depends on the
+// tree's shape, so the hash answers only when no such point is stored; otherwise it says so, and
+// its owner rebuilds the tree from the hash's history, which holds every insertion and removal
+// in order and so grows the very tree the plain set would hold.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMyPoint;
+
+class CPointHash {
+public:
+    enum class EFind {
+        kNone,   // no stored point is equal to it
+        kFound,  // the one stored point equal to it, which the tree's walk meets whatever its shape
+        kNear,   // the tree's answer depends on its shape: ask the tree
+    };
+
+    CPointHash() = default;
+    CPointHash(const CPointHash&) = delete;
+    CPointHash& operator=(const CPointHash&) = delete;
+    ~CPointHash() { Clear(); }
+
+    EFind Find(float x, float y, float z, CMyPoint** found) const;
+    // Stores p, which Find answered kNone for, with a reference of its own. Throws
+    // std::bad_alloc and then stores nothing.
+    void Add(CMyPoint* p);
+    // Takes out every stored point for which remove(point) holds; the history keeps them.
+    template <typename F>
+    void RemoveIf(F remove);
+    size_t Size() const { return count_ - removedCount_; }
+    void Clear();
+
+    // The history in order: insert(point) for every point once stored, and remove(points) for
+    // every RemoveIf that took any, with the points in the tree's order.
+    template <typename I, typename R>
+    void Replay(I insert, R remove) const;
+
+private:
+    static constexpr uint32_t kEnd = UINT32_MAX;
+    static constexpr size_t kChunkShift = 12;
+    static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
+
+    struct CEntry {
+        float x, y;
+        CMyPoint* point;
+        uint32_t next;  // in its bucket's chain
+        bool removed;
+    };
+    struct CRemoval {
+        size_t at;  // entries stored before it
+        std::vector<uint32_t> entries;
+    };
+
+    CEntry& At(size_t i) { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
+    const CEntry& At(size_t i) const { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
+    size_t Bucket(int64_t cx, int64_t cy) const;
+    void Grow();
+    void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
+
+    // Entries in chunks that never move, so that growing costs no copy.
+    std::vector<std::unique_ptr<CEntry[]>> chunks_;
+    size_t count_ = 0;
+    size_t removedCount_ = 0;
+    std::vector<uint32_t> buckets_;  // first entry of each chain; a power of two long
+    std::vector<CRemoval> removals_;
+};
+
+template <typename F>
+void CPointHash::RemoveIf(F remove) {
+    CRemoval removal{count_, {}};
+    for (size_t i = 0; i < count_; ++i)
+        if (!At(i).removed && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
+    if (removal.entries.empty()) return;
+    removals_.reserve(removals_.size() + 1);
+    for (uint32_t i : removal.entries) At(i).removed = true;
+    removedCount_ += removal.entries.size();
+    removals_.push_back(std::move(removal));
+}
+
+template <typename I, typename R>
+void CPointHash::Replay(I insert, R remove) const {
+    size_t next = 0;
+    for (const CRemoval& removal : removals_) {
+        for (; next < removal.at; ++next) insert(At(next).point);
+        std::vector<CMyPoint*> points;
+        points.reserve(removal.entries.size());
+        for (uint32_t i : removal.entries) points.push_back(At(i).point);
+        SortByTreeOrder(points);
+        remove(points);
+    }
+    for (; next < count_; ++next) insert(At(next).point);
+}

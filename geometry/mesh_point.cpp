@@ -93,16 +93,30 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
 
 void CMyPointSet::MoveToTree() {
     try {
-        hash_.Replay([this](CMyPoint* p) { keys_.insert(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}); },
-                     [this](const std::vector<CMyPoint*>& removed) {
-                         for (CMyPoint* p : removed) keys_.erase(keys_.find(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}));
-                     });
+        if (hash_.HasRemovals()) {
+            hash_.Replay([this](CMyPoint* p) { keys_.insert(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}); },
+                         [this](const std::vector<CMyPoint*>& removed) {
+                             for (CMyPoint* p : removed) keys_.erase(keys_.find(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}));
+                         });
+            hash_.Clear();
+        } else {
+            // Each point goes in just before the point that followed it when it was stored: the
+            // node takes the place a search would give it, without the search.
+            const std::vector<uint32_t> successors = hash_.EarlierSuccessors();
+            std::vector<decltype(keys_)::iterator> placed(successors.size());
+            hash_.Drain([&](uint32_t i, CMyPoint* p) {
+                const auto hint = successors[i] == CPointHash::kEnd ? keys_.end() : placed[successors[i]];
+                placed[i] = keys_.emplace_hint(hint, CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)});
+            });
+        }
     } catch (...) {
+        // Left empty: the caller gives up on the set.
         keys_.clear();
+        hash_.Clear();
+        index_ = EPointIndex::kPooledTree;
         throw;
     }
     index_ = EPointIndex::kPooledTree;
-    hash_.Clear();
 }
 
 void CMyPointSet::RemoveWith(int mask) {

@@ -154,6 +154,8 @@ public:
     void Clear();
     size_t GetSize() const;
     EPointIndex Index() const { return index_; }
+    // While empty: the points to come lie about this many units wide (for the hashed set).
+    void ExpectWidth(size_t units) { hash_.SetRowLength(units); }
 
 private:
     // The hashed set becomes the pooled tree the same history would have grown.

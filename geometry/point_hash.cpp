@@ -7,34 +7,36 @@
 #include "geometry/mesh_point.h"
 
 namespace {
-// Cells 0.04 wide, centred on multiples of 0.04, so that whole and half places lie 0.02 from
-// every cell edge and a point 0.01 from them lies in their own cell.
-constexpr double kCellsPerUnit = 25;
-// A point this close to a cell edge (in cells; 0.0101 units) is looked for beside it too.
-constexpr double kEdgeMargin = 0.26;
+// Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
+// edge and a point 0.01 from them lies in their own cell.
+constexpr double kShift = 0.25;
+// A point this close to a cell edge is looked for in the cell beside it too (0.01 and room for
+// the float differences IsEqual takes).
+constexpr double kEdgeMargin = 0.0101;
 // Farther out the cell numbers would lose their precision: such points are left to the tree.
-constexpr double kLargest = 1e7;
+constexpr double kLargest = 1 << 24;
 
 bool CellOf(float v, int64_t* cell, int* side) {
     if (!(std::fabs(v) < kLargest)) return false;
-    const double t = static_cast<double>(v) * kCellsPerUnit + 0.5;
+    const double t = static_cast<double>(v) + kShift;
     const double floor = std::floor(t);
     *cell = static_cast<int64_t>(floor);
     *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
     return true;
 }
-
-uint64_t Mix(uint64_t v) {
-    v ^= v >> 33;
-    v *= 0xff51afd7ed558ccdULL;
-    v ^= v >> 33;
-    return v;
-}
 }  // namespace
 
+void CPointHash::SetRowLength(size_t cells) {
+    if (count_ != 0) return;
+    rowStride_ = 1;
+    while (rowStride_ < cells + 2 && rowStride_ < (size_t{1} << 24)) rowStride_ *= 2;
+}
+
+// Neighbouring cells of a row fall in neighbouring buckets, so that a line's walk stays within a
+// few cache lines of the table.
 size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
-    const uint64_t h = Mix(static_cast<uint64_t>(cx) * 0x9e3779b97f4a7c15ULL + static_cast<uint64_t>(cy));
-    return static_cast<size_t>(h) & (buckets_.size() - 1);
+    return static_cast<size_t>(static_cast<uint64_t>(cy) * rowStride_ + static_cast<uint64_t>(cx)) &
+           (buckets_.size() - 1);
 }
 
 namespace {
@@ -89,7 +91,7 @@ void CPointHash::Add(CMyPoint* p) {
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
     if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(std::make_unique<CEntry[]>(kChunkSize));
+        chunks_.push_back(std::unique_ptr<CEntry[]>(new CEntry[kChunkSize]));  // filled as used
     }
     if (count_ >= buckets_.size()) Grow();
     const size_t bucket = Bucket(cx, cy);
@@ -100,7 +102,7 @@ void CPointHash::Add(CMyPoint* p) {
 }
 
 void CPointHash::Grow() {
-    std::vector<uint32_t> buckets(std::max<size_t>(1024, buckets_.size() * 2), kEnd);
+    std::vector<uint32_t> buckets(std::max<size_t>(rowStride_ * 64, buckets_.size() * 2), kEnd);
     buckets_.swap(buckets);
     for (size_t i = 0; i < count_; ++i) {
         int64_t cx = 0, cy = 0;
@@ -114,8 +116,14 @@ void CPointHash::Grow() {
     }
 }
 
+void CPointHash::LetGoChunk(size_t chunk) {
+    for (size_t k = 0; k < kChunkSize; ++k) chunks_[chunk][k].point->Release();
+    chunks_[chunk].reset();
+}
+
 void CPointHash::Clear() {
-    for (size_t i = 0; i < count_; ++i) At(i).point->Release();
+    for (size_t i = 0; i < count_; ++i)
+        if (chunks_[i >> kChunkShift] != nullptr) At(i).point->Release();
     chunks_.clear();
     buckets_.clear();
     removals_.clear();
@@ -130,4 +138,42 @@ void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
         if (a->y != b->y) return a->y < b->y;
         return a->z < b->z;
     });
+}
+
+std::vector<uint32_t> CPointHash::EarlierSuccessors() const {
+    const size_t n = count_;
+    std::vector<uint32_t> rank(n), indexOfRank(n);
+    {
+        struct CKey {
+            float x, y, z;
+            uint32_t index;
+        };
+        std::vector<CKey> keys(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = CKey{At(i).x, At(i).y, At(i).point->z, static_cast<uint32_t>(i)};
+        std::sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
+            if (a.x != b.x) return a.x < b.x;
+            if (a.y != b.y) return a.y < b.y;
+            return a.z < b.z;
+        });
+        for (size_t r = 0; r < n; ++r) {
+            rank[keys[r].index] = static_cast<uint32_t>(r);
+            indexOfRank[r] = keys[r].index;
+        }
+    }
+    // Taken out in reverse order of storing, an entry's neighbour in the order is the one it had
+    // when it was stored. Its rank is not needed again, so its slot takes the answer.
+    std::vector<uint32_t> next(n), previous(n);
+    for (size_t r = 0; r < n; ++r) {
+        next[r] = r + 1 < n ? static_cast<uint32_t>(r + 1) : kEnd;
+        previous[r] = r > 0 ? static_cast<uint32_t>(r - 1) : kEnd;
+    }
+    std::vector<uint32_t>& successor = rank;
+    for (size_t i = n; i-- > 0;) {
+        const uint32_t r = rank[i];
+        const uint32_t following = next[r];
+        if (following != kEnd) previous[following] = previous[r];
+        if (previous[r] != kEnd) next[previous[r]] = following;
+        successor[i] = following == kEnd ? kEnd : indexOfRank[following];
+    }
+    return std::move(successor);
 }

@@ -28,6 +28,9 @@ public:
     ~CPointHash() { Clear(); }
 
     EFind Find(float x, float y, float z, CMyPoint** found) const;
+    // The width of the area the points lie in, in whole units, while nothing is stored: the
+    // table keeps the cells of a row together.
+    void SetRowLength(size_t cells);
     // Stores p, which Find answered kNone for, with a reference of its own. Throws
     // std::bad_alloc and then stores nothing.
     void Add(CMyPoint* p);
@@ -41,9 +44,18 @@ public:
     // every RemoveIf that took any, with the points in the tree's order.
     template <typename I, typename R>
     void Replay(I insert, R remove) const;
+    bool HasRemovals() const { return !removals_.empty(); }
+    // For a history without removals: for every entry, the entry that followed it in the tree's
+    // order when it was stored (kEnd for none), so that the tree can be grown from hints.
+    std::vector<uint32_t> EarlierSuccessors() const;
+    // insert(index, point) for every entry in order; the entries are let go chunk by chunk as
+    // they are passed, and the hash is empty after.
+    template <typename I>
+    void Drain(I insert);
+
+    static constexpr uint32_t kEnd = UINT32_MAX;
 
 private:
-    static constexpr uint32_t kEnd = UINT32_MAX;
     static constexpr size_t kChunkShift = 12;
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
@@ -63,12 +75,15 @@ private:
     size_t Bucket(int64_t cx, int64_t cy) const;
     void Grow();
     void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
+    // Releases the points of a full chunk and frees it.
+    void LetGoChunk(size_t chunk);
 
     // Entries in chunks that never move, so that growing costs no copy.
     std::vector<std::unique_ptr<CEntry[]>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
     std::vector<uint32_t> buckets_;  // first entry of each chain; a power of two long
+    size_t rowStride_ = 1024;        // buckets from a cell to the one below it
     std::vector<CRemoval> removals_;
 };
 
@@ -96,4 +111,20 @@ void CPointHash::Replay(I insert, R remove) const {
         remove(points);
     }
     for (; next < count_; ++next) insert(At(next).point);
+}
+
+template <typename I>
+void CPointHash::Drain(I insert) {
+    buckets_.clear();
+    buckets_.shrink_to_fit();
+    try {
+        for (size_t i = 0; i < count_; ++i) {
+            insert(static_cast<uint32_t>(i), At(i).point);
+            if ((i & (kChunkSize - 1)) == kChunkSize - 1) LetGoChunk(i >> kChunkShift);
+        }
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    Clear();
 }

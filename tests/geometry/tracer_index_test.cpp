@@ -138,19 +138,43 @@ TEST_F(TracerIndex, ShapesNoiseAndCheckerboardsTraceAlike) {
         }
 }
 
+// Full-size lines of single pixels, where densified points fall within rounding of the
+// pixel corners and of one another: the hashed set hands these over to the tree.
+TEST_F(TracerIndex, FragmentedMasksTraceAlike) {
+    SeedRandom(23);
+    const std::vector<CMaskCase> masks = {
+        MaskOf("large checkerboard", 150, 190, [](int r, int c) { return (r + c) % 2 == 0; }),
+        MaskOf("checkerboard with flips", 90, 110, [](int r, int c) { return ((r + c) % 2 == 0) != (Random() % 9 == 0); }),
+        MaskOf("checkerboard with holes", 80, 100, [](int r, int c) { return (r + c) % 2 == 1 && r % 7 != 3; }),
+        MaskOf("diagonal pixel stripes", 100, 90, [](int r, int c) { return (r + c) % 3 == 0; }),
+        MaskOf("pixel grid", 70, 80, [](int r, int c) { return r % 2 == 0 && c % 2 == 0; }),
+        MaskOf("checkerboard half", 60, 200, [](int r, int c) { return c < 100 ? (r + c) % 2 == 0 : r % 3 == 0; }),
+    };
+    const struct {
+        float tolerance;
+        int step;
+    } settings[] = {{1, 30}, {1, 2}, {1, 5}, {2, 11}};
+    for (const CMaskCase& mask : masks)
+        for (const auto& s : settings) {
+            ExpectSameTrace(mask, s.tolerance, s.step);
+            if (HasFailure()) return;
+        }
+}
+
 // Near points (closer than 0.01 without being the same) are where the tree's answer depends on
-// its shape: streams of them, with removals between, get the same answers from both sets.
-TEST(PointSetIndex, BothTreesAnswerStreamsOfNearPointsAlike) {
+// its shape: streams of them, with removals between or none, get the same answers from the
+// plain tree and from the other index.
+void ExpectStreamsAlike(EPointIndex index, int removalEvery) {
     SeedRandom(5);
     for (int stream = 0; stream < 200; ++stream) {
-        CMyPointSet plain(EPointIndex::kOrderedTree), pooled(EPointIndex::kPooledTree);
-        std::map<const CMyPoint*, const CMyPoint*> same;  // plain point -> pooled point
+        CMyPointSet plain(EPointIndex::kOrderedTree), other(index);
+        std::map<const CMyPoint*, const CMyPoint*> same;  // plain point -> other point
         std::vector<TCRefPtr<CMyPoint>> seen;              // so that no address is used twice
         for (int op = 0; op < 400; ++op) {
-            if (Random() % 50 == 0) {
+            if (removalEvery > 0 && Random() % removalEvery == 0) {
                 const int flag = Random() % 2 ? kPointKept : kPointRemove;
                 plain.RemoveWith(flag);
-                pooled.RemoveWith(flag);
+                other.RemoveWith(flag);
                 continue;
             }
             // Whole and half places, nudged by up to 0.012 now and then.
@@ -158,14 +182,37 @@ TEST(PointSetIndex, BothTreesAnswerStreamsOfNearPointsAlike) {
             const float y = static_cast<float>(Random() % 8) / 2 + (Random() % 3 == 0 ? (Random() % 25 - 12) / 1000.0f : 0);
             const int flags = Random() % 4 == 0 ? kPointKept : (Random() % 4 == 0 ? kPointRemove : 0);
             const TCRefPtr<CMyPoint> a = plain.Insert(x, y, -10.0f, flags);
-            const TCRefPtr<CMyPoint> b = pooled.Insert(x, y, -10.0f, flags);
+            const TCRefPtr<CMyPoint> b = other.Insert(x, y, -10.0f, flags);
             seen.push_back(a);
             seen.push_back(b);
             ASSERT_EQ(same.emplace(a.Get(), b.Get()).first->second, b.Get()) << "stream " << stream << " op " << op;
             ASSERT_TRUE(a->x == b->x && a->y == b->y && a->Flags() == b->Flags()) << "stream " << stream << " op " << op;
-            ASSERT_EQ(plain.GetSize(), pooled.GetSize());
+            ASSERT_EQ(plain.GetSize(), other.GetSize());
         }
     }
+}
+
+TEST(PointSetIndex, BothTreesAnswerStreamsOfNearPointsAlike) { ExpectStreamsAlike(EPointIndex::kPooledTree, 50); }
+
+TEST(PointSetIndex, HashedSetAnswersStreamsOfNearPointsLikeTheTree) {
+    ExpectStreamsAlike(EPointIndex::kHashed, 50);
+    if (!HasFailure()) ExpectStreamsAlike(EPointIndex::kHashed, 0);
+}
+
+// Points apart stay in the hash; the first near one that the hash cannot answer for the tree
+// moves the set to the tree, which then holds what the hash held.
+TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPoint) {
+    CMyPointSet set(EPointIndex::kHashed);
+    const TCRefPtr<CMyPoint> first = set.Insert(3, 4, -10);
+    EXPECT_EQ(set.Insert(3, 5, -10).Get(), set.Insert(3, 5, -10).Get());
+    // Same x, 0.005 lower: next to (3, 4) in the tree's order whatever its shape.
+    EXPECT_EQ(set.Insert(3, 3.995f, -10).Get(), first.Get());
+    EXPECT_EQ(set.Index(), EPointIndex::kHashed);
+    EXPECT_EQ(set.GetSize(), 2u);
+    // 0.005 to the right: (3, 5) lies between in the tree's order, so the tree answers.
+    set.Insert(3.005f, 4, -10);
+    EXPECT_EQ(set.Index(), EPointIndex::kPooledTree);
+    EXPECT_EQ(set.Insert(3, 4, -10).Get(), first.Get());
 }
 
 }  // namespace

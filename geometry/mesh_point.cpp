@@ -102,6 +102,7 @@ void CMyPointSet::MoveToTree() {
         } else {
             // Each point goes in just before the point that followed it when it was stored: the
             // node takes the place a search would give it, without the search.
+            hash_.DropTable();
             const std::vector<uint32_t> successors = hash_.EarlierSuccessors();
             std::vector<decltype(keys_)::iterator> placed(successors.size());
             hash_.Drain([&](uint32_t i, CMyPoint* p) {

@@ -52,11 +52,16 @@ public:
     // they are passed, and the hash is empty after.
     template <typename I>
     void Drain(I insert);
+    // Lets go of the lookup table before a Drain, leaving Find unusable.
+    void DropTable() {
+        buckets_.clear();
+        buckets_.shrink_to_fit();
+    }
 
     static constexpr uint32_t kEnd = UINT32_MAX;
 
 private:
-    static constexpr size_t kChunkShift = 12;
+    static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
     struct CEntry {
@@ -115,8 +120,7 @@ void CPointHash::Replay(I insert, R remove) const {
 
 template <typename I>
 void CPointHash::Drain(I insert) {
-    buckets_.clear();
-    buckets_.shrink_to_fit();
+    DropTable();
     try {
         for (size_t i = 0; i < count_; ++i) {
             insert(static_cast<uint32_t>(i), At(i).point);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "effects/highlights/highlight_params.h"
+#include "framework/host_time.h"
 #include "framework/random.h"
 #include "render/highlight_map.h"
 #include "render/pixel_writer.h"
@@ -104,9 +105,7 @@ CHighlightSettings ReadHighlightSettings(PF_ParamDef* params[], int32_t frameWid
 }
 
 float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
-    if (localTimeStep == 0) return 0.0f;
-    // In 64 bits: the most negative time over a step of -1 has no 32-bit quotient.
-    return static_cast<float>(static_cast<int64_t>(currentTime) / static_cast<int64_t>(localTimeStep));
+    return static_cast<float>(HostFrameIndex(currentTime, localTimeStep));
 }
 
 namespace {

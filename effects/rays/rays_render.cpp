@@ -4,6 +4,7 @@
 
 #include "effects/rays/ray_drawing.h"
 #include "effects/rays/rays_params.h"
+#include "framework/host_time.h"
 #include "framework/param_table.h"
 #include "framework/random.h"
 #include "geometry/emitter_frame.h"
@@ -13,31 +14,29 @@
 namespace {
 
 // Scaled values are worked out in double and stored as float once.
-float Scaled(double value) { return static_cast<float>(value); }
-
 void ReadEmitter(CEmitterPath& path, PF_ParamDef* params[]) {
     ReadEmitterShape(path, params,
                      {kRaysPath, kRaysStandardPath, kRaysStart, kRaysControlStart, kRaysEnd, kRaysControlEnd});
-    SetPathCompleteness(path, Scaled(FixedParamPrecise(params, kRaysCompleteness) / 100.0));
-    path.pathShift = Scaled(AngleParamDouble(params, kRaysShift) / 360.0);
+    SetPathCompleteness(path, ScaledParamValue(params, kRaysCompleteness, 1, 100));
+    path.pathShift = static_cast<float>(AngleParamDouble(params, kRaysShift) / 360.0);
     path.completenessWeight = true;
 }
 
 void ReadGlint(CGlintParams& g, PF_ParamDef* params[], int32_t frameWidth) {
-    g.angle = Scaled(AngleParamDouble(params, kRaysAngle));
-    g.angleDispersion = Scaled(FixedParamPrecise(params, kRaysAngleDispersion) / 100.0);
+    g.angle = static_cast<float>(AngleParamDouble(params, kRaysAngle));
+    g.angleDispersion = ScaledParamValue(params, kRaysAngleDispersion, 1, 100);
     g.type = PopupParamValue(params, kRaysType);
-    g.size = Scaled(FixedParamPrecise(params, kRaysSize) / 200.0 * static_cast<double>(frameWidth));
-    g.sizeDependOnSource = Scaled(FixedParamPrecise(params, kRaysSizeDependOnSource) / 100.0);
-    g.sizeDispersion = Scaled(FixedParamPrecise(params, kRaysSizeDispersion) / 100.0);
-    g.width = Scaled(FixedParamPrecise(params, kRaysWidth) / 1000.0 * static_cast<double>(g.size));
-    g.value = Scaled(FixedParamPrecise(params, kRaysValue) / 100.0);
-    g.valueDispersion = Scaled(FixedParamPrecise(params, kRaysValueDispersion) / 100.0);
+    g.size = static_cast<float>(FixedParamPrecise(params, kRaysSize) / 200.0 * static_cast<double>(frameWidth));
+    g.sizeDependOnSource = ScaledParamValue(params, kRaysSizeDependOnSource, 1, 100);
+    g.sizeDispersion = ScaledParamValue(params, kRaysSizeDispersion, 1, 100);
+    g.width = static_cast<float>(FixedParamPrecise(params, kRaysWidth) / 1000.0 * static_cast<double>(g.size));
+    g.value = ScaledParamValue(params, kRaysValue, 1, 100);
+    g.valueDispersion = ScaledParamValue(params, kRaysValueDispersion, 1, 100);
     g.colorSchema = PopupParamValue(params, kRaysColorSchema);
-    g.colority = Scaled(FixedParamPrecise(params, kRaysColority) / 100.0);
+    g.colority = ScaledParamValue(params, kRaysColority, 1, 100);
     g.colorityRest = 1.0f - g.colority;
-    g.colorDispersion = Scaled(FixedParamPrecise(params, kRaysColorDispersion) / 100.0);
-    g.colorRainbow = Scaled(FixedParamPrecise(params, kRaysColorRainbow) * 5.0);
+    g.colorDispersion = ScaledParamValue(params, kRaysColorDispersion, 1, 100);
+    g.colorRainbow = ScaledParamValue(params, kRaysColorRainbow, 5, 1);
     const PF_Pixel color = params[kRaysColorOfRays]->u.cd.value;
     g.colorR = color.red;
     g.colorG = color.green;
@@ -46,27 +45,27 @@ void ReadGlint(CGlintParams& g, PF_ParamDef* params[], int32_t frameWidth) {
 }
 
 void ReadMotion(RaysSettings& rs, PF_ParamDef* params[]) {
-    rs.motionSpeed = Scaled(FixedParamPrecise(params, kRaysMotionSpeed) / 10000.0);
-    rs.motionDirection = Scaled((AngleParamDouble(params, kRaysMotionDirection) + 90.0) * std::numbers::pi / 180.0);
+    rs.motionSpeed = ScaledParamValue(params, kRaysMotionSpeed, 1, 10000);
+    rs.motionDirection = static_cast<float>((AngleParamDouble(params, kRaysMotionDirection) + 90.0) * std::numbers::pi / 180.0);
     rs.addMotionType = PopupParamChoice<EAddMotion>(params, kRaysAddMotionType);
-    rs.motionAmplitude = Scaled(FixedParamPrecise(params, kRaysMotionAmplitude) / 200000.0);
-    rs.motionFrequency = Scaled(FixedParamPrecise(params, kRaysMotionFrequency) / 100.0);
-    rs.jittering = Scaled(FixedParamPrecise(params, kRaysJittering) / 3000.0);
+    rs.motionAmplitude = ScaledParamValue(params, kRaysMotionAmplitude, 1, 200000);
+    rs.motionFrequency = ScaledParamValue(params, kRaysMotionFrequency, 1, 100);
+    rs.jittering = ScaledParamValue(params, kRaysJittering, 1, 3000);
 }
 
 void ReadOscillations(RaysSettings& rs, PF_ParamDef* params[]) {
     rs.angleOscillation = PopupParamChoice<EOscillation>(params, kRaysAngleOscillation);
-    rs.angleAmplitude = Scaled(FixedParamPrecise(params, kRaysAngleAmplitude));
-    rs.angleFrequency = Scaled(FixedParamPrecise(params, kRaysAngleFrequency) / 60.0);
-    rs.angleJittering = Scaled(FixedParamPrecise(params, kRaysAngleJittering) * 36.0 / 100.0);
+    rs.angleAmplitude = ScaledParamValue(params, kRaysAngleAmplitude, 1, 1);
+    rs.angleFrequency = ScaledParamValue(params, kRaysAngleFrequency, 1, 60);
+    rs.angleJittering = ScaledParamValue(params, kRaysAngleJittering, 36, 100);
     rs.sizeOscillationType = PopupParamChoice<ESizeOscillation>(params, kRaysSizeOscillationType);
-    rs.sizeAmplitude = Scaled(FixedParamPrecise(params, kRaysSizeAmplitude) / 100.0);
-    rs.sizeFrequency = Scaled(FixedParamPrecise(params, kRaysSizeFrequency) / 60.0);
-    rs.sizeJittering = Scaled(FixedParamPrecise(params, kRaysSizeJittering) / 30.0);
-    rs.valueAmplitude = Scaled(FixedParamPrecise(params, kRaysValueAmplitude) / 100.0);
-    rs.valueFrequency = Scaled(FixedParamPrecise(params, kRaysValueFrequency) / 60.0);
-    rs.colorAmplitude = Scaled(FixedParamPrecise(params, kRaysColorAmplitude) * 255.0 / 100.0);
-    rs.colorFrequency = Scaled(FixedParamPrecise(params, kRaysColorFrequency) / 60.0);
+    rs.sizeAmplitude = ScaledParamValue(params, kRaysSizeAmplitude, 1, 100);
+    rs.sizeFrequency = ScaledParamValue(params, kRaysSizeFrequency, 1, 60);
+    rs.sizeJittering = ScaledParamValue(params, kRaysSizeJittering, 1, 30);
+    rs.valueAmplitude = ScaledParamValue(params, kRaysValueAmplitude, 1, 100);
+    rs.valueFrequency = ScaledParamValue(params, kRaysValueFrequency, 1, 60);
+    rs.colorAmplitude = ScaledParamValue(params, kRaysColorAmplitude, 255, 100);
+    rs.colorFrequency = ScaledParamValue(params, kRaysColorFrequency, 1, 60);
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ RaysSettings ReadRaysSettings(PF_InData* in_data, PF_ParamDef* params[], int32_t
     ReadEmitter(rs.emitter, params);
     ReadGlint(rs.glint, params, frameWidth);
     rs.orientation = PopupParamChoice<ERaysOrientation>(params, kRaysOrientation);
-    rs.fading = Scaled(FixedParamPrecise(params, kRaysFading) / 100.0);
+    rs.fading = ScaledParamValue(params, kRaysFading, 1, 100);
     rs.seed = static_cast<uint32_t>(params[kRaysRandomSeed]->u.sd.value);
     rs.mix = PopupParamChoice<EMixMode>(params, kRaysMix);
     // A preset file may carry any count; the valid range bounds the work of a frame.
@@ -85,7 +84,7 @@ RaysSettings ReadRaysSettings(PF_InData* in_data, PF_ParamDef* params[], int32_t
     rs.centripetalY = PointParamY(params, kRaysCentripetalCenter);
     ReadMotion(rs, params);
     ReadOscillations(rs, params);
-    rs.frameIndex = in_data->local_time_step != 0 ? int64_t{in_data->current_time} / in_data->local_time_step : 0;
+    rs.frameIndex = HostFrameIndex(in_data->current_time, in_data->local_time_step);
     rs.frameTime = static_cast<float>(rs.frameIndex);
     return rs;
 }

@@ -18,7 +18,7 @@ template <typename T>
 void BM_MixNormal(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
     for (auto _ : state) {
-        MixWithOriginal(frame.Target(), 2);
+        MixWithOriginal(frame.Target(), EMixMode::kNormal);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -35,14 +35,14 @@ void BM_MixNormalDrawnFrame(benchmark::State& state) {
     r.state.hueShiftOn = 0;
     r.state.antiAlias = 1;
     DrawGlowDisk(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, EModulation::kNone, EGlowProfile::kSimple);
-    DrawRayGlint(r, 2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+    DrawRayGlint(r, EGlintType{2}, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
     r.Flush();
     const std::vector<T> drawn = frame.out;
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(drawn.begin(), drawn.end(), frame.out.begin());
         state.ResumeTiming();
-        MixWithOriginal(frame.Target(), 2);
+        MixWithOriginal(frame.Target(), EMixMode::kNormal);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -78,7 +78,7 @@ void BM_RayStar12x500(benchmark::State& state) {
     r.state.hueShiftOn = 0;
     r.state.antiAlias = 1;
     for (auto _ : state) {
-        DrawRayGlint(r, 2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+        DrawRayGlint(r, EGlintType{2}, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
         r.Flush();
     }
 }
@@ -122,13 +122,13 @@ void CrownRays(CGlintRenderer& r) {
     r.state.hueShiftOn = 1;
     r.state.hueShift = 50.0f;
     r.state.antiAlias = 1;
-    DrawRayGlint(r, 5, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
+    DrawRayGlint(r, EGlintType{5}, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
 }
 void SpikeRays(CGlintRenderer& r) {
     r.state.blendMode = EBlend::kCover;
     r.state.hueShiftOn = 0;
     r.state.antiAlias = 1;
-    DrawRayGlint(r, 1, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
+    DrawRayGlint(r, EGlintType{1}, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
 }
 void SmallSprite(CGlintRenderer& r) {
     r.state.blendMode = EBlend::kAdd;

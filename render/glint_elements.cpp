@@ -46,25 +46,27 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
     const int32_t green = std::max(0, TruncToInt(v.g));
     const int32_t blue = std::max(0, TruncToInt(v.b));
 
-    if (glint.typeOfHalo > 1) {
+    if (glint.typeOfHalo > EGlintHalo::kNone) {
         s.hueShift = glint.colorRainbow;
         s.modMix = 0.0f;
-        const int32_t type = glint.typeOfHalo == 5 ? v.randomHaloType : glint.typeOfHalo;
+        // "Random" resolves to 2 to 4, or to 0 and 1 (nothing) for a negative seed.
+        const EGlintHalo type = glint.typeOfHalo == EGlintHalo::kRandom ? static_cast<EGlintHalo>(v.randomHaloType)
+                                                                        : glint.typeOfHalo;
         const float haloSize = glint.sizeOfHalo * v.size;
         const float haloVolume = v.volume * glint.volumeOfHalo;
         switch (type) {
-            case 2:
+            case EGlintHalo::kSimple:
                 s.blendMode = BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode);
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSimple);
                 break;
-            case 3:
+            case EGlintHalo::kNormal:
                 s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
                 s.spectralScale = 1.25f;
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSpectral);
                 break;
-            case 4:
+            case EGlintHalo::kStar:
                 s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
                 DrawFourPointStar(renderer, haloSize, centerX, centerY, -angleDeg * kRenderPi / 180.0f, red, green,
                                   blue, haloVolume);
@@ -74,19 +76,20 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
         }
     }
 
-    if (glint.typeOfBlink > 1) {
-        const int32_t type = glint.typeOfBlink == 5 ? v.randomBlinkType : glint.typeOfBlink;
+    if (glint.typeOfBlink > EGlintBlink::kNone) {
+        const EGlintBlink type = glint.typeOfBlink == EGlintBlink::kRandom ? static_cast<EGlintBlink>(v.randomBlinkType)
+                                                                           : glint.typeOfBlink;
         struct CBlinkLook {
-            int32_t type;
+            EGlintBlink type;
             EDrawingSite site;
             float hueShift;
             bool flatContrast;
             ERingType ringType;
         };
         static constexpr CBlinkLook kLooks[] = {
-            {2, EDrawingSite::kBlinkRingOrRainbow, -250.0f, false, ERingType::kBandRainbow},  // "Ring"
-            {3, EDrawingSite::kBlinkBlink, -50.0f, true, ERingType::kBlink},                  // "Blink"
-            {4, EDrawingSite::kBlinkRingOrRainbow, -250.0f, true, ERingType::kBlink},         // "Rainbow"
+            {EGlintBlink::kRing, EDrawingSite::kBlinkRingOrRainbow, -250.0f, false, ERingType::kBandRainbow},
+            {EGlintBlink::kBlink, EDrawingSite::kBlinkBlink, -50.0f, true, ERingType::kBlink},
+            {EGlintBlink::kRainbow, EDrawingSite::kBlinkRingOrRainbow, -250.0f, true, ERingType::kBlink},
         };
         for (const CBlinkLook& look : kLooks) {
             if (look.type != type) continue;

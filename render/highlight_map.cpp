@@ -276,7 +276,7 @@ CGlintLook VaryGlint(const CGlintRenderState& s, const CGlintParams& g, float m,
 
     const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
     for (int c = 0; c < 3; ++c) k.rgb[c] = solid[c];
-    if (static_cast<EColorSchema>(g.colorSchema) == EColorSchema::kSource) {
+    if (g.colorSchema == EColorSchema::kSource) {
         if (s.deep)
             SourceColor<uint16_t>(s, ix, iy, k.rgb);
         else
@@ -307,20 +307,20 @@ CGlintLook VaryGlint(const CGlintRenderState& s, const CGlintParams& g, float m,
     return k;
 }
 
-void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EHighlightType t, float px, float py,
+void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EGlintType t, float px, float py,
                         const CGlintLook& k) {
     CGlintRenderState& s = renderer.state;
     const int32_t r = k.rgb[0], gr = k.rgb[1], b = k.rgb[2];
-    if (t >= EHighlightType::kRays1 && t <= EHighlightType::kRays5) {
+    if (t >= EGlintType::kRays1 && t <= EGlintType::kRays5) {
         s.blendMode = BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode);
-        DrawRayGlint(renderer, static_cast<uint8_t>(t), px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
+        DrawRayGlint(renderer, t, px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
                      gr, b, k.value);
         return;
     }
-    if (t < EHighlightType::kStar || t > EHighlightType::kBlics) return;
+    if (t < EGlintType::kStar || t > EGlintType::kBlics) return;
     s.blendMode = BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode);
     s.hueShift = g.colorRainbow;
-    if (t == EHighlightType::kTwistedStar) {
+    if (t == EGlintType::kTwistedStar) {
         s.modType = EModulation::kTwistedRays;
         s.modParam = -0.5f;
         s.modMix = 0.75f;
@@ -329,10 +329,10 @@ void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EHighli
         s.modParam = 0.0f;
         s.modMix = 0.0f;
     }
-    if (t <= EHighlightType::kTwistedStar) {
+    if (t <= EGlintType::kTwistedStar) {
         DrawFourPointStar(renderer, k.size, px, py, k.angle * kRenderPi / 180.0f, r, gr, b, k.value);
-    } else if (t <= EHighlightType::kGlow2) {
-        s.spectralScale = t == EHighlightType::kGlow1 ? 1.25f : 0.75f;
+    } else if (t <= EGlintType::kGlow2) {
+        s.spectralScale = t == EGlintType::kGlow1 ? 1.25f : 0.75f;
         DrawGlowDisk(renderer, px, py, k.size, r, gr, b, k.value, EModulation::kNone, EGlowProfile::kSpectral);
     } else {
         s.spriteContrast = 0.0f;
@@ -358,8 +358,8 @@ void VisitCell(CGlintRenderer& renderer, const CGlintParams& g, const float* map
                       static_cast<float>(k.rgb[1]), static_cast<float>(k.rgb[2]), k.value, seed);
     s.hueShift = g.colorRainbow;
     s.hueShiftOn = s.hueShift != 0.0f;
-    auto t = static_cast<EHighlightType>(g.type);
-    if (t == EHighlightType::kRandom) t = static_cast<EHighlightType>(Random() % 10 + 1);
+    EGlintType t = g.type;
+    if (t == EGlintType::kRandom) t = static_cast<EGlintType>(Random() % 10 + 1);
     DrawHighlightGlint(renderer, g, t, px, py, k);
 }
 

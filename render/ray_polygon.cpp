@@ -237,7 +237,7 @@ void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygo
     });
 }
 
-void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length, float width,
+void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,
                   float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity) {
     // More rays than this cannot be told apart; an endless count would never finish.
     constexpr float kMaxRays = 65536.0f;
@@ -249,23 +249,23 @@ void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float c
     float a = angleDeg;
     for (int k = 0; static_cast<float>(k) < rays; ++k, a += step) {
         switch (type) {
-            case 1:
+            case EGlintType::kRays1:
                 st.shadeType = EShadeRule::kSpike;
                 polygon.SetTriangle(st, length, width, a, centerX, centerY);
                 break;
-            case 2:
+            case EGlintType::kRays2:
                 st.shadeType = EShadeRule::kAxis;
                 polygon.SetQuad(st, length, width / 2.0f, width / 2.0f, a, centerX, centerY);
                 break;
-            case 3:
+            case EGlintType::kRays3:
                 st.shadeType = EShadeRule::kAxis;
                 polygon.SetQuad(st, length, width / 2.0f, width / 20.0f, a, centerX, centerY);
                 break;
-            case 4:
+            case EGlintType::kRays4:
                 st.shadeType = EShadeRule::kAxis;
                 polygon.SetQuad(st, length, width / 5.0f, width * 1.5f, a, centerX, centerY);
                 break;
-            case 5:
+            case EGlintType::kRays5:
                 st.shadeType = EShadeRule::kSideEdge;
                 polygon.SetQuad(st, length, width, width, a, centerX, centerY);
                 break;

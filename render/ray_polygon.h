@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "render/glint_params.h"
 #include "render/paint.h"
 #include "render/render_target.h"
 
@@ -76,5 +77,5 @@ void RasterPolygon(const CRenderTarget& target, CPaint paint, const CPolygonShap
 void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
-void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length, float width,
+void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,
                   float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "effects/blink/blink_render.h"
 #include "framework/param_rules.h"
 
 // Names are an external interface, spelled as the host and the preset files know them.
@@ -37,12 +38,12 @@ struct CBlinkTypeUse {
     bool angle, size2, raysCount, dispersion;
 };
 
-bool BlinkTypeUse(A_long type, CBlinkTypeUse& use) {
-    if (type >= 1 && type <= 3) use = {true, false, false, true};
-    else if (type >= 4 && type <= 6) use = {true, true, false, true};
-    else if (type >= 7 && type <= 9) use = {true, true, true, true};
-    else if (type == 10) use = {false, false, false, false};
-    else if (type == 11) use = {true, true, false, true};
+bool BlinkTypeUse(EBlinkType type, CBlinkTypeUse& use) {
+    if (type >= EBlinkType::kType1 && type <= EBlinkType::kType3) use = {true, false, false, true};
+    else if (type >= EBlinkType::kCross1 && type <= EBlinkType::kCross3) use = {true, true, false, true};
+    else if (type >= EBlinkType::kCustom1 && type <= EBlinkType::kCustom3) use = {true, true, true, true};
+    else if (type == EBlinkType::kRound) use = {false, false, false, false};
+    else if (type == EBlinkType::kArch) use = {true, true, false, true};
     else return false;
     return true;
 }
@@ -56,7 +57,7 @@ PF_Err BlinkUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* param
     if (!rules) return PF_Err_NONE;
     for (A_long k : {kBlinkParamSize, kBlinkParamValue, kBlinkParamRainbow}) EnableParam(rules, k);
     CBlinkTypeUse use{};
-    if (!BlinkTypeUse(rules.Popup(kBlinkParamType), use)) return PF_Err_NONE;
+    if (!BlinkTypeUse(rules.Choice<EBlinkType>(kBlinkParamType), use)) return PF_Err_NONE;
     EnableParamIf(rules, kBlinkParamAngle, use.angle);
     EnableParamIf(rules, kBlinkParamSize2, use.size2);
     EnableParamIf(rules, kBlinkParamRaysCount, use.raysCount);

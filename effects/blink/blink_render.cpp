@@ -75,7 +75,7 @@ CBlinkSettings ReadBlinkSettings(PF_ParamDef* params[], int32_t frameWidth) {
     // The host may hand any count; one far past the declared maximum could keep the ray loop running for hours.
     b.customRaysCount = ClampToValidRange(kBlinkParams[kBlinkParamRaysCount], params[kBlinkParamRaysCount]->u.sd.value);
     b.dispersion = ScaledParamValue(params, kBlinkParamDispersion, 1.0, 100.0);
-    b.addMode = PopupParamChoice<EBlinkAddMode>(params, kBlinkParamAddMode);
+    b.addMode = PopupParamChoice<EAddMode>(params, kBlinkParamAddMode);
     b.cutAlpha = static_cast<uint8_t>(params[kBlinkParamCutAlpha]->u.bd.value);
     b.mix = PopupParamChoice<EMixMode>(params, kBlinkParamMix);
     return b;
@@ -104,9 +104,9 @@ void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& b) {
     CGlintRenderState& s = renderer.state;
     s.maskBySource = b.cutAlpha;
     switch (b.addMode) {
-        case EBlinkAddMode::kMode1: s.blendMode = EBlend::kCoverMasked; break;
-        case EBlinkAddMode::kMode2: s.blendMode = EBlend::kLightenMasked; break;
-        case EBlinkAddMode::kMode3: s.blendMode = EBlend::kLightenRaiseMasked; break;
+        case EAddMode::kMode1: s.blendMode = EBlend::kCoverMasked; break;
+        case EAddMode::kMode2: s.blendMode = EBlend::kLightenMasked; break;
+        case EAddMode::kMode3: s.blendMode = EBlend::kLightenRaiseMasked; break;
         default: break;
     }
     s.hueShift = b.rainbow;
@@ -140,7 +140,7 @@ void DrawBlinkFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* p
     DrawBlink(renderer, settings);
     renderer.Flush();
     if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(renderer.state), static_cast<uint8_t>(settings.mix));
+        MixWithOriginal(FrameTarget(renderer.state), settings.mix);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/glint_params.h"
 #include "render/render_codes.h"
 
 #include "host/pf_api.h"
@@ -27,9 +28,6 @@ enum class EBlinkType : uint8_t {
     kArch = 11,   // an arc of a ring
 };
 
-// "Highlight add mode"; any other value leaves the blend code as the last drawing left it.
-enum class EBlinkAddMode : uint8_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
-
 // A frame's parameters, read once at the start of its render; positions and lengths in output
 // pixels, angles in degrees.
 struct CBlinkSettings {
@@ -45,7 +43,7 @@ struct CBlinkSettings {
     float ringThickness = 0.0f;  // a fraction of the ring's radius
     int32_t customRaysCount = 0;
     float dispersion = 0.0f;
-    EBlinkAddMode addMode{};
+    EAddMode addMode{};  // "Highlight add mode"; another value keeps the blend code the last drawing left
     uint8_t cutAlpha = 0;
     EMixMode mix{};
 };

@@ -43,7 +43,8 @@ void ReadEmitterPath(EmitterSettings& e, CEmitterPath& path, PF_ParamDef* params
 // The particles' look; sizes scaled by the frame width.
 void ReadGlintParams(EmitterSettings& e, PF_ParamDef* params[], int32_t frameWidth) {
     CGlintParams& g = e.glint;
-    g.type = static_cast<uint8_t>(PopupParamValue(params, kParamType) - 1);
+    // "Dots" is the first choice; the looks keep their numbers.
+    g.type = static_cast<EGlintType>(PopupParamValue(params, kParamType) - 1);
     g.size = FixedParamValue(params, kParamSize) / 200.0f * static_cast<float>(frameWidth);
     g.width = FixedParamValue(params, kParamWidth) / 1000.0f * g.size;
     e.halfSize = g.size / 2.0f;
@@ -70,10 +71,10 @@ void ReadGlintParams(EmitterSettings& e, PF_ParamDef* params[], int32_t frameWid
         {&g.colorDispersionOfElements, kParamElementColorDispersion},
     };
     for (const auto& p : percents) *p.field = FixedParamValue(params, p.param) / 100.0f;
-    g.typeOfHalo = PopupParamValue(params, kParamHaloType);
-    g.typeOfBlink = PopupParamValue(params, kParamBlinkType);
-    g.colorSchema = PopupParamValue(params, kParamColorSchema);
-    g.addMode = PopupParamValue(params, kParamAddMode);
+    g.typeOfHalo = PopupParamChoice<EGlintHalo>(params, kParamHaloType);
+    g.typeOfBlink = PopupParamChoice<EGlintBlink>(params, kParamBlinkType);
+    g.colorSchema = PopupParamChoice<EColorSchema>(params, kParamColorSchema);
+    g.addMode = PopupParamChoice<EAddMode>(params, kParamAddMode);
     g.colority = FixedParamValue(params, kParamColority) / 100.0f;
     g.colorityRest = 1.0f - g.colority;
     g.colorRainbow = FixedParamValue(params, kParamColorRainbow) * 5.0f;
@@ -284,7 +285,7 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
     }
 
     if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
-        MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
+        MixWithOriginal(FrameTarget(s), settings.mix);
     partDone(EEmitterRenderPart::kMix);
 }
 

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kTypeGlow1 = static_cast<uint8_t>(EHighlightType::kGlow1);
-constexpr uint8_t kTypeGlow2 = static_cast<uint8_t>(EHighlightType::kGlow2);
-// "Type" "Dots": single pixels, no look of the glint drawing.
-constexpr uint8_t kTypeDots = 0;
 constexpr EBlend kFlashBlend = EBlend::kAddFull;
 
 // One draw as a fraction in [-0.5, 0.5).
@@ -34,30 +30,29 @@ void SetRadialModulation(CGlintRenderState& s, EModulation type, float param, fl
 }
 
 // The look of one particle type; types no choice names draw nothing.
-void DrawLook(CGlintRenderer& renderer, uint8_t type, float x, float y, float size, float width, float angle,
+void DrawLook(CGlintRenderer& renderer, EGlintType look, float x, float y, float size, float width, float angle,
               int32_t rays, int32_t r, int32_t g, int32_t b, float value) {
     CGlintRenderState& s = renderer.state;
-    const EHighlightType look = static_cast<EHighlightType>(type);
-    if (look >= EHighlightType::kRays1 && look <= EHighlightType::kRays5) {
-        DrawRayGlint(renderer, type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value);
+    if (look >= EGlintType::kRays1 && look <= EGlintType::kRays5) {
+        DrawRayGlint(renderer, look, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value);
         return;
     }
     switch (look) {
-    case EHighlightType::kStar:
+    case EGlintType::kStar:
         SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
         DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
-    case EHighlightType::kTwistedStar:
+    case EGlintType::kTwistedStar:
         SetRadialModulation(s, EModulation::kTwistedRays, -0.5f, 0.75f);
         DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
-    case EHighlightType::kGlow1:
-    case EHighlightType::kGlow2:
+    case EGlintType::kGlow1:
+    case EGlintType::kGlow2:
         SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
-        s.spectralScale = look == EHighlightType::kGlow1 ? 1.25f : 0.75f;
+        s.spectralScale = look == EGlintType::kGlow1 ? 1.25f : 0.75f;
         DrawGlowDisk(renderer, x, y, size, r, g, b, value, EModulation::kNone, EGlowProfile::kSpectral);
         break;
-    case EHighlightType::kBlics:
+    case EGlintType::kBlics:
         SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
         s.spriteContrast = 0.0f;
         DrawHaloRing(renderer, x, y, size, r, g, b, value, ERingType::kBlink, 0.1f);
@@ -75,7 +70,7 @@ void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p) {
     PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), s.deep ? 32768.0f : 255.0f);
 }
 
-void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p, uint8_t type, float size,
+void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p, EGlintType type, float size,
                       float width, float angle, int32_t rays, int32_t red, int32_t green, int32_t blue, float value) {
     CGlintRenderState& s = renderer.state;
     s.shadePhase = p->phase;
@@ -120,7 +115,7 @@ void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarP
 
 void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p) {
     CGlintRenderState& s = renderer.state;
-    const ETerminateType terminate = static_cast<ETerminateType>(p->terminateType);
+    const ETerminateType terminate = p->terminateType;
     if (terminate == ETerminateType::kInfinity ? p->life == -1.0f : p->age > p->life) return;
 
     const float frameWidth = static_cast<float>(s.width);
@@ -138,7 +133,7 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
     float value = p->value;
     int32_t rays = p->rays;
     int32_t red = p->red, green = p->green, blue = p->blue;
-    const bool glow = p->type == kTypeGlow1 || p->type == kTypeGlow2;
+    const bool glow = p->type == EGlintType::kGlow1 || p->type == EGlintType::kGlow2;
     s.blendMode = BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, e.glint.addMode);
 
     const float q = p->age / p->life;
@@ -162,7 +157,7 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
             w *= 1.0f + k;
             size *= 0.75f;
             if (terminate == ETerminateType::kFlashGlow) {
-                p->type = kTypeGlow1;
+                p->type = EGlintType::kGlow1;
                 size *= 1.5f;
                 value = value / 2.0f + 0.25f;
             }
@@ -184,11 +179,11 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
         const float l = std::cos(p->phase) * d;
         const float m = std::sin(p->phase) * d;
         if (terminate == ETerminateType::kExplodeGlow) {
-            p->type = kTypeGlow1;
+            p->type = EGlintType::kGlow1;
             size *= 1.5f;
             value = value / 2.0f + 0.25f;
         } else if (terminate == ETerminateType::kExplodeSparks) {
-            p->type = static_cast<uint8_t>(EHighlightType::kRays1);
+            p->type = EGlintType::kRays1;
             value /= 1.5f;
             size *= 0.9f;
             rays = TruncToInt(static_cast<float>(rays) * (1.0f + std::fabs(p->phase)));
@@ -212,7 +207,7 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
 
 void DrawStarParticles(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* particles,
                        int32_t count) {
-    const bool dots = settings.glint.type == kTypeDots;
+    const bool dots = settings.glint.type == EGlintType::kDots;
     for (int32_t i = 0; i < count; ++i) {
         if (dots)
             DrawDotParticle(renderer, &particles[i]);

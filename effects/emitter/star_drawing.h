@@ -14,6 +14,6 @@ void DrawStarParticles(CGlintRenderer& renderer, const EmitterSettings& settings
 void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p);
 void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* p);
 // Sizes in pixels, angle in degrees.
-void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* p, uint8_t type,
+void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* p, EGlintType type,
                       float size, float width, float angle, int32_t rays, int32_t red, int32_t green, int32_t blue,
                       float value);

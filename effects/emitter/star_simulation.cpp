@@ -165,7 +165,7 @@ void SpawnLook(const CGlintRenderState& s, const EmitterSettings& e, CStarPartic
     }
 
     int32_t* color[3] = {&p->red, &p->green, &p->blue};
-    switch (static_cast<EColorSchema>(g.colorSchema)) {
+    switch (g.colorSchema) {
     case EColorSchema::kSolid: SetRgb(color, g.colorR, g.colorG, g.colorB); break;
     case EColorSchema::kSource:
         if (g.colority != 1)
@@ -195,8 +195,9 @@ void SpawnLook(const CGlintRenderState& s, const EmitterSettings& e, CStarPartic
         break;
     default: break;
     }
-    p->terminateType = e.terminateType == ETerminateType::kMixed ? static_cast<uint8_t>(2 + Random() % 7)
-                                                                  : static_cast<uint8_t>(e.terminateType);
+    // "Mixt" picks one of "Time limited" to "Flash glow".
+    p->terminateType = e.terminateType == ETerminateType::kMixed ? static_cast<ETerminateType>(2 + Random() % 7)
+                                                                  : e.terminateType;
 }
 
 }  // namespace
@@ -205,7 +206,7 @@ bool IsStarParticleDead(const CGlintRenderState& s, const CStarParticle* p) {
     const float width = static_cast<float>(s.width);
     const float height = static_cast<float>(s.height);
     return p->y < -50.0f || p->y > height + 50.0f || p->x < -50.0f || p->x > width + 50.0f ||
-           (p->age > p->life && p->terminateType >= 2);
+           (p->age > p->life && p->terminateType >= ETerminateType::kTimeLimited);
 }
 
 void SpawnStarParticle(const CGlintRenderState& s, const EmitterSettings& e, float step, const CEmitterPath& path,
@@ -216,8 +217,7 @@ void SpawnStarParticle(const CGlintRenderState& s, const EmitterSettings& e, flo
     for (;;) {
         p->birth = birth;
         p->age = step - birth;
-        p->type = static_cast<EHighlightType>(g.type) == EHighlightType::kRandom ? static_cast<uint8_t>(1 + Random() % 10)
-                                                                               : g.type;
+        p->type = g.type == EGlintType::kRandom ? static_cast<EGlintType>(1 + Random() % 10) : g.type;
         float life = e.timeLife;
         if (e.timeLifeDispersion != 0) life = CenteredDraw() * (e.timeLifeDispersion * e.timeLife) + e.timeLife;
         p->life = life <= 0 ? 1.0f : life;

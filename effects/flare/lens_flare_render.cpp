@@ -198,7 +198,7 @@ void DrawFlareFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* p
     DrawLensFlare(renderer, settings.flare);
     renderer.Flush();
     if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(renderer.state), static_cast<uint8_t>(settings.mix));
+        MixWithOriginal(FrameTarget(renderer.state), settings.mix);
 }
 
 }  // namespace

@@ -100,11 +100,11 @@ void EnableRange(const CParamRuleScope& rules, A_long first, A_long last, bool o
 }
 
 // Whether a glint type has a ray count and width: the popup value as the list holds it.
-bool TypeHasRays(A_long t) { return t <= Choice(EHighlightType::kRays5) || t == Choice(EHighlightType::kRandom); }
+bool TypeHasRays(A_long t) { return t <= Choice(EGlintType::kRays5) || t == Choice(EGlintType::kRandom); }
 // Whether it has an angle: the type the render draws, the popup's low byte.
 bool TypeHasAngle(const CParamRuleScope& rules) {
-    const auto t = static_cast<EHighlightType>(static_cast<uint8_t>(rules.Popup(kHlParamType)));
-    return t <= EHighlightType::kTwistedStar || t == EHighlightType::kRandom;
+    const EGlintType t = rules.Choice<EGlintType>(kHlParamType);
+    return t <= EGlintType::kTwistedStar || t == EGlintType::kRandom;
 }
 
 void ShowMaskRules(const CParamRuleScope& rules) {

@@ -19,7 +19,7 @@ CHighlightKeyParams ReadKey(PF_ParamDef* params[]) {
     CHighlightKeyParams k;
     k.showMask = CheckboxParamValue(params, kHlParamShowMask) != 0;
     k.maskFade = Percent(params, kHlParamMaskFade);
-    k.maskType = static_cast<EHighlightMaskType>(PopupParamValue(params, kHlParamMaskType));
+    k.maskType = PopupParamChoice<EHighlightMaskType>(params, kHlParamMaskType);
     const PF_Pixel mask = ColorParamValue(params, kHlParamMaskColor);
     k.maskColorR = mask.red;
     k.maskColorG = mask.green;
@@ -40,15 +40,15 @@ CHighlightKeyParams ReadKey(PF_ParamDef* params[]) {
 CGlintParams ReadGlint(PF_ParamDef* params[], int32_t frameWidth, float frameTime) {
     CGlintParams g;
     g.highlightsDensity = (1.0f - FixedParamValue(params, kHlParamDensity) / 100.0f) / 15.0f;
-    g.type = PopupParamValue(params, kHlParamType);
+    g.type = PopupParamChoice<EGlintType>(params, kHlParamType);
     g.size = FixedParamValue(params, kHlParamSize) / 200.0f * static_cast<float>(frameWidth);
     g.width = FixedParamValue(params, kHlParamWidth) / 1000.0f * g.size;
     g.sizeDependOnSource = static_cast<float>(CheckboxParamValue(params, kHlParamSizeDependOnSource));
     g.raysCount = SliderParamValue(params, kHlParamRays);
     g.angle = AngleParamValue(params, kHlParamAngle);
-    g.typeOfHalo = PopupParamValue(params, kHlParamHaloType);
-    g.typeOfBlink = PopupParamValue(params, kHlParamBlinkType);
-    g.colorSchema = PopupParamValue(params, kHlParamColorSchema);
+    g.typeOfHalo = PopupParamChoice<EGlintHalo>(params, kHlParamHaloType);
+    g.typeOfBlink = PopupParamChoice<EGlintBlink>(params, kHlParamBlinkType);
+    g.colorSchema = PopupParamChoice<EColorSchema>(params, kHlParamColorSchema);
     g.colorRainbow = FixedParamValue(params, kHlParamColorRainbow) * 5.0f;
     g.colority = Percent(params, kHlParamColority);
     g.colorityRest = 1.0f - g.colority;
@@ -56,14 +56,14 @@ CGlintParams ReadGlint(PF_ParamDef* params[], int32_t frameWidth, float frameTim
     g.colorR = color.red;
     g.colorG = color.green;
     g.colorB = color.blue;
-    g.placeJitter = static_cast<EPlaceJitter>(PopupParamValue(params, kHlParamPlaceJitter));
+    g.placeJitter = PopupParamChoice<EPlaceJitter>(params, kHlParamPlaceJitter);
     g.placeJitterAmplitude = FixedParamValue(params, kHlParamPlaceAmplitude) / 3000.0f;
     g.sizeJitterAmplitude = FixedParamValue(params, kHlParamSizeAmplitude) / 50.0f;
-    g.angleJitter = static_cast<EAngleJitter>(PopupParamValue(params, kHlParamAngleJitter));
+    g.angleJitter = PopupParamChoice<EAngleJitter>(params, kHlParamAngleJitter);
     g.angleJitterAmplitude = FixedParamValue(params, kHlParamAngleAmplitude) / 3.0f;
     // Channel units, not a percentage.
     g.colorJitterAmplitude = FixedParamValue(params, kHlParamColorAmplitude);
-    g.addMode = PopupParamValue(params, kHlParamAddMode);
+    g.addMode = PopupParamChoice<EAddMode>(params, kHlParamAddMode);
     const struct {
         float* field;
         int param;
@@ -127,7 +127,7 @@ void DrawHighlightFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDe
     ScatterHighlightGlints(renderer, settings.glint, map.get());
     renderer.Flush();
     if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
-        MixWithOriginal(FrameTarget(frame), static_cast<uint8_t>(settings.mix));
+        MixWithOriginal(FrameTarget(frame), settings.mix);
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
         width = width * k;
         if (size < 0) size = 0;
     }
-    const EColorSchema schema = static_cast<EColorSchema>(g.colorSchema);
+    const EColorSchema schema = g.colorSchema;
     int32_t color[3] = {};
     const int32_t source[3] = {src.r, src.g, src.b};
     const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
@@ -261,10 +261,10 @@ void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
         color[k] = ClampChannel(TruncToInt(static_cast<float>(color[k]) + (k == 1 ? -swing : swing)));
     }
 
-    uint8_t type = g.type;
+    EGlintType type = g.type;
     if (g.type == kRandomRayShape) {
         r = Random();
-        type = static_cast<uint8_t>(r % 5 + 1);
+        type = static_cast<EGlintType>(r % 5 + 1);
     }
     size = size * place.weight;
     // A ray whose place or angle is not a number (a degenerate path) has nowhere to be drawn.
@@ -327,7 +327,7 @@ void DrawRays(CGlintRenderer& renderer, const RaysSettings& settings, const CEmi
     const bool field = IsFieldKind(kind);
     if (!field && !IsPathKind(kind)) return;  // a kind no choice names: nothing to emit from
 
-    switch (static_cast<EAddMode>(settings.glint.addMode)) {
+    switch (settings.glint.addMode) {
     case EAddMode::kMode1: s.blendMode = EBlend::kCover; break;
     case EAddMode::kMode2: s.blendMode = EBlend::kAdd; break;
     case EAddMode::kMode3: s.blendMode = EBlend::kLightenRaise; break;

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "render/glint_params.h"
 #include "render/ray_polygon.h"
 
 struct CEmitterPath;
 struct CGlintRenderer;
 struct RaysSettings;
 
-typedef void (*FxRayGlintDrawer)(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length,
+typedef void (*FxRayGlintDrawer)(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length,
                                  float width, float angleDeg, float rays, int32_t r, int32_t g, int32_t b,
                                  float opacity);
 

@@ -85,9 +85,6 @@ namespace {
 
 constexpr PF_Fixed kFullCompleteness = 100 << 16;
 
-// The rules read popups by their low byte, as the render does.
-uint8_t ChoiceOf(const CParamRuleScope& rules, A_long k) { return static_cast<uint8_t>(rules.Popup(k)); }
-
 // What the emitter rules look at: a chosen mask and the standard path.
 struct CRaysEmitter {
     bool masked;
@@ -95,7 +92,7 @@ struct CRaysEmitter {
 };
 
 CRaysEmitter EmitterOf(const CParamRuleScope& rules) {
-    return {rules.Path(kRaysPath) != 0, static_cast<EEmitterKind>(ChoiceOf(rules, kRaysStandardPath))};
+    return {rules.Path(kRaysPath) != 0, rules.Choice<EEmitterKind>(kRaysStandardPath)};
 }
 
 void ControlPointRules(const CParamRuleScope& rules, CRaysEmitter e) {
@@ -144,8 +141,9 @@ void CompletenessRules(const CParamRuleScope& rules, CRaysEmitter e) {
 }
 
 // The two parameters of an oscillation or added motion live while its popup is past "None".
+template <typename E>
 void PairRule(const CParamRuleScope& rules, A_long popup, A_long amplitude, A_long frequency) {
-    const bool on = ChoiceOf(rules, popup) >= 2;
+    const bool on = rules.Choice<E>(popup) > E::kNone;
     EnableParamIf(rules, amplitude, on);
     EnableParamIf(rules, frequency, on);
 }
@@ -193,10 +191,10 @@ PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params
     case kRaysControlEnd: ControlPointRules(rules, emitter); break;
     case kRaysCentripetalCenter:
         EnableParamIf(rules, kRaysCentripetalCenter,
-                      static_cast<ERaysOrientation>(ChoiceOf(rules, kRaysOrientation)) == ERaysOrientation::kCentripetal);
+                      rules.Choice<ERaysOrientation>(kRaysOrientation) == ERaysOrientation::kCentripetal);
         break;
     case kRaysAngleAmplitude:
-    case kRaysAngleFrequency: PairRule(rules, kRaysAngleOscillation, kRaysAngleAmplitude, kRaysAngleFrequency); break;
+    case kRaysAngleFrequency: PairRule<EOscillation>(rules, kRaysAngleOscillation, kRaysAngleAmplitude, kRaysAngleFrequency); break;
     case kRaysCompleteness:
     case kRaysShift: CompletenessRules(rules, emitter); break;
     case kRaysMotionSpeed: EnableParamIf(rules, kRaysMotionSpeed, emitter.kind != EEmitterKind::kPoint); break;
@@ -205,12 +203,12 @@ PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params
                       !emitter.masked && (emitter.kind == EEmitterKind::kRasterMask || emitter.kind == EEmitterKind::kWholeField));
         break;
     case kRaysMotionAmplitude:
-    case kRaysMotionFrequency: PairRule(rules, kRaysAddMotionType, kRaysMotionAmplitude, kRaysMotionFrequency); break;
+    case kRaysMotionFrequency: PairRule<EAddMotion>(rules, kRaysAddMotionType, kRaysMotionAmplitude, kRaysMotionFrequency); break;
     case kRaysSizeAmplitude:
-    case kRaysSizeFrequency: PairRule(rules, kRaysSizeOscillationType, kRaysSizeAmplitude, kRaysSizeFrequency); break;
+    case kRaysSizeFrequency: PairRule<ESizeOscillation>(rules, kRaysSizeOscillationType, kRaysSizeAmplitude, kRaysSizeFrequency); break;
     case kRaysColority:
     case kRaysColorOfRays: {
-        const bool solid = static_cast<EColorSchema>(ChoiceOf(rules, kRaysColorSchema)) == EColorSchema::kSolid;
+        const bool solid = rules.Choice<EColorSchema>(kRaysColorSchema) == EColorSchema::kSolid;
         EnableParamIf(rules, kRaysColority, !solid);
         EnableParamIf(rules, kRaysColorOfRays, solid);
         break;

@@ -25,14 +25,14 @@ void ReadEmitter(CEmitterPath& path, PF_ParamDef* params[]) {
 void ReadGlint(CGlintParams& g, PF_ParamDef* params[], int32_t frameWidth) {
     g.angle = static_cast<float>(AngleParamDouble(params, kRaysAngle));
     g.angleDispersion = ScaledParamValue(params, kRaysAngleDispersion, 1, 100);
-    g.type = PopupParamValue(params, kRaysType);
+    g.type = PopupParamChoice<EGlintType>(params, kRaysType);
     g.size = static_cast<float>(FixedParamPrecise(params, kRaysSize) / 200.0 * static_cast<double>(frameWidth));
     g.sizeDependOnSource = ScaledParamValue(params, kRaysSizeDependOnSource, 1, 100);
     g.sizeDispersion = ScaledParamValue(params, kRaysSizeDispersion, 1, 100);
     g.width = static_cast<float>(FixedParamPrecise(params, kRaysWidth) / 1000.0 * static_cast<double>(g.size));
     g.value = ScaledParamValue(params, kRaysValue, 1, 100);
     g.valueDispersion = ScaledParamValue(params, kRaysValueDispersion, 1, 100);
-    g.colorSchema = PopupParamValue(params, kRaysColorSchema);
+    g.colorSchema = PopupParamChoice<EColorSchema>(params, kRaysColorSchema);
     g.colority = ScaledParamValue(params, kRaysColority, 1, 100);
     g.colorityRest = 1.0f - g.colority;
     g.colorDispersion = ScaledParamValue(params, kRaysColorDispersion, 1, 100);
@@ -41,7 +41,7 @@ void ReadGlint(CGlintParams& g, PF_ParamDef* params[], int32_t frameWidth) {
     g.colorR = color.red;
     g.colorG = color.green;
     g.colorB = color.blue;
-    g.addMode = PopupParamValue(params, kRaysAddMode);
+    g.addMode = PopupParamChoice<EAddMode>(params, kRaysAddMode);
 }
 
 void ReadMotion(RaysSettings& rs, PF_ParamDef* params[]) {
@@ -105,7 +105,7 @@ void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* pa
     if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
     renderer.Flush();
     if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
-        MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
+        MixWithOriginal(FrameTarget(s), settings.mix);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ struct CRayCall {
 };
 std::vector<CRayCall> g_calls;
 
-void Record(CGlintRenderer&, uint8_t type, float x, float y, float length, float width, float angle, float rays,
+void Record(CGlintRenderer&, EGlintType type, float x, float y, float length, float width, float angle, float rays,
             int32_t r, int32_t g, int32_t b, float opacity) {
-    g_calls.push_back({type, x, y, length, width, angle, rays, r, g, b, opacity});
+    g_calls.push_back({static_cast<uint8_t>(type), x, y, length, width, angle, rays, r, g, b, opacity});
 }
 
 // What the render does before it draws, with the rays recorded instead of painted.

@@ -225,15 +225,15 @@ protected:
     void SetUp() override {
         CGlintParams& g = glint_;
         g.highlightsDensity = (1.0f - 50.0f / 100.0f) / 15.0f;
-        g.type = 1;
+        g.type = EGlintType::kRays1;
         g.raysCount = 4;
         g.value = 1.0f;
-        g.colorSchema = 1;
+        g.colorSchema = EColorSchema::kSolid;
         g.colority = 1.0f;
-        g.typeOfHalo = 1;
-        g.typeOfBlink = 1;
+        g.typeOfHalo = EGlintHalo::kNone;
+        g.typeOfBlink = EGlintBlink::kNone;
         g.placeJitter = EPlaceJitter::kNone;
-        g.addMode = 2;
+        g.addMode = EAddMode::kMode2;
         frame_.State().renderer = {false, ShadeEdge::kRandom};
         map_.assign(300 * 300, 0.0f);
         SeedRandom(0);
@@ -272,12 +272,12 @@ TEST_F(HighlightScatterTest, DrawsPerCellFollowTheSequence) {
     ExpectDraws(900 * 12);
 
     SeedRandom(0);
-    g.type = 11;  // one more for the type
+    g.type = EGlintType::kRandom;  // one more for the type
     Scatter();
     ExpectDraws(900 * 13);
 
     SeedRandom(0);
-    g.type = 5;  // one more per ray for the shaded quads
+    g.type = EGlintType::kRays5;  // one more per ray for the shaded quads
     g.size = 2.0f;
     g.width = 1.0f;
     Scatter();
@@ -295,7 +295,7 @@ TEST_F(HighlightScatterTest, FirstGlintSitsAtTheSecondPairOfOffsets) {
     // Draws 38 and 7719 are dropped; 21238 and 2437 give 300 x (0.5 + 238/2000) / 30 = 6.19 and
     // 300 x (0.5 + 437/2000) / 30 = 7.185: pixel (6, 7), the only lit one, draws 8 more.
     map_[7 * 300 + 6] = 1.0f;
-    glint_.type = 8;
+    glint_.type = EGlintType::kGlow1;
     glint_.size = 6.0f;
     Scatter();
     ExpectDraws(900 * 4 + 8);
@@ -343,8 +343,8 @@ TEST_F(HighlightScatterTest, EachTypeSetsItsBlendAndModulation) {
         s.modType = EModulation{};
         s.modParam = s.modMix = s.spectralScale = 0.0f;
         s.spriteContrast = 9.0f;
-        glint_.type = c.type;
-        glint_.addMode = c.addMode;
+        glint_.type = static_cast<EGlintType>(c.type);
+        glint_.addMode = static_cast<EAddMode>(c.addMode);
         glint_.colorRainbow = 25.0f;
         Scatter();
         EXPECT_EQ(static_cast<int>(s.blendMode), c.blend);
@@ -369,7 +369,7 @@ TEST_F(HighlightScatterTest, SourceColourOutsideASmallerInputStaysInside) {
     Fill(1.0f);
     frame_.State().inWidth = 10;
     frame_.State().inHeight = 10;
-    glint_.colorSchema = 2;
+    glint_.colorSchema = EColorSchema::kSource;
     glint_.colority = 0.5f;
     glint_.colorityRest = 0.5f;
     Scatter();

@@ -135,7 +135,7 @@ TEST(MixWithOriginal, ModesOverAKnownSource) {
         CTestFrame frame(2, 2, c.deep);
         frame.SetOut(1, 1, c.out.a, c.out.r, c.out.g, c.out.b);
         frame.SetIn(1, 1, c.in.a, c.in.r, c.in.g, c.in.b);
-        MixWithOriginal(frame.Target(), c.mode);
+        MixWithOriginal(frame.Target(), static_cast<EMixMode>(c.mode));
         EXPECT_EQ(frame.Out(1, 1, 0), c.after.a) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 1), c.after.r) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 2), c.after.g) << c.name;
@@ -150,7 +150,7 @@ TEST(MixWithOriginal, AnInputSmallerThanTheFrameCountsAsTransparent) {
     frame.SetIn(2, 0, 255, 9, 9, 9);
     frame.SetOut(1, 0, 255, 10, 10, 10);
     frame.State().inWidth = 1;
-    MixWithOriginal(frame.Target(), 2);
+    MixWithOriginal(frame.Target(), EMixMode::kNormal);
     EXPECT_EQ(frame.Out(0, 0, 1), 9);
     EXPECT_EQ(frame.Out(1, 0, 1), 10);
     EXPECT_EQ(frame.Out(2, 0, 0), 0);
@@ -232,11 +232,11 @@ TEST(AddModeTable, PicksTheColumnOfTheValue) {
                 {EDrawingSite::kBlinkBlink, 3, 4, 21},        {EDrawingSite::kHighlightLow, 0, 4, 21},
                 {EDrawingSite::kHighlightHigh, 1, 4, 21},     {EDrawingSite::kBlinkEffect, 10, 20, 31}};
     for (const auto& row : rows) {
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 1)), row.one);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 2)), row.two);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 3)), row.other);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 0)), row.other);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 9)), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{1})), row.one);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{2})), row.two);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{3})), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{0})), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{9})), row.other);
     }
 }
 

@@ -242,19 +242,19 @@ TEST(GlintElements, SeedVariations) {
 TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
     CTestFrame frame(20, 20, false);
     CGlintParams glint;
-    glint.typeOfHalo = 2;
+    glint.typeOfHalo = EGlintHalo::kSimple;
     glint.sizeOfHalo = 1;
     glint.volumeOfHalo = 1;
-    glint.addMode = 1;
+    glint.addMode = EAddMode::kMode1;
     DrawGlintElements(frame.Renderer(), glint, 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
     EXPECT_EQ(frame.LitCount(), 8);  // the disk of diameter 4 above
     EXPECT_EQ(frame.Out(10, 10, 0), 223);
 
-    glint.typeOfHalo = 1;
-    glint.typeOfBlink = 2;  // "Ring"
+    glint.typeOfHalo = EGlintHalo::kNone;
+    glint.typeOfBlink = EGlintBlink::kRing;  // "Ring"
     glint.sizeOfBlink = 3;
     glint.volumeOfBlink = 1;
-    glint.addMode = 2;
+    glint.addMode = EAddMode::kMode2;
     DrawGlintElements(frame.Renderer(), glint, 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
     EXPECT_EQ(frame.State().hueShift, -250.0f);
     EXPECT_EQ(static_cast<int>(frame.State().blendMode), 4);

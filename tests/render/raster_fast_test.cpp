@@ -137,7 +137,7 @@ void DrawRandomElement(CRng& rng, CGlintRenderer& r) {
                               blue, Opacity(rng));
             break;
         case 4:
-            DrawRayGlint(r, static_cast<uint8_t>(rng.Int(1, 5)), CenterX(rng), CenterY(rng), rng.Real(0.5f, 60.0f),
+            DrawRayGlint(r, static_cast<EGlintType>(rng.Int(1, 5)), CenterX(rng), CenterY(rng), rng.Real(0.5f, 60.0f),
                          rng.Real(0.2f, 12.0f), rng.Real(0.0f, 360.0f), static_cast<float>(rng.Int(1, 9)), red, green,
                          blue, Opacity(rng));
             break;

@@ -5,7 +5,7 @@
 #include "render/render_state.h"
 #include "render/source_maps.h"
 
-CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data)
+CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& frame, PF_InData* in_data)
     : path_(fromParams), in_data_(in_data) {
     // The maps follow the chosen standard path, before a mask path overrides it.
     const EEmitterKind kind = path_.emitterKind;

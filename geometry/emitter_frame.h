@@ -7,7 +7,7 @@
 #include "geometry/emitter_path.h"
 #include "host/pf_api.h"
 
-struct CGlintRenderState;
+struct CGlintFrame;
 
 // Built at the start of a render, after the frame is set up. It builds the map the chosen
 // standard path needs (the brightness map of "Source as raster mask", the alpha mask of "Contour
@@ -16,7 +16,7 @@ struct CGlintRenderState;
 // contour freed, the mask path checked in, the suites released.
 class CEmitterFrame {
 public:
-    CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data);
+    CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& frame, PF_InData* in_data);
     ~CEmitterFrame();
     CEmitterFrame(const CEmitterFrame&) = delete;
     CEmitterFrame& operator=(const CEmitterFrame&) = delete;

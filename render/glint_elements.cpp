@@ -39,7 +39,7 @@ CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, floa
 
 void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, float centerX, float centerY, float size,
                        float /*width*/, float angleDeg, float r, float g, float b, float opacity, int32_t seed) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& p = renderer.state.paint;
     const CElementVariation v = ElementVariation(glint, seed, r, g, b, opacity, size);
     // NaN colours become 0 here rather than reaching an integer conversion undefined.
     const int32_t red = std::max(0, TruncToInt(v.r));
@@ -47,8 +47,8 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
     const int32_t blue = std::max(0, TruncToInt(v.b));
 
     if (glint.typeOfHalo > EGlintHalo::kNone) {
-        s.hueShift = glint.colorRainbow;
-        s.modMix = 0.0f;
+        p.SetHueShift(glint.colorRainbow);
+        p.SetModMix(0.0f);
         // "Random" resolves to 2 to 4, or to 0 and 1 (nothing) for a negative seed.
         const EGlintHalo type = glint.typeOfHalo == EGlintHalo::kRandom ? static_cast<EGlintHalo>(v.randomHaloType)
                                                                         : glint.typeOfHalo;
@@ -56,18 +56,18 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
         const float haloVolume = v.volume * glint.volumeOfHalo;
         switch (type) {
             case EGlintHalo::kSimple:
-                s.blendMode = BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode);
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode));
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSimple);
                 break;
             case EGlintHalo::kNormal:
-                s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
-                s.spectralScale = 1.25f;
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode));
+                p.SetSpectralScale(1.25f);
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSpectral);
                 break;
             case EGlintHalo::kStar:
-                s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode));
                 DrawFourPointStar(renderer, haloSize, centerX, centerY, -angleDeg * kRenderPi / 180.0f, red, green,
                                   blue, haloVolume);
                 break;
@@ -93,11 +93,11 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
         };
         for (const CBlinkLook& look : kLooks) {
             if (look.type != type) continue;
-            s.hueShiftOn = 1;
-            s.modMix = 0.0f;
-            s.blendMode = BlendForAddMode(look.site, glint.addMode);
-            s.hueShift = look.hueShift;
-            if (look.flatContrast) s.spriteContrast = 0.0f;
+            p.SetHueShiftOn(true);
+            p.SetModMix(0.0f);
+            p.SetBlend(BlendForAddMode(look.site, glint.addMode));
+            p.SetHueShift(look.hueShift);
+            if (look.flatContrast) p.SetSpriteContrast(0.0f);
             DrawHaloRing(renderer, centerX, centerY, glint.sizeOfBlink * v.size, red, green, blue,
                          v.volume * glint.volumeOfBlink, look.ringType, 0.1f);
         }

@@ -78,9 +78,9 @@ void Mix(const CRenderTarget& frame, uint8_t mode, bool fast) {
 }  // namespace
 
 void PlotGlintPixel(CGlintRenderer& r, int32_t x, int32_t y, float intensity) {
-    const CGlintRenderState& s = r.state;
-    if (!(intensity > 0.0f) || x < 0 || y < 0 || x >= s.width || y >= s.height) return;
-    r.Record(PaintOf(s), CPixelShape{x, y, intensity}, y, y + 1);
+    const CGlintFrame& frame = r.state.frame;
+    if (!(intensity > 0.0f) || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+    r.Record(r.state.paint, CPixelShape{x, y, intensity}, y, y + 1);
 }
 
 void MixWithOriginal(const CRenderTarget& frame, EMixMode mode) { Mix(frame, static_cast<uint8_t>(mode), true); }

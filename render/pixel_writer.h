@@ -24,7 +24,7 @@ void ColorToHls(int32_t r, int32_t g, int32_t b, int32_t& h, int32_t& l, int32_t
 void HlsToColor(int32_t h, int32_t l, int32_t s, int32_t& r, int32_t& g, int32_t& b);
 int32_t HueToValue(int32_t lo, int32_t hi, int32_t hue);
 
-// Hue-shift helpers for a paint or the render state: the colour into the base HLS, and a shifted
+// Hue-shift helpers for a paint: the colour into the base HLS, and a shifted
 // colour (each argument truncated toward zero) into the colour.
 template <typename P>
 void TakeBaseHls(P& p) {

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-struct CGlintRenderState;
+struct CGlintFrame;
 
 // The mean of red, green and blue (0..255 in both depths) where the pixel is not transparent
 // and not black, else 0: width x height floats, page-allocated; null when that fails.
-float* BuildSourceBrightnessMap(const CGlintRenderState& state);
+float* BuildSourceBrightnessMap(const CGlintFrame& frame);
 // 255 where the pixel is not transparent, else 0: width x height bytes, page-allocated.
-uint8_t* BuildSourceAlphaMask(const CGlintRenderState& state);
+uint8_t* BuildSourceAlphaMask(const CGlintFrame& frame);

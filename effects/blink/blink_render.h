@@ -11,6 +11,7 @@
 #include "host/pf_api.h"
 
 struct CGlintRenderer;
+struct CPaint;
 
 // "Type of blink" by its choice numbers. Any other value (a preset can hold 0 or 12 and above)
 // names no look and draws nothing.
@@ -64,5 +65,10 @@ struct CBlinkRay {
 // empty for the other types.
 std::vector<CBlinkRay> PlanBlinkRays(const CBlinkSettings& settings);
 
-// Records the glint in the renderer's draw list, with the paint the renderer carries.
+// What the frame's settings make of the paint: "Cut alpha", the blend code of "Highlight add mode"
+// (a value no choice names keeps the code the last drawing left), "Rainbow" and "Value".
+void SetBlinkPaint(CPaint& paint, const CBlinkSettings& settings);
+
+// Records the glint in the renderer's draw list, with the frame's paint (SetBlinkPaint) over the
+// paint the renderer carries.
 void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& settings);

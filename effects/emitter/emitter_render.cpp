@@ -138,7 +138,7 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
     record.liveCount = kept;
 }
 
-bool FrameIsEmpty(const CGlintRenderState& s) { return s.width <= 0 || s.height <= 0; }
+bool FrameIsEmpty(const CGlintFrame& frame) { return frame.width <= 0 || frame.height <= 0; }
 
 // Restart at a time before 1, step bookkeeping, the array sized to the maximum, and the
 // working copies taken from it.
@@ -207,7 +207,7 @@ struct CRenderRecord {
 
 }  // namespace
 
-EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintRenderState& frame, CEmitterPath& path) {
+EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintFrame& frame, CEmitterPath& path) {
     EmitterSettings settings;
     ReadEmitterPath(settings, path, params);
     ReadGlintParams(settings, params, frame.width);
@@ -258,12 +258,11 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
     auto partDone = [done, context](EEmitterRenderPart part) {
         if (done != nullptr) done(part, context);
     };
-    CGlintRenderState& s = renderer.state;
+    const CGlintFrame& s = renderer.state.frame;
     renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
     partDone(EEmitterRenderPart::kClear);
     CEmitterPath path;
     EmitterSettings settings = ReadEmitterSettings(params, s, path);
-    s.hueShift = settings.glint.colorRainbow;
     const CEmitterFrame emitter(path, s, in_data);
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);

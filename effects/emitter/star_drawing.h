@@ -6,8 +6,14 @@
 #include "effects/emitter/emitter_state.h"
 
 struct CGlintRenderer;
+struct CPaint;
 
-// Each records its particles in the renderer's draw list, as the frame's settings make them look.
+// What the frame's settings make of the paint the particles start from: the hue shift of "Color
+// rainbow" (their halo and blink change it on the way, and it carries on into the looks after them).
+void SetEmitterPaint(CPaint& paint, const EmitterSettings& settings);
+
+// Each records its particles in the renderer's draw list, as the frame's settings make them look;
+// DrawStarParticles starts from the frame's paint (SetEmitterPaint).
 // The drawing may change a particle's type for good (a late flash or explosion).
 void DrawStarParticles(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* particles,
                        int32_t count);

@@ -193,12 +193,12 @@ namespace {
 void DrawFlareFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
     // The sizes are fractions of the frame width, which the frame set-up finds.
     renderer.SetupFrame(in_data, &params[kLfInput]->u.ld, output);
-    const CLensFlareSettings settings = ReadLensFlareSettings(params, renderer.state.width, in_data->current_time);
+    const CLensFlareSettings settings = ReadLensFlareSettings(params, renderer.state.frame.width, in_data->current_time);
     SeedRandom(0);
     DrawLensFlare(renderer, settings.flare);
     renderer.Flush();
     if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(renderer.state), settings.mix);
+        MixWithOriginal(FrameTarget(renderer.state.frame), settings.mix);
 }
 
 }  // namespace

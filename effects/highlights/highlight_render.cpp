@@ -114,7 +114,7 @@ namespace {
 void DrawHighlightFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
     // The frame set-up also clears the output and sets the quality and depth.
     renderer.SetupFrame(in_data, &params[kHlParamInput]->u.ld, output);
-    const CGlintRenderState& frame = renderer.state;
+    const CGlintFrame& frame = renderer.state.frame;
     const CHighlightSettings settings = ReadHighlightSettings(
         params, frame.width, HighlightFrameTime(in_data->current_time, in_data->local_time_step));
     SeedRandom(settings.seed);

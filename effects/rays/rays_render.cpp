@@ -94,11 +94,9 @@ namespace {
 // The emitter's maps, contour and mask path are released with their owner, whether or not the
 // drawing runs to its end.
 void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderState& s = renderer.state;
+    const CGlintFrame& s = renderer.state.frame;
     renderer.SetupFrame(in_data, &params[kRaysInput]->u.ld, output);
     const RaysSettings settings = ReadRaysSettings(in_data, params, s.width);
-    s.shadeFading = settings.fading;
-    s.hueShift = settings.glint.colorRainbow;
 
     const CEmitterFrame emitter(settings.emitter, s, in_data);
     SeedRandom(settings.seed);

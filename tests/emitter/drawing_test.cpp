@@ -21,7 +21,7 @@ struct CDrawing {
         h.SetFixed(kParamSizeOscillationAmplitude, 0);
         h.Render(0);
         CEmitterPath path;
-        settings = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
+        settings = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state.frame, path);
     }
     CStarParticle Particle(uint8_t type, uint8_t terminateType, float age, float life, float size = 0.2f) {
         CStarParticle p{};
@@ -65,7 +65,7 @@ TEST(ParticleDrawing, TheBlendCodeFollowsTheLookAndTheAddMode) {
         d.settings.glint.addMode = static_cast<EAddMode>(c.addMode);
         CStarParticle p = d.Particle(c.type, 2, 1, 10, 0.0f);
         DrawParticleByAge(ModuleRenderer(), d.settings, &p);
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend) << int(c.type) << " mode " << c.addMode;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend) << int(c.type) << " mode " << c.addMode;
     }
 }
 
@@ -86,7 +86,7 @@ TEST(ParticleDrawing, LateFlashesAndExplosionsTakeTheTerminateLookForGood) {
         CStarParticle p = d.Particle(2, c.terminateType, c.age, 10);
         DrawParticleByAge(ModuleRenderer(), d.settings, &p);
         EXPECT_EQ(static_cast<int>(p.type), c.typeAfter) << int(c.terminateType) << " at " << c.age;
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend)
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend)
             << int(c.terminateType) << " at " << c.age;
         EXPECT_EQ(p.x, 32.0f);  // an explosion's copies leave the particle where it was
     }

@@ -148,7 +148,7 @@ namespace {
 struct CStepper {
     explicit CStepper(float rate, int capacity = 64) : array(static_cast<size_t>(capacity)) {
         ResetEmitterGlobals();
-        CGlintRenderState& s = state;
+        CGlintFrame& s = state;
         s.width = s.height = 100;
         path.emitterKind = EEmitterKind::kWholeField;
         EmitterSettings& e = settings;
@@ -179,7 +179,7 @@ struct CStepper {
         work.step = static_cast<float>(step);
         StepStarParticles(state, settings, work, path, nullptr);
     }
-    CGlintRenderState state;
+    CGlintFrame state;
     CEmitterPath path;
     EmitterSettings settings;
     CParticleStep work;
@@ -248,7 +248,7 @@ TEST(ParticleRemoval, NeighbouringDeadParticlesGoInOneStepEachWithAQuantum) {
 
 TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
     // The plain removal: shift the tail down over each dead particle.
-    auto shiftingRemoval = [](const CGlintRenderState& state, std::vector<CStarParticle>& a, int live) {
+    auto shiftingRemoval = [](const CGlintFrame& state, std::vector<CStarParticle>& a, int live) {
         for (int i = 0; i < live;) {
             if (IsStarParticleDead(state, &a[static_cast<size_t>(i)])) {
                 for (int j = i; j + 1 < live; ++j) a[static_cast<size_t>(j)] = a[static_cast<size_t>(j) + 1];

@@ -111,7 +111,7 @@ TEST(HighlightRender, AFailedMapLeavesOnlyTheMix) {
         } else {
             for (uint8_t byte : h.output.storage) ASSERT_EQ(byte, 0);
         }
-        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.frame.sourceMap, nullptr);
         EXPECT_EQ(platform::PageAllocOutstanding(), before);
     }
 }
@@ -125,7 +125,7 @@ TEST(HighlightRender, TheSeedAloneDecidesThePicture) {
         const long before = platform::PageAllocOutstanding();
         ASSERT_EQ(h.Render(), PF_Err_NONE);
         const std::vector<uint8_t> first = h.output.storage;
-        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.frame.sourceMap, nullptr);
         EXPECT_EQ(platform::PageAllocOutstanding(), before);
         h.Render();
         EXPECT_EQ(h.output.storage, first) << deep;

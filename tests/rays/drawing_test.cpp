@@ -37,7 +37,7 @@ void DrawRecorded(CRaysHost& h, A_long time = 0) {
     h.host.in.current_time = time;
     h.host.in.local_time_step = 1;
     SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-    const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.width);
+    const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.frame.width);
     CEmitterPath path = settings.emitter;
     PrepareEmitterPath(path, &h.host.in);
     if (path.pathId != 0) path.emitterKind = EEmitterKind::kBezier;
@@ -139,7 +139,7 @@ TEST(RayDrawing, NoRaysAndNoNumbersWithoutDensityOrWithoutSource) {
         std::vector<float> map(100 * 50, 0.0f);
         h.host.in.local_time_step = 1;
         SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-        const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.width);
+        const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.frame.width);
         SeedRandom(0);
         g_calls.clear();
         DrawRays(ModuleRenderer(), settings, settings.emitter, map.data(), Record);

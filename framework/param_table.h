@@ -105,6 +105,8 @@ PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count);
 // The whole parameter set-up of an effect: the host's main window kept, the table declared,
 // num_params set and the effect panel's custom interface registered (events 7).
 PF_Err SetupEffectParams(PF_InData* in_data, PF_OutData* out_data, const CParamRow* table, int count);
+// Parameter set-up handler for the module row: its table, its count of parameters.
+PF_Err ModuleParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 
 // Values of the host's parameter list as the renders read them: sliders and angles in panel
 // units (divided by 65536 in double, kept in single precision), popups and checkboxes by their

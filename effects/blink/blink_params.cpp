@@ -27,10 +27,6 @@ const CParamRow kBlinkParams[kBlinkParamCount] = {
     PopupParam("Mix with original", 3, 3, "Replace|Normal|Add"),
 };
 
-PF_Err BlinkParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kBlinkParams, kBlinkParamCount);
-}
-
 namespace {
 
 // Which of "Angle", "Size 2", "Custom rays count" and "Dispersion" a type of blink uses.

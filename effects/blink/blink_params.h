@@ -28,6 +28,5 @@ enum EBlinkParam : int {
 
 extern const CParamRow kBlinkParams[kBlinkParamCount];
 
-PF_Err BlinkParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 PF_Err BlinkUserChangedParam(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output,
                              A_long index);

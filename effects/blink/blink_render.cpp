@@ -6,7 +6,7 @@
 #include "framework/numeric.h"
 #include "framework/param_table.h"
 #include "framework/random.h"
-#include "render/pixel_writer.h"
+#include "render/effect_frame.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/renderer.h"
@@ -135,22 +135,13 @@ void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& b) {
     }
 }
 
-namespace {
-
-void DrawBlinkFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    // The sizes are fractions of the frame width, which the frame set-up finds.
-    renderer.SetupFrame(in_data, &params[kBlinkParamInput]->u.ld, output);
-    const CBlinkSettings settings = ReadBlinkSettings(params, renderer.state.frame.width);
-    SeedRandom(0);
-    DrawBlink(renderer, settings);
-    renderer.Flush();
-    if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(renderer.state.frame), settings.mix);
-}
-
-}  // namespace
-
 PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
-    return renderer.RunInterruptible(in_data, [&] { DrawBlinkFrame(renderer, in_data, params, output); });
+    return RenderEffectFrame(
+        in_data, params, output,
+        // The sizes are fractions of the frame width, which the frame set-up finds.
+        [](const CFrameInput& in) { return ReadBlinkSettings(in.params, in.frame.width); },
+        [](CGlintRenderer& renderer, const CBlinkSettings& settings, const CFrameInput&) {
+            SeedRandom(0);
+            DrawBlink(renderer, settings);
+        });
 }

@@ -99,10 +99,6 @@ const CParamRow kEmitterParams[kEmitterParamCount] = {
     PopupParam("Mix with original", 1, 3, "Replace|Normal|Add"),
 };
 
-PF_Err EmitterParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kEmitterParams, kEmitterParamCount);
-}
-
 namespace {
 
 constexpr PF_Fixed kFullCompleteness = 100 << 16;

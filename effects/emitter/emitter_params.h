@@ -87,6 +87,5 @@ enum EEmitterParam : int {
 
 extern const CParamRow kEmitterParams[kEmitterParamCount];
 
-PF_Err EmitterParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                                PF_LayerDef* output, A_long index);

@@ -2,19 +2,18 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
+#include <functional>
 #include <numbers>
 #include <vector>
 
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/star_drawing.h"
 #include "effects/emitter/star_simulation.h"
-#include "framework/preset_library.h"
-#include "framework/preset_strip.h"
 #include "framework/random.h"
+#include "framework/strip_sequence.h"
 #include "geometry/emitter_frame.h"
 #include "platform/platform.h"
-#include "render/pixel_writer.h"
+#include "render/effect_frame.h"
 #include "render/renderer.h"
 
 namespace {
@@ -217,96 +216,96 @@ EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintFrame& fr
 }
 
 PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    PF_Handle handle = in_data->utils->host_new_handle(sizeof(CSequenceData));
-    out_data->sequence_data = handle;
-    if (handle == nullptr) return kSequenceHandleFailure;
-    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-    std::memset(record, 0, sizeof *record);
-    record->strips = new (std::nothrow) CPresetStrip[2];
-    if (record->strips != nullptr) {
-        record->stripCount = 2;
-        for (int i = 0; i < 2; ++i) LoadPresetSection(record->strips[i], kEmitterStripSets[i]);
-    }
-    in_data->utils->host_unlock_handle(handle);
-    out_data->flat_sdata_size = sizeof(CSequenceData);
-    return PF_Err_NONE;
-}
-
-PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    PF_Handle handle = in_data->sequence_data;
-    if (handle == nullptr) return PF_Err_NONE;
-    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-    platform::PageFree(record->particles);
-    record->particles = nullptr;
-    record->liveCount = record->capacity = record->stepCounter = 0;
-    record->emissionAccumulator = 0;
-    delete[] record->strips;
-    record->strips = nullptr;
-    record->stripCount = 0;
-    in_data->utils->host_unlock_handle(handle);
-    in_data->utils->host_dispose_handle(handle);
-    in_data->sequence_data = nullptr;
-    out_data->sequence_data = nullptr;
-    return PF_Err_NONE;
+    return SetupModuleRecord<CSequenceData>(in_data, out_data);
 }
 
 namespace {
 
-// `record` holds the particle record while it is locked, and takes it as it was before the step.
-void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData* in_data, PF_ParamDef* params[],
-                      PF_LayerDef* output, FxRenderPartDone done, void* context) {
-    auto partDone = [done, context](EEmitterRenderPart part) {
-        if (done != nullptr) done(part, context);
-    };
-    const CGlintFrame& s = renderer.state.frame;
-    renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
-    partDone(EEmitterRenderPart::kClear);
+void ReleaseParticles(void* locked) {
+    auto* record = static_cast<CSequenceData*>(locked);
+    platform::PageFree(record->particles);
+    record->particles = nullptr;
+    record->liveCount = record->capacity = record->stepCounter = 0;
+    record->emissionAccumulator = 0;
+}
+
+}  // namespace
+
+PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    return SetdownStripRecord(in_data, out_data, StripFieldsOf<CSequenceData>, ReleaseParticles);
+}
+
+namespace {
+
+// The frame's settings and the emitter path they describe.
+struct CEmitterFrameSettings {
+    EmitterSettings settings;
     CEmitterPath path;
-    EmitterSettings settings = ReadEmitterSettings(params, s, path);
-    const CEmitterFrame emitter(path, s, in_data);
+    EMixMode mix{};
+};
+
+using FxPartDone = std::function<void(EEmitterRenderPart)>;
+
+CEmitterFrameSettings ReadEmitterFrame(const CFrameInput& in, const FxPartDone& partDone) {
+    partDone(EEmitterRenderPart::kClear);
+    CEmitterFrameSettings frame;
+    frame.settings = ReadEmitterSettings(in.params, in.frame, frame.path);
+    frame.mix = frame.settings.mix;
+    return frame;
+}
+
+// `record` holds the particle record while it is locked, and takes it as it was before the step.
+void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, const CEmitterFrameSettings& frame,
+                      const CFrameInput& in, const FxPartDone& partDone) {
+    EmitterSettings settings = frame.settings;
+    const CEmitterFrame emitter(frame.path, in.frame, in.in_data);
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
-    // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
+    // Without a record (after a flatten, before the next set-up, or a handle that cannot be
+    // locked) there is nothing to simulate.
+    PF_InData* in_data = in.in_data;
     PF_Handle handle = in_data->sequence_data;
-    if (handle != nullptr && !FrameIsEmpty(s)) {
-        record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-        record.before.Take(*record.locked);
-        CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
-        StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
-        partDone(EEmitterRenderPart::kSimulation);
-        DrawStarParticles(renderer, settings, work.particles, work.liveCount);
-        renderer.Flush();
-        partDone(EEmitterRenderPart::kDrawing);
-        EndParticleStep(*record.locked, work);
-        in_data->utils->host_unlock_handle(handle);
-        record.locked = nullptr;
-    }
-
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
-        MixWithOriginal(FrameTarget(s), settings.mix);
-    partDone(EEmitterRenderPart::kMix);
+    if (handle == nullptr || FrameIsEmpty(in.frame)) return;
+    record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (record.locked == nullptr) return;
+    record.before.Take(*record.locked);
+    CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
+    StepStarParticles(in.frame, settings, work, emitter.Path(), emitter.BrightnessMap());
+    partDone(EEmitterRenderPart::kSimulation);
+    DrawStarParticles(renderer, settings, work.particles, work.liveCount);
+    renderer.Flush();
+    partDone(EEmitterRenderPart::kDrawing);
+    EndParticleStep(*record.locked, work);
+    in_data->utils->host_unlock_handle(handle);
+    record.locked = nullptr;
 }
 
 }  // namespace
 
 PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output, FxRenderPartDone done,
                           void* context) {
-    CGlintRenderer& renderer = ModuleRenderer();
+    const FxPartDone partDone = [done, context](EEmitterRenderPart part) {
+        if (done != nullptr) done(part, context);
+    };
     CRenderRecord record;
-    const PF_Err err = renderer.RunInterruptible(
-        in_data, [&] { DrawEmitterFrame(renderer, record, in_data, params, output, done, context); });
+    const PF_Err err = RenderEffectFrame(
+        in_data, params, output, [&](const CFrameInput& in) { return ReadEmitterFrame(in, partDone); },
+        [&](CGlintRenderer& renderer, const CEmitterFrameSettings& frame, const CFrameInput& in) {
+            DrawEmitterFrame(renderer, record, frame, in, partDone);
+        });
     // A stopped render steps nothing: the record goes back to what it was, locked as it still is,
     // or locked again when the stop came after the step.
     if (err != PF_Err_NONE && record.before.Taken()) {
         if (record.locked == nullptr)
             record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));
-        record.before.Restore(*record.locked);
+        if (record.locked != nullptr) record.before.Restore(*record.locked);
     }
     if (record.locked != nullptr) {
         in_data->utils->host_unlock_handle(in_data->sequence_data);
         record.locked = nullptr;
     }
+    if (err == PF_Err_NONE) partDone(EEmitterRenderPart::kMix);
     return err;
 }
 
@@ -314,8 +313,4 @@ PF_Err EmitterRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_
     return RenderEmitterFrame(in_data, params, output, nullptr, nullptr);
 }
 
-CPresetStrip* EmitterRecordStrips(void* record, int* count) {
-    auto* data = static_cast<CSequenceData*>(record);
-    *count = data != nullptr ? data->stripCount : 0;
-    return data != nullptr ? data->strips : nullptr;
-}
+CPresetStrip* EmitterRecordStrips(void* record, int* count) { return RecordStripsOf<CSequenceData>(record, count); }

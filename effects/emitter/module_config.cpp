@@ -13,7 +13,7 @@ extern const CEffectModuleConfig g_moduleConfig = {
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    EmitterParamsSetup,
+    ModuleParamsSetup,
     EmitterSequenceSetup,
     EmitterSequenceSetdown,
     EmitterRender,

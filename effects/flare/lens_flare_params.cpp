@@ -149,10 +149,6 @@ const CParamRow kLensFlareParams[kLensFlareParamCount] = {
     PopupParam("Mix with original", 1, 3, "Replace|Normal|Add"),
 };
 
-PF_Err FlareParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kLensFlareParams, kLensFlareParamCount);
-}
-
 namespace {
 
 // When an element counts as switched on: the popups above "None", the switches by their own test.

@@ -137,6 +137,5 @@ enum ELensFlareParam : int {
 
 extern const CParamRow kLensFlareParams[kLensFlareParamCount];
 
-PF_Err FlareParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 PF_Err FlareUserChangedParam(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output,
                              A_long index);

@@ -80,10 +80,6 @@ const CParamRow kHighlightParams[kHighlightParamCount] = {
     PopupParam("Mix with original", 3, 3, "Replace|Normal|Add"),
 };
 
-PF_Err HighlightParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kHighlightParams, kHighlightParamCount);
-}
-
 namespace {
 
 // A named choice as the popup value the list holds.

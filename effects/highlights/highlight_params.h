@@ -74,6 +74,5 @@ enum EHighlightParam : int {
 
 extern const CParamRow kHighlightParams[kHighlightParamCount];
 
-PF_Err HighlightParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 PF_Err HighlightUserChangedParam(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                                  PF_LayerDef* output, A_long index);

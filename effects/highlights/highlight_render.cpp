@@ -6,8 +6,8 @@
 #include "framework/host_time.h"
 #include "framework/random.h"
 #include "render/highlight_map.h"
-#include "render/pixel_writer.h"
-#include "render/renderer.h"
+#include "render/effect_frame.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ CHighlightSettings ReadHighlightSettings(PF_ParamDef* params[], int32_t frameWid
     settings.key = ReadKey(params);
     settings.glint = ReadGlint(params, frameWidth, frameTime);
     settings.seed = static_cast<uint32_t>(SliderParamValue(params, kHlParamSeed));
-    settings.mix = PopupParamChoice<EMixMode>(params, kHlParamMix);
+    // The preview is the map alone, whatever "Mix with original" says.
+    settings.mix = settings.key.showMask ? EMixMode::kReplace : PopupParamChoice<EMixMode>(params, kHlParamMix);
     return settings;
 }
 
@@ -108,31 +109,20 @@ float HighlightFrameTime(A_long currentTime, A_long localTimeStep) {
     return static_cast<float>(HostFrameIndex(currentTime, localTimeStep));
 }
 
-namespace {
-
-// The map is released with its owner, whether or not the drawing runs to its end.
-void DrawHighlightFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    // The frame set-up also clears the output and sets the quality and depth.
-    renderer.SetupFrame(in_data, &params[kHlParamInput]->u.ld, output);
-    const CGlintFrame& frame = renderer.state.frame;
-    const CHighlightSettings settings = ReadHighlightSettings(
-        params, frame.width, HighlightFrameTime(in_data->current_time, in_data->local_time_step));
-    SeedRandom(settings.seed);
-    const CHighlightMap map = BuildHighlightMap(FrameTarget(frame), settings.key);
-    if (settings.key.showMask) {
-        // The preview is the map alone, whatever the mix says.
-        PreviewHighlightMap(FrameTarget(frame), map.get());
-        return;
-    }
-    ScatterHighlightGlints(renderer, settings.glint, map.get());
-    renderer.Flush();
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
-        MixWithOriginal(FrameTarget(frame), settings.mix);
-}
-
-}  // namespace
-
 PF_Err HighlightRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
-    return renderer.RunInterruptible(in_data, [&] { DrawHighlightFrame(renderer, in_data, params, output); });
+    return RenderEffectFrame(
+        in_data, params, output,
+        [](const CFrameInput& in) {
+            return ReadHighlightSettings(in.params, in.frame.width,
+                                         HighlightFrameTime(in.in_data->current_time, in.in_data->local_time_step));
+        },
+        [](CGlintRenderer& renderer, const CHighlightSettings& settings, const CFrameInput& in) {
+            SeedRandom(settings.seed);
+            // The map is released with its owner, whether or not the drawing runs to its end.
+            const CHighlightMap map = BuildHighlightMap(FrameTarget(in.frame), settings.key);
+            if (settings.key.showMask)
+                PreviewHighlightMap(FrameTarget(in.frame), map.get());
+            else
+                ScatterHighlightGlints(renderer, settings.glint, map.get());
+        });
 }

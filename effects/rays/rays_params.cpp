@@ -71,16 +71,6 @@ const CParamRow kRaysParams[kRaysParamCount] = {
     PopupParam("Mix with original", 1, 3, "Replace|Normal|Add"),
 };
 
-PF_Err RaysParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    FetchHostMainWindow(in_data);
-    const PF_Err err = DeclareParams(in_data, kRaysParams, kRaysParamCount);
-    if (err != PF_Err_NONE) return err;
-    out_data->num_params = kRaysParamCount;
-    PF_CustomUIInfo ui{};
-    ui.events = PF_CustomEFlag_COMP | PF_CustomEFlag_LAYER | PF_CustomEFlag_EFFECT;
-    return in_data->inter.register_ui(in_data->effect_ref, &ui);
-}
-
 namespace {
 
 constexpr PF_Fixed kFullCompleteness = 100 << 16;

@@ -66,6 +66,8 @@ enum ERaysParam : int {
 
 extern const CParamRow kRaysParams[kRaysParamCount];
 
-PF_Err RaysParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
+// The preset sets of the two strips, "Source presets" and "Rays presets", in strip order.
+constexpr const char* kRaysStripSets[2] = {"Emmiter", "Geometry"};
+
 PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output,
                             A_long index);

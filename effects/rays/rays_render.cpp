@@ -8,8 +8,7 @@
 #include "framework/param_table.h"
 #include "framework/random.h"
 #include "geometry/emitter_frame.h"
-#include "render/pixel_writer.h"
-#include "render/renderer.h"
+#include "render/effect_frame.h"
 
 namespace {
 
@@ -89,26 +88,15 @@ RaysSettings ReadRaysSettings(PF_InData* in_data, PF_ParamDef* params[], int32_t
     return rs;
 }
 
-namespace {
-
-// The emitter's maps, contour and mask path are released with their owner, whether or not the
-// drawing runs to its end.
-void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    const CGlintFrame& s = renderer.state.frame;
-    renderer.SetupFrame(in_data, &params[kRaysInput]->u.ld, output);
-    const RaysSettings settings = ReadRaysSettings(in_data, params, s.width);
-
-    const CEmitterFrame emitter(settings.emitter, s, in_data);
-    SeedRandom(settings.seed);
-    if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
-    renderer.Flush();
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
-        MixWithOriginal(FrameTarget(s), settings.mix);
-}
-
-}  // namespace
-
 PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
-    return renderer.RunInterruptible(in_data, [&] { DrawRaysFrame(renderer, in_data, params, output); });
+    return RenderEffectFrame(
+        in_data, params, output,
+        [](const CFrameInput& in) { return ReadRaysSettings(in.in_data, in.params, in.frame.width); },
+        [](CGlintRenderer& renderer, const RaysSettings& settings, const CFrameInput& in) {
+            // The emitter's maps, contour and mask path go with it, whether or not the drawing
+            // runs to its end.
+            const CEmitterFrame emitter(settings.emitter, in.frame, in.in_data);
+            SeedRandom(settings.seed);
+            if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
+        });
 }

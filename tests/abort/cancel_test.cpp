@@ -21,7 +21,6 @@
 #include "effects/flare/lens_flare_render.h"
 #include "effects/highlights/highlight_params.h"
 #include "effects/highlights/highlight_render.h"
-#include "framework/single_strip.h"
 #include "effects/rays/rays_params.h"
 #include "effects/rays/rays_render.h"
 #include "framework/strip_sequence.h"
@@ -58,30 +57,30 @@ CTestHandlers Handlers(FxCommandHandler globalSetup, FxCommandHandler paramsSetu
 // render holds a mask path, its suites, the contour's arrays and the maps.
 const CEffect kEffects[] = {
     {"emitter",
-     Handlers(GlobalSetup, EmitterParamsSetup, EmitterSequenceSetup, EmitterSequenceSetdown, EmitterRender,
+     Handlers(GlobalSetup, ParamsSetupOf<kEmitterParams>, EmitterSequenceSetup, EmitterSequenceSetdown, EmitterRender,
               EmitterUserChangedParam),
      {{"Path", "1"}, {"Standard path", "Contour alpha channel"}, {"Intensity", "60"}},
      {{"Intensity", "10000"}, {"Maximum number of stars", "30000"}, {"Size", "1000"}},
      false},
     {"rays",
-     Handlers(GlobalSetup, RaysParamsSetup, RaysSequenceSetup, StripSequenceSetdown, RaysRender, RaysUserChangedParam),
+     Handlers(GlobalSetup, ParamsSetupOf<kRaysParams>, ModuleStripSequenceSetup, StripSequenceSetdown, RaysRender, RaysUserChangedParam),
      {{"Path", "1"}, {"Standard path", "Contour alpha channel"}},
      {{"Density", "10000"}, {"Size", "1000"}, {"Width", "1000"}},
      false},
     {"flare",
-     Handlers(FlareGlobalSetup, FlareParamsSetup, FlareSequenceSetup, StripSequenceSetdown, FlareRender,
+     Handlers(FlareGlobalSetup, ParamsSetupOf<kLensFlareParams>, ModuleStripSequenceSetup, StripSequenceSetdown, FlareRender,
               FlareUserChangedParam),
      {},
      {},
      true},
     {"highlights",
-     Handlers(GlobalSetup, HighlightParamsSetup, SingleStripSequenceSetup, StripSequenceSetdown, HighlightRender,
+     Handlers(GlobalSetup, ParamsSetupOf<kHighlightParams>, ModuleStripSequenceSetup, StripSequenceSetdown, HighlightRender,
               HighlightUserChangedParam),
      {},
      {{"Highlights density", "100"}, {"Rays of highlights", "1000"}},
      false},
     {"blink",
-     Handlers(GlobalSetup, BlinkParamsSetup, SingleStripSequenceSetup, StripSequenceSetdown, BlinkRender,
+     Handlers(GlobalSetup, ParamsSetupOf<kBlinkParams>, ModuleStripSequenceSetup, StripSequenceSetdown, BlinkRender,
               BlinkUserChangedParam),
      {},
      {{"Type of blink", "7"}},

@@ -164,7 +164,7 @@ TEST(EmitterRender, MixWithOriginalDecidesWhatAnUntouchedPixelShows) {
     const struct {
         A_long mix;
         int alpha, red;
-    } cases[] = {{1, 0, 0}, {2, 200, 10}, {3, 200, 10}, {9, 0, 0}};
+    } cases[] = {{1, 0, 0}, {2, 200, 10}, {3, 200, 10}, {9, 200, 10}};
     for (bool deep : {false, true}) {
         for (const auto& c : cases) {
             CEmitterHost h(16, 8, deep);
@@ -258,6 +258,19 @@ TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     int count = -1;
     EXPECT_EQ(EmitterRecordStrips(nullptr, &count), nullptr);
     EXPECT_EQ(count, 0);
+}
+
+TEST(EmitterSequenceRecord, AHandleThatCannotBeLockedIsGivenBack) {
+    CEmitterHost h;
+    ASSERT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
+    PF_UtilCallbacks* const own = h.host.in.utils;
+    PF_UtilCallbacks noLock = *own;
+    noLock.host_lock_handle = [](PF_Handle) -> void* { return nullptr; };
+    h.host.in.utils = &noLock;
+    EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETUP), -108);
+    h.host.in.utils = own;
+    EXPECT_EQ(h.host.out.sequence_data, nullptr);
+    EXPECT_EQ(h.host.HandlesOutstanding(), 0);
 }
 
 TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {

@@ -273,6 +273,20 @@ TEST(EmitterSequenceRecord, AHandleThatCannotBeLockedIsGivenBack) {
     EXPECT_EQ(h.host.HandlesOutstanding(), 0);
 }
 
+TEST(EmitterSequenceRecord, ARecordThatCannotBeLockedForARenderIsNotStepped) {
+    CEmitterHost h;
+    h.SetInt(kParamMix, 2);
+    h.SetIn(3, 4, 200, 10, 20, 30);
+    PF_UtilCallbacks* const own = h.host.in.utils;
+    PF_UtilCallbacks noLock = *own;
+    noLock.host_lock_handle = [](PF_Handle) -> void* { return nullptr; };
+    h.host.in.utils = &noLock;
+    EXPECT_EQ(h.Render(0), PF_Err_NONE);
+    h.host.in.utils = own;
+    EXPECT_EQ(h.Record().stepCounter, 0);
+    EXPECT_EQ(h.Out(3, 4, 1), 10);  // the frame is still mixed with the layer
+}
+
 TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {
     struct {
         int layerWidth;

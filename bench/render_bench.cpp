@@ -35,7 +35,7 @@ void BM_MixNormalDrawnFrame(benchmark::State& state) {
     r.state.paint.SetHueShiftOn(false);
     r.state.paint.SetAntiAlias(true);
     DrawGlowDisk(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, EModulation::kNone, EGlowProfile::kSimple);
-    DrawRayGlint(r, EGlintType{2}, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+    DrawRayGlint(r, EGlintType::kRays2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
     r.Flush();
     const std::vector<T> drawn = frame.out;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ void BM_RayStar12x500(benchmark::State& state) {
     r.state.paint.SetHueShiftOn(false);
     r.state.paint.SetAntiAlias(true);
     for (auto _ : state) {
-        DrawRayGlint(r, EGlintType{2}, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+        DrawRayGlint(r, EGlintType::kRays2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
         r.Flush();
     }
 }
@@ -122,13 +122,13 @@ void CrownRays(CGlintRenderer& r) {
     r.state.paint.SetHueShiftOn(true);
     r.state.paint.SetHueShift(50.0f);
     r.state.paint.SetAntiAlias(true);
-    DrawRayGlint(r, EGlintType{5}, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
+    DrawRayGlint(r, EGlintType::kRays5, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
 }
 void SpikeRays(CGlintRenderer& r) {
     r.state.paint.SetBlend(EBlend::kCover);
     r.state.paint.SetHueShiftOn(false);
     r.state.paint.SetAntiAlias(true);
-    DrawRayGlint(r, EGlintType{1}, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
+    DrawRayGlint(r, EGlintType::kRays1, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
 }
 void SmallSprite(CGlintRenderer& r) {
     r.state.paint.SetBlend(EBlend::kAdd);

@@ -5,28 +5,6 @@
 #include "effects/blink/blink_render.h"
 #include "framework/param_rules.h"
 
-// Names are an external interface, spelled as the host and the preset files know them.
-const CParamRow kBlinkParams[kBlinkParamCount] = {
-    LayerParam(),
-    CustomParam("Information", 470, 125),
-    CustomParam("Virur presets", 1025, 75),
-    PointParam("Position", 50, 50),
-    PopupParam("Type of blink", 3, 11,
-               "Type1|Type2|Type3|Cross 1|Cross 2|Cross 3|Custom1|Custom2|Custom 3|Round|Arch"),
-    FixedSlider("Size", 50, 0, 1000, 0, 150),
-    FixedSlider("Size 2", 50, 0, 1000, 10, 150),
-    FixedSlider("Width", 50, 0, 1000, 0, 150),
-    IntSlider("Custom rays count", 5, 1, 1000, 2, 25),
-    FixedSlider("Dispersion", 0, 0, 1000, 0, 150),
-    AngleParam("Angle", 15),
-    FixedSlider("Value", 60, 0, 1000, 0, 150),
-    ColorParam("Color", 255, 255, 255),
-    FixedSlider("Rainbow", 50, -1000, 1000, -150, 150),
-    PopupParam("Highlight add mode", 2, 3, "Mode#1|Mode#2|Mode#3"),
-    WithParamFlags(CheckboxParam("Cut alpha", true), 1),
-    PopupParam("Mix with original", 3, 3, "Replace|Normal|Add"),
-};
-
 namespace {
 
 // Which of "Angle", "Size 2", "Custom rays count" and "Dispersion" a type of blink uses.

@@ -6,6 +6,9 @@
 #include "framework/module.h"
 #include "framework/strip_sequence.h"
 
+// The count the module gives the host is the table's.
+static_assert(kFlareIdentity.paramCount == kLensFlareParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kFlareIdentity,
     kLfInformation,

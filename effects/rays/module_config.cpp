@@ -6,6 +6,9 @@
 #include "framework/panel.h"
 #include "framework/strip_sequence.h"
 
+// The count the module gives the host is the table's.
+static_assert(kRaysIdentity.paramCount == kRaysParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kRaysIdentity,
     kRaysInformation,

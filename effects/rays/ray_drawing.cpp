@@ -132,7 +132,8 @@ bool FieldPlace(const CRaysFrame& f, float slot, const CFieldMotion& m, CRayPlac
     place.x = x;
     place.y = y;
     place.angle = 0;
-    const size_t cell = static_cast<size_t>(TruncToInt(x)) + static_cast<size_t>(TruncToInt(y)) * static_cast<size_t>(frame.width);
+    const size_t cell =
+        static_cast<size_t>(TruncToInt(x)) + static_cast<size_t>(TruncToInt(y)) * static_cast<size_t>(frame.width);
     return f.path.emitterKind == EEmitterKind::kWholeField || f.brightnessMap == nullptr || f.brightnessMap[cell] != 0;
 }
 

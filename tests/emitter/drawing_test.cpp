@@ -65,7 +65,8 @@ TEST(ParticleDrawing, TheBlendCodeFollowsTheLookAndTheAddMode) {
         d.settings.glint.addMode = static_cast<EAddMode>(c.addMode);
         CStarParticle p = d.Particle(c.type, 2, 1, 10, 0.0f);
         DrawParticleByAge(ModuleRenderer(), d.settings, &p);
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend) << int(c.type) << " mode " << c.addMode;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend)
+            << int(c.type) << " mode " << c.addMode;
     }
 }
 

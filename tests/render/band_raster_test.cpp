@@ -59,7 +59,7 @@ void DrawScene(CGlintRenderer& r) {
     s.paint.SetBlend(EBlend::kLightenRaise);
     DrawHaloRing(r, 20.5f, 16.5f, 30, 100, 50, 200, 0.7f, ERingType::kBandRainbow, 0.1f);
     s.paint.SetBlend(EBlend::kAdd);
-    DrawRayGlint(r, EGlintType{5}, 19.0f, 15.0f, 16, 4, 25, 5, 250, 200, 60, 0.9f);
+    DrawRayGlint(r, EGlintType::kRays5, 19.0f, 15.0f, 16, 4, 25, 5, 250, 200, 60, 0.9f);
     s.paint.SetBlend(EBlend::kAddFull);
     DrawSpriteElement(r, ESpriteVariant::kSmall, 20.0f, 16.0f, 9, 90, 180, 30, 0.6f);
     s.paint.SetBlend(EBlend::kCover);

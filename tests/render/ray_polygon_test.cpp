@@ -183,11 +183,12 @@ TEST(RayPolygon, DegenerateHalfWidthsBecomeASliver) {
 
 TEST(DrawRayGlint, CountsRaysAsFloats) {
     CTestFrame frame(100, 100, false);
-    for (float rays : {0.0f, -1.0f}) DrawRayGlint(frame.Renderer(), EGlintType{2}, 50, 50, 10, 4, 0, rays, 200, 100, 50, 1);
-    DrawRayGlint(frame.Renderer(), EGlintType{2}, 50, 50, 0, 4, 0, 3, 200, 100, 50, 1);
+    for (float rays : {0.0f, -1.0f})
+        DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 50, 50, 10, 4, 0, rays, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 50, 50, 0, 4, 0, 3, 200, 100, 50, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // 2.5 rays: arms at 0, 144 and 288 degrees; none at 120 or 180.
-    DrawRayGlint(frame.Renderer(), EGlintType{2}, 50, 50, 10, 4, 0, 2.5f, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 50, 50, 10, 4, 0, 2.5f, 200, 100, 50, 1);
     EXPECT_NE(frame.Out(50, 58, 0), 0);
     EXPECT_NE(frame.Out(45, 43, 0), 0);
     EXPECT_EQ(frame.Out(50, 42, 0), 0);
@@ -198,7 +199,7 @@ TEST(DrawRayGlint, UsesItsOwnPiForTheAngle) {
     CTestFrame frame(40, 40, false);
     // At 180 degrees with pi = 3.141592 the apex lies at x = 19.999994, so the tip row lights
     // column 19 (an exact pi would put it at 20).
-    DrawRayGlint(frame.Renderer(), EGlintType{1}, 20, 20, 10, 3, 180, 1, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays1, 20, 20, 10, 3, 180, 1, 200, 100, 50, 1);
     EXPECT_NE(frame.Out(19, 10, 0), 0);
     EXPECT_EQ(frame.Out(20, 10, 0), 0);
 }
@@ -207,14 +208,14 @@ TEST(DrawRayGlint, HugeOrBrokenValuesDrawNothingAndStayInTheFrame) {
     CTestFrame frame(20, 20, false);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    DrawRayGlint(frame.Renderer(), EGlintType{2}, nan, 10, 10, 4, 0, 1, 200, 0, 0, 1);
-    DrawRayGlint(frame.Renderer(), EGlintType{2}, 10, 10, inf, 4, 0, 1, 200, 0, 0, 1);
-    DrawRayGlint(frame.Renderer(), EGlintType{2}, 10, 10, 10, 4, 0, inf, 200, 0, 0, 1);
-    DrawRayGlint(frame.Renderer(), EGlintType{5}, 10, 10, 1e30f, 1e30f, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, nan, 10, 10, 4, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 10, 10, inf, 4, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 10, 10, 10, 4, 0, inf, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays5, 10, 10, 1e30f, 1e30f, 0, 1, 200, 0, 0, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // A ray far larger than the frame still fills the pixels it covers, and only those.
     frame.State().paint.SetAntiAlias(true);
-    DrawRayGlint(frame.Renderer(), EGlintType{2}, 10, -5000, 100000, 30, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 10, -5000, 100000, 30, 0, 1, 200, 0, 0, 1);
     EXPECT_GT(frame.LitCount(), 0);
     EXPECT_TRUE(frame.PaddingUntouched());
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-// What the radial primitives read from the renderer rather than from their arguments. The ring's
-// moire changes the modulation type for the rest of the frame, so the whole group is set before
-// the first element.
-void SetFlareModulation(CPaint& paint, const CLensFlareParams& f) {
+// What the flare's settings make of the paint before its first element: what the radial primitives
+// read from the paint rather than from their arguments. The ring's moire changes the modulation
+// type for the rest of the frame, so the whole group is set before the first element.
+void SetFlarePaint(CPaint& paint, const CLensFlareParams& f) {
     paint.SetSpectralScale(f.spectralScale);
     paint.SetModType(f.modType);
     paint.SetModParam(f.modParam);
@@ -122,7 +122,7 @@ void DrawRing(CGlintRenderer& renderer, const CLensFlareParams& f) {
 }
 
 void DrawLensFlare(CGlintRenderer& renderer, const CLensFlareParams& flare) {
-    SetFlareModulation(renderer.state.paint, flare);
+    SetFlarePaint(renderer.state.paint, flare);
     DrawHalo(renderer, flare);
     DrawFascia(renderer, flare);
     DrawSunshade(renderer, flare);

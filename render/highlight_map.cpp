@@ -357,8 +357,7 @@ void VisitCell(CGlintRenderer& renderer, const CGlintParams& g, const float* map
     const int32_t seed = Random();
     DrawGlintElements(renderer, g, px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]),
                       static_cast<float>(k.rgb[1]), static_cast<float>(k.rgb[2]), k.value, seed);
-    paint.SetHueShift(g.colorRainbow);
-    paint.SetHueShiftOn(paint.hueShift != 0.0f);
+    paint.SetRainbow(g.colorRainbow);
     EGlintType t = g.type;
     if (t == EGlintType::kRandom) t = static_cast<EGlintType>(Random() % 10 + 1);
     DrawHighlightGlint(renderer, g, t, px, py, k);
@@ -412,8 +411,7 @@ void ScatterHighlightGlints(CGlintRenderer& renderer, const CGlintParams& g, con
     CPaint& paint = renderer.state.paint;
     if (map == nullptr) return;
     const float step = HighlightGridStep(g.highlightsDensity);
-    paint.SetHueShift(g.colorRainbow);
-    paint.SetHueShiftOn(paint.hueShift != 0.0f);
+    paint.SetRainbow(g.colorRainbow);
     CGridCell cell{1.0f, 0.0f, 0};
     while (cell.y < 1.0f) {
         cell.x = (1.0f - cell.x) / 2.0f;

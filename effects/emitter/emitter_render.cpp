@@ -283,7 +283,7 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
         record.locked = nullptr;
     }
 
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
+    if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
     partDone(EEmitterRenderPart::kMix);
 }

@@ -164,7 +164,7 @@ TEST(EmitterRender, MixWithOriginalDecidesWhatAnUntouchedPixelShows) {
     const struct {
         A_long mix;
         int alpha, red;
-    } cases[] = {{1, 0, 0}, {2, 200, 10}, {3, 200, 10}, {9, 0, 0}};
+    } cases[] = {{1, 0, 0}, {2, 200, 10}, {3, 200, 10}, {9, 200, 10}};
     for (bool deep : {false, true}) {
         for (const auto& c : cases) {
             CEmitterHost h(16, 8, deep);

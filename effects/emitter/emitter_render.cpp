@@ -269,13 +269,15 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
 
     // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
     PF_Handle handle = in_data->sequence_data;
-    if (handle != nullptr && !FrameIsEmpty(s)) {
+    if (handle != nullptr) {
         record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
         record.before.Take(*record.locked);
         CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
-        StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
+        // A frame without pixels still counts its step (or restarts), but positions are fractions
+        // of its size: nothing is emitted, moved or drawn in it.
+        if (!FrameIsEmpty(s)) StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
         partDone(EEmitterRenderPart::kSimulation);
-        DrawStarParticles(renderer, settings, work.particles, work.liveCount);
+        if (!FrameIsEmpty(s)) DrawStarParticles(renderer, settings, work.particles, work.liveCount);
         renderer.Flush();
         partDone(EEmitterRenderPart::kDrawing);
         EndParticleStep(*record.locked, work);

@@ -8,6 +8,7 @@
 #include "effects/emitter/emitter_render.h"
 #include "render/source_maps.h"
 #include "geometry/emitter_path.h"
+#include "framework/random.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 #include "tests/emitter/emitter_test_host.h"
@@ -40,6 +41,40 @@ TEST(EmitterRender, EveryRenderIsOneStepAndOnlyAnEarlyTimeRestarts) {
             ASSERT_EQ(h.Render(c.times[i]), PF_Err_NONE);
             EXPECT_EQ(h.Record().stepCounter, c.steps[i]) << "render " << i;
         }
+    }
+}
+
+// A render of a frame without pixels is a step like any other, or a restart at an early time;
+// nothing is emitted or moved in it. Ten steady particles come with each step of a 64 x 48 frame.
+TEST(EmitterRender, AFrameWithoutPixelsStillStepsOrRestarts) {
+    struct CRenderCall {
+        A_long time;
+        bool empty;
+    };
+    struct {
+        std::vector<CRenderCall> renders;
+        int32_t steps, live;
+    } const cases[] = {
+        {{{0, true}}, 1, 0},
+        {{{0, false}, {1, true}}, 2, 10},
+        {{{0, false}, {1, true}, {2, false}}, 3, 20},
+        {{{0, false}, {1, false}, {0, true}}, 1, 0},
+        {{{0, false}, {1, false}, {-3, true}, {4, false}}, 2, 10},
+    };
+    for (const auto& c : cases) {
+        CEmitterHost h;
+        SetSteadyParticles(h);
+        const CFrame input = h.input, output = h.output;
+        for (const CRenderCall& r : c.renders) {
+            h.input = input, h.output = output;
+            if (r.empty) MakeFrame(h.input, 0, 0, false), MakeFrame(h.output, 0, 0, false);
+            ASSERT_EQ(h.Render(r.time), PF_Err_NONE);
+        }
+        const CSequenceData record = h.Record();
+        EXPECT_EQ(record.stepCounter, c.steps) << c.renders.size();
+        EXPECT_EQ(record.liveCount, c.live) << c.renders.size();
+        // A restart in an empty frame seeds the generator and draws nothing from it.
+        if (c.renders.back().empty && c.renders.back().time < 1) { EXPECT_EQ(RandomState(), 0u); }
     }
 }
 

@@ -220,6 +220,11 @@ PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
     out_data->sequence_data = handle;
     if (handle == nullptr) return kSequenceHandleFailure;
     auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (record == nullptr) {
+        in_data->utils->host_dispose_handle(handle);
+        out_data->sequence_data = nullptr;
+        return kSequenceHandleFailure;
+    }
     std::memset(record, 0, sizeof *record);
     record->strips = new (std::nothrow) CPresetStrip[2];
     if (record->strips != nullptr) {
@@ -234,15 +239,18 @@ PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
 PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     PF_Handle handle = in_data->sequence_data;
     if (handle == nullptr) return PF_Err_NONE;
-    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-    platform::PageFree(record->particles);
-    record->particles = nullptr;
-    record->liveCount = record->capacity = record->stepCounter = 0;
-    record->emissionAccumulator = 0;
-    delete[] record->strips;
-    record->strips = nullptr;
-    record->stripCount = 0;
-    in_data->utils->host_unlock_handle(handle);
+    // A record the host cannot lock cannot be read: its particles and strips are lost, the handle
+    // still goes.
+    if (auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle))) {
+        platform::PageFree(record->particles);
+        record->particles = nullptr;
+        record->liveCount = record->capacity = record->stepCounter = 0;
+        record->emissionAccumulator = 0;
+        delete[] record->strips;
+        record->strips = nullptr;
+        record->stripCount = 0;
+        in_data->utils->host_unlock_handle(handle);
+    }
     in_data->utils->host_dispose_handle(handle);
     in_data->sequence_data = nullptr;
     out_data->sequence_data = nullptr;
@@ -267,10 +275,11 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
-    // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
+    // Without a record (after a flatten, before the next set-up), or with one the host cannot
+    // lock, there is nothing to simulate.
     PF_Handle handle = in_data->sequence_data;
-    if (handle != nullptr) {
-        record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (handle != nullptr) record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (record.locked != nullptr) {
         record.before.Take(*record.locked);
         CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
         // A frame without pixels still counts its step (or restarts), but positions are fractions
@@ -303,7 +312,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     if (err != PF_Err_NONE && record.before.Taken()) {
         if (record.locked == nullptr)
             record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));
-        record.before.Restore(*record.locked);
+        if (record.locked != nullptr) record.before.Restore(*record.locked);
     }
     if (record.locked != nullptr) {
         in_data->utils->host_unlock_handle(in_data->sequence_data);

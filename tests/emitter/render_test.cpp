@@ -8,6 +8,7 @@
 #include "effects/emitter/emitter_render.h"
 #include "render/source_maps.h"
 #include "geometry/emitter_path.h"
+#include "framework/preset_strip.h"
 #include "framework/random.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
@@ -293,6 +294,49 @@ TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     int count = -1;
     EXPECT_EQ(EmitterRecordStrips(nullptr, &count), nullptr);
     EXPECT_EQ(count, 0);
+}
+
+// The host answers a lock with null. The set-up then fails as for a missing handle and leaves
+// none; a render simulates and draws nothing and leaves the record as it was; the set-down still
+// disposes of the handle and touches nothing of what it cannot read.
+TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
+    {
+        CEmitterHost h;
+        ASSERT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
+        h.host.FailLock(1);
+        EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETUP), -108);
+        EXPECT_EQ(h.host.in.sequence_data, nullptr);
+        EXPECT_EQ(h.host.HandlesOutstanding(), 0);
+        EXPECT_EQ(h.Render(0), PF_Err_NONE);
+        EXPECT_TRUE(h.OutputEmpty());
+    }
+    {
+        CEmitterHost h;
+        SetSteadyParticles(h);
+        ASSERT_EQ(h.Render(0), PF_Err_NONE);
+        h.host.FailLock(1);
+        EXPECT_EQ(h.Render(1), PF_Err_NONE);
+        EXPECT_TRUE(h.OutputEmpty());
+        EXPECT_EQ(h.Record().stepCounter, 1);
+        EXPECT_EQ(h.Record().liveCount, 10);
+        EXPECT_EQ(h.Render(2), PF_Err_NONE);
+        EXPECT_EQ(h.Record().stepCounter, 2);
+        EXPECT_EQ(h.Record().liveCount, 20);
+    }
+    {
+        CEmitterHost h;
+        SetSteadyParticles(h);
+        ASSERT_EQ(h.Render(0), PF_Err_NONE);
+        const CSequenceData lost = h.Record();
+        h.host.FailLock(1);
+        EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
+        EXPECT_EQ(h.host.in.sequence_data, nullptr);
+        EXPECT_EQ(h.host.HandlesOutstanding(), 0);
+        // What the module could not reach is the test's to free.
+        EXPECT_EQ(platform::PageAllocOutstanding(), 1);
+        platform::PageFree(lost.particles);
+        delete[] lost.strips;
+    }
 }
 
 TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {

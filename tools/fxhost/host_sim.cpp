@@ -233,6 +233,7 @@ void* CHostSim::LockHandle(PF_Handle h) {
         std::fprintf(stderr, "fxhost: lock of an unknown handle\n");
         std::abort();
     }
+    if (s_current->locksBeforeFailure_ > 0 && --s_current->locksBeforeFailure_ == 0) return nullptr;
     // Move the contents to a new block, as a host may between locks.
     std::vector<uint8_t> moved(block->begin(), block->end());
     block->swap(moved);

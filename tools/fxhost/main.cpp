@@ -43,6 +43,7 @@ const char kUsage[] =
     " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--mask FILE]\n"
     "                [--withhold SUITE]... [--downsample N]   (N = 1 to 8: at 1/N resolution)\n"
     "                [--abort-after MS] [--timing]   (cancel each render after MS ms; print render times)\n"
+    "                [--fail-lock N]   (the N-th lock of a handle answers null)\n"
     "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost about MODULE --output DIALOG.pam   (Windows: shows the About dialog, pictures it, closes it)\n"
@@ -57,7 +58,7 @@ struct COptions {
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::pair<std::string, std::string>> pointer;  // ("click" or "hover", "X,Y") in order
     std::vector<std::string> withheld;
-    long time = 0, timeStep = 1, abortAfter = -1;
+    long time = 0, timeStep = 1, abortAfter = -1, failLock = 0;
     int frames = 1, depth = 8, width = 1920, height = 1080, downsample = 1;
     bool quality = true, timing = false;
 };
@@ -114,6 +115,7 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--depth") o.depth = static_cast<int>(ParseLong(value, "--depth"));
         else if (option == "--downsample") o.downsample = static_cast<int>(ParseLong(value, "--downsample"));
         else if (option == "--abort-after") o.abortAfter = ParseMilliseconds(value, "--abort-after");
+        else if (option == "--fail-lock") o.failLock = ParseLong(value, "--fail-lock");
         else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
         else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
         else if (option == "--withhold") o.withheld.push_back(value);
@@ -133,6 +135,7 @@ COptions ParseOptions(int argc, char** argv) {
     if (o.depth != 8 && o.depth != 16) Fail("--depth takes 8 or 16");
     if (o.frames < 1 || o.frames > 100000) Fail("--frames takes 1 to 100000");
     if (o.downsample < 1 || o.downsample > 8) Fail("--downsample takes 1 to 8");
+    if (o.failLock < 0) Fail("--fail-lock takes a count of locks, 1 or more (0: none fails)");
     if (o.width < 1 || o.height < 1 || o.width > 32768 || o.height > 32768) Fail("the layer size is 1 to 32768");
     return o;
 }
@@ -240,6 +243,7 @@ int Render(const CLoadedModule& module, const COptions& o) {
              ", outside the host's 32-bit times");
     host.in.time_step = static_cast<A_long>(o.timeStep);
     host.in.local_time_step = static_cast<A_long>(o.timeStep);
+    host.FailLock(o.failLock);
     SetUp(host, module, o, layerWidth, layerHeight);
     host.SetDownsample(o.downsample, layerWidth, layerHeight);
     host.cancel.afterMs = o.abortAfter;

@@ -237,10 +237,11 @@ void* CHostSim::LockHandle(PF_Handle h) {
     // Move the contents to a new block, as a host may between locks.
     std::vector<uint8_t> moved(block->begin(), block->end());
     block->swap(moved);
+    ++s_current->locksHeld_;
     return block->data();
 }
 
-void CHostSim::UnlockHandle(PF_Handle) {}
+void CHostSim::UnlockHandle(PF_Handle) { --s_current->locksHeld_; }
 
 void CHostSim::DisposeHandle(PF_Handle h) {
     auto* block = reinterpret_cast<std::vector<uint8_t>*>(h);

@@ -57,6 +57,8 @@ public:
 
     // Handles: every lock moves the block, so a pointer kept across commands shows.
     long HandlesOutstanding() const { return static_cast<long>(handles_.size()); }
+    // Locks not yet matched by an unlock.
+    long LocksHeld() const { return locksHeld_; }
     void FailNextHandle() { failNextHandle_ = true; }
     // The `n`-th lock from now on (counted from 1) answers null, as a host short of memory may;
     // 0 never.
@@ -136,6 +138,7 @@ private:
     std::set<std::vector<uint8_t>*> handles_;
     bool failNextHandle_ = false;
     long locksBeforeFailure_ = 0;
+    long locksHeld_ = 0;
     std::vector<PF_ParamDef> params_;
     std::vector<PF_ParamDef*> paramPointers_;  // the guarded copies handed to the module
     int failAddParamAt_ = -1;

@@ -166,16 +166,19 @@ void EndParticleStep(CSequenceData& record, const CParticleStep& work) {
 }
 
 // The particle record as it was before a render stepped it, put back when the host stops that
-// render: the next render goes on from where the last finished one left off.
+// render or memory runs out in it: the next render goes on from where the last finished one left
+// off.
 class CParticleRollback {
 public:
     void Take(const CSequenceData& record) {
-        taken_ = true;
         capacity_ = record.capacity;
         stepCounter_ = record.stepCounter;
         accumulator_ = record.emissionAccumulator;
         const int32_t live = record.particles != nullptr ? record.liveCount : 0;
+        // Taken only once the copy is whole: a copy that cannot be had leaves nothing to put back
+        // over a record not yet stepped.
         particles_.assign(record.particles, record.particles + live);
+        taken_ = true;
     }
     bool Taken() const { return taken_; }
     void Restore(CSequenceData& record) const {
@@ -307,8 +310,8 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     CRenderRecord record;
     const PF_Err err = renderer.RunInterruptible(
         in_data, [&] { DrawEmitterFrame(renderer, record, in_data, params, output, done, context); });
-    // A stopped render steps nothing: the record goes back to what it was, locked as it still is,
-    // or locked again when the stop came after the step.
+    // A stopped render, or one that ran out of memory, steps nothing: the record goes back to what
+    // it was, locked as it still is, or locked again when the stop came after the step.
     if (err != PF_Err_NONE && record.before.Taken()) {
         if (record.locked == nullptr)
             record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));

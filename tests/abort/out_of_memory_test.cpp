@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/abort/effect_runs.h"
+#include "tests/support/failing_new.h"
 
 namespace {
 
@@ -22,32 +21,10 @@ std::atomic<long> g_requests{0};
 std::atomic<long> g_failingRequest{0};  // counted from 1; 0 fails none
 thread_local bool t_inHost = false;
 
-void* Allocate(size_t size) {
-    if (g_counting.load(std::memory_order_relaxed) && !t_inHost &&
-        g_requests.fetch_add(1) + 1 == g_failingRequest.load())
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+bool CountedRequestFails() {
+    return g_counting.load(std::memory_order_relaxed) && !t_inHost &&
+           g_requests.fetch_add(1) + 1 == g_failingRequest.load();
 }
-
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-
-namespace {
 
 // The host's callbacks that allocate, run with the module's requests not counted.
 class CInHost {
@@ -83,6 +60,7 @@ PF_Err CountingEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_Pa
 // Renders at time `time` with the `failing`-th request of operator new failing (0: none); the
 // requests the render made.
 long RenderFailing(CRun& run, A_long time, long failing, PF_Err* err) {
+    g_newFails = CountedRequestFails;
     g_hostLock = run.host.in.utils->host_lock_handle;
     run.host.in.utils->host_lock_handle = LockInHost;
     g_hostAcquireSuite = run.host.in.pica_basicP->AcquireSuite;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tools/fxhost/thread_window.h"
 
 namespace {
 
@@ -41,32 +42,20 @@ BOOL CALLBACK ReadChild(HWND child, LPARAM data) {
 
 DWORD WINAPI WatchBox(LPVOID argument) {
     auto* watch = static_cast<CBoxWatch*>(argument);
-    for (int i = 0; i < 200; ++i) {
-        Sleep(50);
-        HWND box = nullptr;
-        EnumThreadWindows(
-            watch->thread,
-            [](HWND window, LPARAM found) -> BOOL {
-                char caption[32] = "";
-                GetWindowTextA(window, caption, sizeof caption);
-                if (std::strcmp(caption, "Warning") != 0) return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&box));
-        if (box == nullptr) continue;
-        CBoxContents contents;
-        EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&contents));
-        watch->missing.clear();
-        if (!contents.warningIcon) watch->missing += " the warning icon";
-        if (!contents.text) watch->missing += " the text";
-        if (contents.buttons != 1 || !contents.okButton) watch->missing += " one OK button";
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return 0;
+    HWND box = WaitForThreadWindow(watch->thread, "Warning");
+    if (box == nullptr) {
+        // A box that never shows would block for ever.
+        std::printf("warning box: %s\n", watch->missing.c_str());
+        ExitProcess(1);
     }
-    // A box that never shows would block for ever.
-    std::printf("warning box: %s\n", watch->missing.c_str());
-    ExitProcess(1);
+    CBoxContents contents;
+    EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&contents));
+    watch->missing.clear();
+    if (!contents.warningIcon) watch->missing += " the warning icon";
+    if (!contents.text) watch->missing += " the text";
+    if (contents.buttons != 1 || !contents.okButton) watch->missing += " one OK button";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return 0;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #endif
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "tools/fxhost/mask_paths.h"
 #include "tools/fxhost/module_loader.h"
 #include "tools/fxhost/progress_bar.h"
+#include "tools/fxhost/thread_window.h"
 
 namespace {
 
@@ -359,47 +359,33 @@ struct CAboutWatch {
 
 DWORD WINAPI WatchAbout(LPVOID argument) {
     auto* watch = static_cast<CAboutWatch*>(argument);
-    for (int i = 0; i < 200; ++i) {
-        Sleep(50);
-        HWND dialog = nullptr;
-        EnumThreadWindows(
-            watch->thread,
-            [](HWND window, LPARAM found) -> BOOL {
-                char title[32] = "";
-                GetWindowTextA(window, title, sizeof title);
-                if (std::strcmp(title, "About") != 0) return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
-        if (dialog == nullptr) continue;
-        Sleep(300);
-        RECT frame;
-        GetWindowRect(dialog, &frame);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-        CPicture picture;
-        picture.width = width;
-        picture.height = height;
-        for (int p = 0; p < width * height; ++p) {
-            const uint8_t* bgra = static_cast<const uint8_t*>(bits) + 4 * p;
-            picture.rgba.insert(picture.rgba.end(), {bgra[2], bgra[1], bgra[0], 255});
-        }
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        watch->error = WritePicture(watch->output, picture);
-        PostMessageA(dialog, WM_COMMAND, 2, 0);
-        return 0;
+    HWND dialog = WaitForThreadWindow(watch->thread, "About");
+    if (dialog == nullptr) return 0;
+    Sleep(300);
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    CPicture picture;
+    picture.width = width;
+    picture.height = height;
+    for (int p = 0; p < width * height; ++p) {
+        const uint8_t* bgra = static_cast<const uint8_t*>(bits) + 4 * p;
+        picture.rgba.insert(picture.rgba.end(), {bgra[2], bgra[1], bgra[0], 255});
     }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    watch->error = WritePicture(watch->output, picture);
+    PostMessageA(dialog, WM_COMMAND, 2, 0);
     return 0;
 }
 

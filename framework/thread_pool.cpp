@@ -18,7 +18,6 @@ CThreadPool::CThreadPool(int32_t threads) {
             std::lock_guard<std::mutex> lock(mutex_);
             ++workers_;
         }
-        // Workers hold a reference on the module, so it stays loaded until they have left.
         platform::CWorkerThread* thread = platform::StartJoinableWorker(&CThreadPool::WorkerMain, this);
         if (thread == nullptr) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -110,9 +109,8 @@ void CThreadPool::Stop() {
         wake_.notify_all();
         finished_.wait(lock, [&] { return workers_ == 0; });
     }
-    // A worker that has left the pool still runs to the end of its thread, in the module's code
-    // (and drops its reference on the module there): the module may go only once every thread has
-    // ended.
+    // A worker that has left the pool still runs to the end of its thread, in the module's code:
+    // the module may go only once every thread has ended.
     for (int32_t k = 0; k < threadCount_; ++k) platform::JoinWorker(threads_[k]);
     threadCount_ = 0;
 }
@@ -133,9 +131,10 @@ namespace {
 // The module's one pool; created at first use, freed at global set-down.
 CThreadPool* g_modulePool = nullptr;
 
-// At unload without a set-down. Not on Windows: there the workers keep the module loaded until
-// they leave, so this only runs at process exit, when the workers are already gone and waiting
-// for them would never end.
+// At unload without a set-down (dlclose, or the process's end), before the module is unmapped:
+// the workers hold no reference on the module here, so they must be gone before it goes. Not on
+// Windows: there the workers keep the module loaded until they leave, so this only runs at process
+// exit, when the workers are already gone and waiting for them would never end.
 #ifndef _WIN32
 struct CModulePoolUnload {
     ~CModulePoolUnload() { ShutdownModuleThreadPool(); }

@@ -62,15 +62,17 @@ void FreePathArrays(CEmitterPath& path) {
     path.pathVertexCount = 0;
 }
 
-// Copies the checked-out mask path. False (path checked in again) when it has no vertex or
-// the arrays cannot be had; the kind's own shape is used then.
+// Copies the checked-out mask path. False (path checked in again) when it has no vertex, the
+// host refuses one of the path calls or the arrays cannot be had; the kind's own shape is used
+// then, as for a closed path of no segment.
 bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     const PF_ProgPtr ref = in_data->effect_ref;
     A_long count = 0;
     PF_Boolean inverted = 0, open = 0;
-    path.dataSuite->PF_PathNumSegments(ref, path.pathHandle, &count);
-    path.dataSuite->PF_PathIsInverted(ref, path.pathId, &inverted);
-    path.dataSuite->PF_PathIsOpen(ref, path.pathHandle, &open);
+    if (path.dataSuite->PF_PathNumSegments(ref, path.pathHandle, &count) != PF_Err_NONE ||
+        path.dataSuite->PF_PathIsInverted(ref, path.pathId, &inverted) != PF_Err_NONE ||
+        path.dataSuite->PF_PathIsOpen(ref, path.pathHandle, &open) != PF_Err_NONE)
+        return false;
     path.pathInverted = inverted != 0;
     path.pathOpen = open != 0;
     if (!path.pathOpen && count == 1) {
@@ -93,7 +95,10 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     const int o = path.pathOpen ? 1 : 0;
     for (int i = 0; i < count; ++i) {
         PF_PathVertex v{};
-        path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &v);
+        if (path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &v) != PF_Err_NONE) {
+            FreePathArrays(path);
+            return false;
+        }
         if (path.pathInverted) {
             path.pathVertices[(count - i - o) % count] = CPathVertex{v.x, v.y, v.tan_out_x, v.tan_out_y, v.tan_in_x, v.tan_in_y};
         } else {
@@ -272,9 +277,12 @@ void PrepareEmitterPath(CEmitterPath& path, PF_InData* in_data) {
     if (path.pathId != 0) {
         path.querySuite = AcquireSuite<PF_PathQuerySuite1>(in_data, kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
         path.dataSuite = AcquireSuite<PF_PathDataSuite1>(in_data, kPFPathDataSuite, kPFPathDataSuiteVersion1);
-        if (path.querySuite != nullptr && path.dataSuite != nullptr)
+        // A refused checkout hands out nothing to check in.
+        if (path.querySuite != nullptr && path.dataSuite != nullptr &&
             path.querySuite->PF_CheckoutPath(in_data->effect_ref, path.pathId, in_data->current_time,
-                                             in_data->time_step, in_data->time_scale, &path.pathHandle);
+                                             in_data->time_step, in_data->time_scale,
+                                             &path.pathHandle) != PF_Err_NONE)
+            path.pathHandle = nullptr;
     }
     if (path.pathHandle != nullptr) {
         if (CopyMaskPath(in_data, path)) return;

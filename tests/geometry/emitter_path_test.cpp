@@ -23,8 +23,10 @@ bool Finite(const CSample& s) {
 }
 
 // A basic suite that serves the path suites (each may be withheld), counts what is acquired
-// and released, and logs the path calls in order.
+// and released, and logs the path calls in order. One path call may be refused: it answers
+// PF_Err_BAD_CALLBACK_PARAM and writes nothing.
 struct CFakeHost {
+    static inline std::string refuse;
     static inline bool withholdQuery = false;
     static inline bool withholdData = false;
     static inline int acquired = 0;
@@ -48,6 +50,7 @@ struct CFakeHost {
     static PF_Err Checkout(PF_ProgPtr ref, PF_PathID id, A_long time, A_long step, A_u_long scale, PF_PathOutlinePtr* p) {
         calls.push_back("checkout");
         times[0] = time, times[1] = step, times[2] = static_cast<A_long>(scale);
+        if (refuse == "checkout") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathQuerySuite()->PF_CheckoutPath(ref, id, time, step, scale, p);
     }
     static PF_Err Checkin(PF_ProgPtr ref, PF_PathID id, PF_Boolean changed, PF_PathOutlinePtr p) {
@@ -56,17 +59,21 @@ struct CFakeHost {
     }
     static PF_Err IsOpen(PF_ProgPtr ref, PF_PathOutlinePtr p, PF_Boolean* open) {
         calls.push_back("open");
+        if (refuse == "open") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathIsOpen(ref, p, open);
     }
     static PF_Err NumSegments(PF_ProgPtr ref, PF_PathOutlinePtr p, A_long* n) {
         calls.push_back("segments");
+        if (refuse == "segments") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathNumSegments(ref, p, n);
     }
     static PF_Err VertexInfo(PF_ProgPtr ref, PF_PathOutlinePtr p, A_long which, PF_PathVertex* v) {
+        if (refuse == "vertex 1" && which == 1) return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathVertexInfo(ref, p, which, v);
     }
     static PF_Err IsInverted(PF_ProgPtr ref, PF_PathID id, PF_Boolean* inverted) {
         calls.push_back("inverted");
+        if (refuse == "inverted") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathIsInverted(ref, id, inverted);
     }
     static inline const PF_PathQuerySuite1 kQuery = [] {
@@ -95,6 +102,7 @@ protected:
         CFakeHost::withholdQuery = CFakeHost::withholdData = false;
         CFakeHost::acquired = CFakeHost::released = 0;
         CFakeHost::calls.clear();
+        CFakeHost::refuse.clear();
         basic_ = SPBasicSuite{};
         basic_.AcquireSuite = CFakeHost::Acquire;
         basic_.ReleaseSuite = CFakeHost::Release;
@@ -374,24 +382,36 @@ TEST_F(EmitterPath, DegenerateMaskPathsAnswerTheirFirstVertex) {
 }
 
 TEST_F(EmitterPath, WithoutAUsablePathTheControlPointsAreTheCurve) {
-    SetMaskPaths({CMaskPath{1, false, false, {}}});  // a closed path of no segment
+    // A closed path of no segment, an open one of no vertex, and a path usable on its own whose
+    // ends are away from the curve's end (10, 0) whether it is taken as open or as closed.
+    SetMaskPaths({CMaskPath{1, false, false, {}}, CMaskPath{2, true, false, {}},
+                  CMaskPath{3, true, false, {Corner(0, 0), Corner(20, 0), Corner(20, 20)}}});
     path_.controlX[3] = 10;
     struct Row {
         const char* name;
         PF_PathID id;
         bool withholdQuery, withholdData;
+        const char* refuse;
     };
-    const Row rows[] = {{"no segment", 1, false, false},
-                        {"unknown path", 9, false, false},
-                        {"no query suite", 1, true, false},
-                        {"no data suite", 1, false, true}};
+    const Row rows[] = {{"no segment", 1, false, false, ""},
+                        {"open without vertices", 2, false, false, ""},
+                        {"unknown path", 9, false, false, ""},
+                        {"no query suite", 1, true, false, ""},
+                        {"no data suite", 1, false, true, ""},
+                        {"checkout refused", 3, false, false, "checkout"},
+                        {"segment count refused", 3, false, false, "segments"},
+                        {"inversion refused", 3, false, false, "inverted"},
+                        {"openness refused", 3, false, false, "open"},
+                        {"a vertex refused", 3, false, false, "vertex 1"}};
     for (const Row& row : rows) {
         CFakeHost::withholdQuery = row.withholdQuery;
         CFakeHost::withholdData = row.withholdData;
+        CFakeHost::refuse = row.refuse;
         UseMaskPath(row.id);
         EXPECT_EQ(path_.pathHandle, nullptr) << row.name;
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << row.name;
         EXPECT_NEAR(Sample(1).x, 10, 1e-6) << row.name;
+        EXPECT_NEAR(Sample(1).y, 0, 1e-6) << row.name;
         ReleaseEmitterPath(path_, &inData_);
         EXPECT_EQ(CFakeHost::acquired, CFakeHost::released) << row.name;
     }

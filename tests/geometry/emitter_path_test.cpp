@@ -451,3 +451,44 @@ TEST_F(EmitterPath, FailedPathArraysFallBackToTheCurve) {
         ReleaseEmitterPath(path_, &inData_);
     }
 }
+
+// The search for the segment that holds t answers what the walk from the start answers, bit for
+// bit: at every segment end and the floats beside it, between them, at the path's ends and for a
+// t no end reaches (NaN), on paths with segments of no length and with shares beyond float.
+TEST_F(EmitterPath, TheSegmentSearchMatchesTheWalk) {
+    std::vector<PF_PathVertex> circle;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = i * 0.0062831853, x = 500 + 300 * std::cos(a), y = 400 + 300 * std::sin(a);
+        circle.push_back(Corner(x, y));
+        if (i % 7 == 0) circle.push_back(Corner(x, y));  // a segment of no length
+    }
+    // Lengths of no float (their shares NaN) after two short segments.
+    const std::vector<PF_PathVertex> huge = {Corner(0, 0), Corner(1, 0), Corner(2, 0), Corner(3e38, 0),
+                                             Corner(-3e38, 0), Corner(1e39, 5), Corner(4, 4)};
+    SetMaskPaths({CMaskPath{1, false, false, circle}, CMaskPath{2, true, false, circle},
+                  CMaskPath{3, true, false, huge}, CMaskPath{4, false, true, huge}});
+    const auto same = [](const CMaskSegmentAt& a, const CMaskSegmentAt& b) {
+        return a.segment == b.segment && std::memcmp(&a.start, &b.start, sizeof a.start) == 0;
+    };
+    for (PF_PathID id : {1, 2, 3, 4}) {
+        UseMaskPath(id);
+        ASSERT_NE(path_.pathHandle, nullptr) << id;
+        std::vector<float> ts = {0.5f, std::nextafter(0.0f, 1.0f), std::nextafter(1.0f, 0.0f), std::nanf("")};
+        for (int i = 0; i < path_.pathVertexCount; ++i) {
+            const float end = path_.fractionEnds[i];
+            ts.insert(ts.end(), {end, std::nextafter(end, 0.0f), std::nextafter(end, 2.0f)});
+        }
+        for (int k = 1; k < 5000; ++k) ts.push_back(static_cast<float>(k) / 5000);
+        int checked = 0;
+        for (float t : ts) {
+            if (!(t > 0 && t < 1) && !std::isnan(t)) continue;
+            const CMaskSegmentAt found = FindMaskSegment(path_, t), walked = FindMaskSegmentByWalk(path_, t);
+            EXPECT_TRUE(same(found, walked)) << "path " << id << ", t " << t << ": segment " << found.segment
+                                             << " from " << found.start << ", walked " << walked.segment << " from "
+                                             << walked.start;
+            ++checked;
+        }
+        EXPECT_GT(checked, 5000) << id;
+        ReleaseEmitterPath(path_, &inData_);
+    }
+}

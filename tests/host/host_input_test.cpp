@@ -122,7 +122,8 @@ TEST(HostUtilityTable, WithoutItTheCommandsThatNeedItAreRefused) {
         bool untouched = false;
         EXPECT_EQ(s.Render(&untouched), PF_Err_INTERNAL_STRUCT_DAMAGED) << file;
         EXPECT_TRUE(untouched) << file;
-        for (PF_Cmd cmd : {PF_Cmd_SEQUENCE_SETUP, PF_Cmd_SEQUENCE_RESETUP, PF_Cmd_SEQUENCE_FLATTEN, PF_Cmd_SEQUENCE_SETDOWN})
+        for (PF_Cmd cmd :
+             {PF_Cmd_SEQUENCE_SETUP, PF_Cmd_SEQUENCE_RESETUP, PF_Cmd_SEQUENCE_FLATTEN, PF_Cmd_SEQUENCE_SETDOWN})
             EXPECT_EQ(s.host.Call(s.entry, cmd), PF_Err_INTERNAL_STRUCT_DAMAGED) << file << ", command " << cmd;
         EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_UPDATE_PARAMS_UI), PF_Err_NONE) << file;
         PF_EventExtra event;

@@ -115,13 +115,18 @@ void CThreadPool::Stop() {
     threadCount_ = 0;
 }
 
+bool ParseThreadCount(const char* text, int32_t* count) {
+    int32_t value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [rest, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || rest != end || value < 1 || value > kMaxPoolThreads) return false;
+    *count = value;
+    return true;
+}
+
 int32_t ConfiguredThreadCount() {
-    if (const char* text = std::getenv("FX_THREADS")) {
-        int32_t value = 0;
-        const char* end = text + std::strlen(text);
-        const auto [rest, error] = std::from_chars(text, end, value);
-        if (error == std::errc() && rest == end && value >= 1 && value <= kMaxPoolThreads) return value;
-    }
+    int32_t count = 0;
+    if (const char* text = std::getenv("FX_THREADS"); text != nullptr && ParseThreadCount(text, &count)) return count;
     const unsigned hardware = std::thread::hardware_concurrency();
     return std::clamp(static_cast<int32_t>(hardware == 0 ? 1 : std::min(hardware, 1024u)), 1, kMaxPoolThreads);
 }

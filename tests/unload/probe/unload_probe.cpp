@@ -1,6 +1,7 @@
 // unload_probe MODULE CYCLES: each cycle loads the module as the host does, sets an instance up,
-// renders one frame and unloads the module without global set-down, as a host may on its way out;
-// then the process ends. Its exit status is the test: 0 when the module ended cleanly.
+// renders one frame, ends the instance and unloads the module without global set-down, as a host
+// may on its way out; then the process ends. Its exit status is the test: 0 when the module ended
+// cleanly.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,7 @@ int Cycle(const std::string& path) {
         std::fprintf(stderr, "unload_probe: render failed with %d\n", err);
         return 1;
     }
+    host.Call(module.Entry(), PF_Cmd_SEQUENCE_SETDOWN);
     return 0;
 }
 

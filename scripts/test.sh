@@ -31,10 +31,11 @@ cmake --preset linux-asan >/dev/null
 cmake --build build/linux-asan -j "$jobs"
 ctest --test-dir build/linux-asan --output-on-failure -j "$jobs"
 
-echo "== ThreadSanitizer: the worker pool, the row bands, every module at every thread count, cancelled renders"
+echo "== ThreadSanitizer: the worker pool, the row bands, every module at every thread count, cancelled renders,"
+echo "   unloads without global set-down"
 cmake --preset linux-tsan >/dev/null
-cmake --build build/linux-tsan -j "$jobs" --target framework_tests render_tests bands_tests abort_tests
-ctest --test-dir build/linux-tsan --output-on-failure -j "$jobs" -R '^(framework|render|bands|abort)$'
+cmake --build build/linux-tsan -j "$jobs" --target framework_tests render_tests bands_tests abort_tests unload_tests
+ctest --test-dir build/linux-tsan --output-on-failure -j "$jobs" -R '^(framework|render|bands|abort|unload)$'
 
 echo "== Windows cross build under Wine"
 cmake --preset windows >/dev/null

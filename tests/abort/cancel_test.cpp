@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/abort/effect_runs.h"
+#include "tools/fxhost/mask_paths.h"
 
 namespace {
 
@@ -89,6 +90,46 @@ TEST(Cancel, AHostThatNeverCancelsGetsTheSamePictures) {
             EXPECT_LE(run.host.LastProgress(), picture.height) << what;
             EXPECT_EQ(run.host.CallbacksOffThread(), 0) << what;
         }
+}
+
+// The host's path data suite, counting the vertices the module reads.
+struct CCountingPathData {
+    static inline long vertexCalls = 0;
+    static PF_Err VertexInfo(PF_ProgPtr ref, PF_PathOutlinePtr path, A_long which, PF_PathVertex* vertex) {
+        ++vertexCalls;
+        return MaskPathDataSuite()->PF_PathVertexInfo(ref, path, which, vertex);
+    }
+    static inline const PF_PathDataSuite1 kSuite = [] {
+        PF_PathDataSuite1 suite = *MaskPathDataSuite();
+        suite.PF_PathVertexInfo = VertexInfo;
+        return suite;
+    }();
+};
+
+// A mask of a hundred thousand vertices takes a while to read from the host: a host that cancels
+// at its first abort call sees the emitters stop reading it, and nothing is left behind.
+TEST(Cancel, ALongMaskPathIsLeftOnceTheHostCancels) {
+    constexpr long kVertices = 100000;
+    CMaskPath mask{1, false, false, {}};
+    for (long i = 0; i < kVertices; ++i) {
+        const double x = 60 + 200.0 * static_cast<double>(i) / kVertices, y = 40 + static_cast<double>(i % 2) * 100;
+        mask.vertices.push_back(PF_PathVertex{x, y, x, y, x, y});
+    }
+    const CPicture picture = Sample();
+    for (const CEffect* effect : {&kEffects[0], &kEffects[1]}) {
+        CRun run(*effect, "1", picture, false);
+        ASSERT_EQ(run.Render(0), PF_Err_NONE) << effect->name;  // what the instance keeps is in place
+        SetMaskPaths({mask});
+        run.host.AddSuite(kPFPathDataSuite, kPFPathDataSuiteVersion1, &CCountingPathData::kSuite);
+        run.host.cancel = {-1, 1};
+        CCountingPathData::vertexCalls = 0;
+        const CCounts before = Counts(run.host);
+        EXPECT_EQ(run.Render(1), PF_Interrupt_CANCEL) << effect->name;
+        EXPECT_LT(CCountingPathData::vertexCalls, kVertices / 100) << effect->name;
+        EXPECT_EQ(run.host.AbortCalls(), 1) << effect->name;
+        EXPECT_EQ(Counts(run.host), before) << effect->name;
+        EXPECT_EQ(MaskPathsCheckedOut(), 0) << effect->name;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "effects/rays/identity.h"
 #include "framework/module.h"
 #include "framework/texture.h"
+#include "framework/thread_pool.h"
 #include "platform/resources.h"
 #include "tools/fxhost/abi_walk.h"
 #include "tools/fxhost/downsample.h"
@@ -31,6 +32,7 @@
 #include "tools/fxhost/module_loader.h"
 #include "tools/fxhost/progress_bar.h"
 #include "tools/fxhost/thread_window.h"
+#include "tools/fxhost/text_lines.h"
 
 namespace {
 
@@ -71,21 +73,16 @@ constexpr int kCancelledStatus = 3;
     std::exit(1);
 }
 
-// A whole number as the host's records hold them: 32 bits.
-long ParseLong(const std::string& text, const char* option) {
+// A whole number as the host's records hold them: 32 bits, or the part of them the option takes.
+long ParseLong(const std::string& text, const char* option, long lowest = INT32_MIN, long highest = INT32_MAX) {
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0') Fail(std::string(option) + " takes a whole number, not \"" + text + "\"");
-    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        Fail(std::string(option) + " takes a whole number from -2147483648 to 2147483647, not " + text);
+    if (errno == ERANGE || v < lowest || v > highest)
+        Fail(std::string(option) + " takes a whole number from " + std::to_string(lowest) + " to " +
+             std::to_string(highest) + ", not " + text);
     return static_cast<long>(v);
-}
-
-long ParseMilliseconds(const std::string& text, const char* option) {
-    const long ms = ParseLong(text, option);
-    if (ms < 0) Fail(std::string(option) + " takes a number of milliseconds, 0 or more");
-    return ms;
 }
 
 COptions ParseOptions(int argc, char** argv) {
@@ -114,7 +111,7 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
         else if (option == "--depth") o.depth = static_cast<int>(ParseLong(value, "--depth"));
         else if (option == "--downsample") o.downsample = static_cast<int>(ParseLong(value, "--downsample"));
-        else if (option == "--abort-after") o.abortAfter = ParseMilliseconds(value, "--abort-after");
+        else if (option == "--abort-after") o.abortAfter = ParseLong(value, "--abort-after", 0);
         else if (option == "--fail-lock") o.failLock = ParseLong(value, "--fail-lock");
         else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
         else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
@@ -151,8 +148,10 @@ const CModuleIdentity* IdentityByMatchName(const std::string& matchName) {
 // Global set-up, parameter set-up and the defaults and values the user gave.
 void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int width, int height) {
     const CInstanceSettings settings{o.preset, o.mask, o.sets, o.withheld};
-    const std::string error = SetUpInstance(host, module.Entry(), settings, width, height);
+    std::vector<std::string> warnings;
+    const std::string error = SetUpInstance(host, module.Entry(), settings, width, height, &warnings);
     if (!error.empty()) Fail(error);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "fxhost: warning: %s\n", warning.c_str());
     // The host hands out no path for a mask the layer lacks; the effect then falls back on its own.
     for (const PF_ParamDef& def : host.Params())
         if (def.param_type == PF_Param_PATH && def.u.path_d.path_id != 0 && !HasMaskPath(def.u.path_d.path_id))
@@ -436,6 +435,17 @@ int Textures(const CLoadedModule& module) {
     return 0;
 }
 
+// The modules read FX_THREADS themselves and, silent as a module must be, use every hardware
+// thread when it names no count: the host says so.
+void WarnOfThreadSetting() {
+    const char* text = std::getenv("FX_THREADS");
+    int32_t count = 0;
+    if (text == nullptr || ParseThreadCount(text, &count)) return;
+    std::fprintf(stderr,
+                 "fxhost: warning: FX_THREADS=%s is not a thread count from 1 to %d; the modules use all %d threads\n",
+                 QuotedPrefix(text).c_str(), kMaxPoolThreads, ConfiguredThreadCount());
+}
+
 }  // namespace
 
 static int Run(int argc, char** argv) {
@@ -447,6 +457,7 @@ static int Run(int argc, char** argv) {
         return 0;
     }
     const COptions o = ParseOptions(argc, argv);
+    WarnOfThreadSetting();
     CLoadedModule module;
     const std::string error = module.Load(o.module);
     if (!error.empty()) Fail(error);

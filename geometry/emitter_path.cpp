@@ -62,6 +62,19 @@ void FreePathArrays(CEmitterPath& path) {
     path.pathVertexCount = 0;
 }
 
+// The share of the full layer that a render's frame has along one axis: the host gives mask
+// vertices in pixels of the full layer, point values already in pixels of the frame. A factor
+// the host cannot mean (no denominator, not positive) is taken as full resolution.
+double FrameScale(const PF_RationalScale& downsample) {
+    if (downsample.den == 0 || downsample.num <= 0) return 1.0;
+    return static_cast<double>(downsample.num) / static_cast<double>(downsample.den);
+}
+
+void ScaleToFrame(PF_PathVertex& v, double sx, double sy) {
+    v.x *= sx, v.tan_in_x *= sx, v.tan_out_x *= sx;
+    v.y *= sy, v.tan_in_y *= sy, v.tan_out_y *= sy;
+}
+
 // Copies the checked-out mask path. False (path checked in again) when it has no vertex or
 // the arrays cannot be had; the kind's own shape is used then.
 bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
@@ -91,9 +104,11 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     path.totalLength = 0;
 
     const int o = path.pathOpen ? 1 : 0;
+    const double sx = FrameScale(in_data->downsample_x), sy = FrameScale(in_data->downsample_y);
     for (int i = 0; i < count; ++i) {
         PF_PathVertex v{};
         path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &v);
+        ScaleToFrame(v, sx, sy);
         if (path.pathInverted) {
             path.pathVertices[(count - i - o) % count] = CPathVertex{v.x, v.y, v.tan_out_x, v.tan_out_y, v.tan_in_x, v.tan_in_y};
         } else {

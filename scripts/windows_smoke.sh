@@ -102,5 +102,10 @@ face = pixels.count((232, 232, 232))
 link = pixels.count((0, 0, 255))
 sys.exit(0 if face > 10000 and link > 20 else 1)
 PY
+# The platform's warning box ("Low memory!") on the same display: its caption, the warning icon
+# and one OK button, which closes it.
+box=$(WINEPREFIX=$about_prefix xvfb-run -a -s "-screen 0 1024x768x24" \
+  wine build/windows/tests/wine/warning_box_test.exe 2>/dev/null | tr -d '\r') \
+  && result ok || result fail "$box"
 echo "windows smoke: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

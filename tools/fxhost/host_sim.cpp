@@ -256,13 +256,15 @@ void* CHostSim::LockHandle(PF_Handle h) {
         std::fprintf(stderr, "fxhost: lock of an unknown handle\n");
         std::abort();
     }
+    if (s_current->locksBeforeFailure_ > 0 && --s_current->locksBeforeFailure_ == 0) return nullptr;
     // Move the contents to a new block, as a host may between locks.
     std::vector<uint8_t> moved(block->begin(), block->end());
     block->swap(moved);
+    ++s_current->locksHeld_;
     return block->data();
 }
 
-void CHostSim::UnlockHandle(PF_Handle) {}
+void CHostSim::UnlockHandle(PF_Handle) { --s_current->locksHeld_; }
 
 void CHostSim::DisposeHandle(PF_Handle h) {
     auto* block = reinterpret_cast<std::vector<uint8_t>*>(h);

@@ -60,7 +60,12 @@ public:
 
     // Handles: every lock moves the block, so a pointer kept across commands shows.
     long HandlesOutstanding() const { return static_cast<long>(handles_.size()); }
+    // Locks not yet matched by an unlock.
+    long LocksHeld() const { return locksHeld_; }
     void FailNextHandle() { failNextHandle_ = true; }
+    // The `n`-th lock from now on (counted from 1) answers null, as a host short of memory may;
+    // 0 never.
+    void FailLock(long n) { locksBeforeFailure_ = n; }
 
     // The user's cancel, as the abort and progress callbacks answer it (PF_Interrupt_CANCEL):
     // once `afterMs` milliseconds of the render command in progress have passed, or from the
@@ -136,6 +141,8 @@ private:
     long suitesHeld_ = 0;
     std::set<std::vector<uint8_t>*> handles_;
     bool failNextHandle_ = false;
+    long locksBeforeFailure_ = 0;
+    long locksHeld_ = 0;
     std::vector<PF_ParamDef> params_;
     std::vector<PF_ParamDef*> paramPointers_;  // the guarded copies handed to the module
     int failAddParamAt_ = -1;

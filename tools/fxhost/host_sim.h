@@ -5,7 +5,10 @@
 // Every record handed to a module (the input and output records, each parameter definition, the
 // layers, the extra record of a command, the callback tables, the event window) lies in its own
 // block followed by guard bytes; they are checked after every command, and a module that wrote
-// past the end of a record stops the host with a message that names it.
+// past the end of a record stops the host with a message that names it. So does a module that
+// changed a field of the input record or of a definition as handed over, naming the field: a
+// module writes its output record and the output layer, and of a definition only its value and
+// change flags, at an event or a changed parameter.
 #pragma once
 
 #include <atomic>
@@ -122,6 +125,7 @@ private:
     void TakeParamsBack();
     void ReadOutData(PF_Cmd cmd);
     void CheckGuards(PF_Cmd cmd) const;
+    void CheckHostFields(PF_Cmd cmd, const PF_InData& handedIn) const;
 
     TCGuardedRecord<PF_UtilCallbacks> utils_;
     TCGuardedRecord<SPBasicSuite> basic_;

@@ -37,7 +37,13 @@ V* BuildMap(const CGlintFrame& s, void (*fill8)(const CGlintFrame&, int32_t, int
     auto* map = static_cast<V*>(platform::PageAlloc(pixels * sizeof(V)));
     if (map == nullptr) return nullptr;
     const auto fill = s.deep ? fill16 : fill8;
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+    try {
+        ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+    } catch (...) {
+        // Memory for the bands ran out: the map goes, and so does the render.
+        platform::PageFree(map);
+        throw;
+    }
     return map;
 }
 

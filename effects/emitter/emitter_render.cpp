@@ -166,16 +166,19 @@ void EndParticleStep(CSequenceData& record, const CParticleStep& work) {
 }
 
 // The particle record as it was before a render stepped it, put back when the host stops that
-// render: the next render goes on from where the last finished one left off.
+// render or memory runs out in it: the next render goes on from where the last finished one left
+// off.
 class CParticleRollback {
 public:
     void Take(const CSequenceData& record) {
-        taken_ = true;
         capacity_ = record.capacity;
         stepCounter_ = record.stepCounter;
         accumulator_ = record.emissionAccumulator;
         const int32_t live = record.particles != nullptr ? record.liveCount : 0;
+        // Taken only once the copy is whole: a copy that cannot be had leaves nothing to put back
+        // over a record not yet stepped.
         particles_.assign(record.particles, record.particles + live);
+        taken_ = true;
     }
     bool Taken() const { return taken_; }
     void Restore(CSequenceData& record) const {
@@ -262,18 +265,20 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, const CEm
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
-    // Without a record (after a flatten, before the next set-up, or a handle that cannot be
-    // locked) there is nothing to simulate.
+    // Without a record (after a flatten, before the next set-up), or with one the host cannot
+    // lock, there is nothing to simulate.
     PF_InData* in_data = in.in_data;
     PF_Handle handle = in_data->sequence_data;
-    if (handle == nullptr || FrameIsEmpty(in.frame)) return;
-    record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (handle != nullptr) record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
     if (record.locked == nullptr) return;
     record.before.Take(*record.locked);
     CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
-    StepStarParticles(in.frame, settings, work, emitter.Path(), emitter.BrightnessMap());
+    // A frame without pixels still counts its step (or restarts), but positions are fractions of
+    // its size: nothing is emitted, moved or drawn in it.
+    const bool drawable = !FrameIsEmpty(in.frame);
+    if (drawable) StepStarParticles(in.frame, settings, work, emitter.Path(), emitter.BrightnessMap());
     partDone(EEmitterRenderPart::kSimulation);
-    DrawStarParticles(renderer, settings, work.particles, work.liveCount);
+    if (drawable) DrawStarParticles(renderer, settings, work.particles, work.liveCount);
     renderer.Flush();
     partDone(EEmitterRenderPart::kDrawing);
     EndParticleStep(*record.locked, work);
@@ -294,8 +299,8 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
         [&](CGlintRenderer& renderer, const CEmitterFrameSettings& frame, const CFrameInput& in) {
             DrawEmitterFrame(renderer, record, frame, in, partDone);
         });
-    // A stopped render steps nothing: the record goes back to what it was, locked as it still is,
-    // or locked again when the stop came after the step.
+    // A stopped render, or one that ran out of memory, steps nothing: the record goes back to what
+    // it was, locked as it still is, or locked again when the stop came after the step.
     if (err != PF_Err_NONE && record.before.Taken()) {
         if (record.locked == nullptr)
             record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));

@@ -1,9 +1,11 @@
 #include "render/render_state.h"
-#include "render/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "framework/preset_library.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -57,6 +59,22 @@ TEST_F(RenderStateTest, SixteenBitFrameClearsEveryByteAndHalvesTheStrides) {
     // Pixel (2, 1) starts at channel 2 x 4 + 1 x 16 = 24 of the 16-bit view.
     EXPECT_EQ(reinterpret_cast<uint8_t*>(s.frame.outPixels16 + 24), out.bytes.data() + 48);
     EXPECT_EQ(s.frame.inPixels16, reinterpret_cast<uint16_t*>(in.bytes.data()));
+}
+
+TEST(ModuleRenderer, TheFrameSetUpKeepsTheLayerSizeThatPresetPointsScaleBy) {
+    ResetRenderState();
+    CWorld out(3, 2, 12, false, 0);
+    PF_InData inData{};
+    inData.width = 6;
+    ModuleRenderer().SetupFrame(&inData, &out.layer, &out.layer);
+    EXPECT_EQ(ModuleLayerSize().width, 3);
+    EXPECT_EQ(ModuleLayerSize().height, 2);
+    // A world that cannot be drawn is a frame of no size.
+    CWorld narrow(4, 2, 8, false, 0);
+    ModuleRenderer().SetupFrame(&inData, &narrow.layer, &narrow.layer);
+    EXPECT_EQ(ModuleLayerSize().width, 0);
+    ResetRenderState();
+    EXPECT_EQ(ModuleLayerSize().height, 0);
 }
 
 TEST(ModuleRenderer, TheModuleRowDecidesThePolygonSettings) {

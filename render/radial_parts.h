@@ -8,6 +8,7 @@
 
 #include "framework/numeric.h"
 #include "render/paint.h"
+#include "render/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/render_math.h"
@@ -212,6 +213,78 @@ inline CStarGrid StarGrid(const CRenderTarget& t, const CStarShape& star) {
     for (int32_t k = 0; k < g.firstRow; ++k) g.vFirst += g.step;
     return g;
 }
+
+// Half the width, in units of the star's size, of the columns of row offset v whose pixels may
+// lie inside the unit circle of the rotated offsets (outside it the star gives no light). The
+// margin far exceeds the rounding of the rotation, so no pixel inside is left out; infinite when
+// the rotation does not keep lengths within reason.
+inline double StarRowHalfWidth(float c, float sn, float v) {
+    const double k = static_cast<double>(c) * c + static_cast<double>(sn) * sn;
+    if (!(k > 0.5)) return HUGE_VAL;
+    const double w = 1.002 / k - static_cast<double>(v) * v;
+    return w > 0.0 ? std::sqrt(w) : -1.0;
+}
+
+// The star's columns whose pixel lies in the frame (u reaches the first by the same additions):
+// per column its offset u, the offset in pixels and the pixel column. The buffers have room for
+// a group of lanes past the last column.
+class CStarColumns {
+public:
+    static constexpr size_t kPadding = 8;
+
+    CStarColumns(const CRenderTarget& t, const CStarShape& star) : CStarColumns(star, ClippedGrid(t, star)) {}
+    const CStarGrid& Grid() const { return grid_; }
+    size_t Count() const { return count_; }
+    const float* U() { return us_.Data(); }
+    const float* OffsetX() { return xrs_.Data(); }
+    const int32_t* PixelX() { return pxs_.Data(); }
+    // Columns [first, end) of row offset v that may lie inside the star's circle.
+    bool RowRun(float v, size_t& first, size_t& end) {
+        const double half = StarRowHalfWidth(star_.cosAngle, star_.sinAngle, v);
+        if (half < 0.0) return false;
+        first = 0;
+        end = count_;
+        while (first < end && static_cast<double>(us_[first]) < -half) ++first;
+        while (end > first && static_cast<double>(us_[end - 1]) > half) --end;
+        return true;
+    }
+
+private:
+    static int32_t Column(const CStarShape& star, int32_t n) {
+        return TruncToInt(static_cast<float>(n) + star.centerX - star.size);
+    }
+    static CStarGrid ClippedGrid(const CRenderTarget& t, const CStarShape& star) {
+        CStarGrid grid = StarGrid(t, star);
+        const int32_t clippedFirst = grid.firstColumn;
+        FrameColumns(t.width, grid.firstColumn, grid.lastColumn, [&star](int32_t n) { return Column(star, n); });
+        for (int32_t n = clippedFirst; n < grid.firstColumn; ++n) grid.uFirst += grid.step;
+        return grid;
+    }
+    static size_t ColumnCount(const CStarGrid& g) {
+        return g.firstColumn > g.lastColumn ? 0 : static_cast<size_t>(g.lastColumn - g.firstColumn) + 1;
+    }
+    CStarColumns(const CStarShape& star, const CStarGrid& grid)
+        : star_(star), grid_(grid), count_(ColumnCount(grid)), us_(count_ + kPadding), xrs_(count_ + kPadding),
+          pxs_(count_ + kPadding) {
+        const float twoSize = 2.0f * star.size;
+        float u = grid.uFirst;
+        for (size_t j = 0; j < count_; ++j, u += grid.step) {
+            us_[j] = u;
+            xrs_[j] = twoSize * u;
+            pxs_[j] = Column(star, grid.firstColumn + static_cast<int32_t>(j));
+        }
+        for (size_t j = count_; j < count_ + kPadding; ++j) {
+            us_[j] = xrs_[j] = 0.0f;
+            pxs_[j] = 0;
+        }
+    }
+
+    const CStarShape& star_;
+    CStarGrid grid_;
+    size_t count_;
+    TCColumnBuffer<float> us_, xrs_;
+    TCColumnBuffer<int32_t> pxs_;
+};
 
 // ---- halo ring ---------------------------------------------------------------------------------
 

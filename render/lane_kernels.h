@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "render/lanes.h"
+#include "render/polygon_lanes.h"
 #include "render/radial_lanes.h"
 #include "render/raster_lanes.h"
 
@@ -41,6 +42,7 @@ constexpr CLaneKernels kLaneKernels = {
     AtDepth<CGlowDiskShape, GlowDiskLoopLanes<uint8_t>, GlowDiskLoopLanes<uint16_t>>,
     AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
     AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
+    AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
     ConvertTriples<HlsToColorLanes>,
     ConvertTriples<ColorToHlsLanes>,
 };

@@ -14,9 +14,12 @@
 // (all local to this file) are built for AVX2.
 #include <immintrin.h>
 
+#include <vector>
+
 #include "render/pixel_plot.h"
 #include "render/pixel_span.h"
 #include "render/pixel_writer.h"
+#include "render/polygon_parts.h"
 #include "render/radial_parts.h"
 #include "render/render_math.h"
 

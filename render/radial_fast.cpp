@@ -33,26 +33,16 @@ void GlowDiskLoopFast(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& d
 
     const CSpectralTerms spectral = SpectralTerms(p);
     const float radius = static_cast<float>(disk.radius);
-    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
-    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
-    auto column = [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); };
-    FrameColumns(t.width, span.firstColumn, span.lastColumn, column);
-    if (span.firstColumn > span.lastColumn) return;
-
-    // Per column: its pixel column and its offset from the centre, and that squared.
-    const size_t count = static_cast<size_t>(span.lastColumn - span.firstColumn) + 1;
-    TCColumnBuffer<int32_t> px(count);
-    TCColumnBuffer<float> dxs(count), dxxs(count);
-    for (size_t k = 0; k < count; ++k) {
-        const int32_t j = span.firstColumn + static_cast<int32_t>(k);
-        px[k] = column(j);
-        dxs[k] = static_cast<float>(j) - fx;
-        dxxs[k] = dxs[k] * dxs[k];
-    }
+    CSquareColumns columns(t, centerX, centerY, disk.radius);
+    const size_t count = columns.Count();
+    if (count == 0) return;
+    const CSquareSpan& span = columns.Span();
+    const float fx = columns.Fx(), fy = columns.Fy();
+    const float* dxs = columns.Dx();
+    const float* dxxs = columns.DxSquared();
 
     const bool spectralColor = profile == EGlowProfile::kSpectral;
-    TCColumnLight<T> light(t, p, px.Data(), count, spectralColor || p.hueShiftOn);
+    TCColumnLight<T> light(t, p, columns.PixelX(), count, spectralColor || p.hueShiftOn);
     CHlsCache hls;
     CBaseHlsCache base;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {

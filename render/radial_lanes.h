@@ -197,24 +197,6 @@ FX_LANE_INLINE CDiskShadeLanes DiskShadeLanes(EGlowProfile profile, const CSpect
     return shade;
 }
 
-// Per column of a disk or a ring: its pixel column and its offset from the centre, and that
-// squared; room for a group of lanes past the last.
-struct CSquareColumns {
-    CSquareColumns(const CSquareSpan& span, float centerX, float fx)
-        : count(static_cast<size_t>(span.lastColumn - span.firstColumn) + 1), px(count + kLanes),
-          dxs(count + kLanes), dxxs(count + kLanes) {
-        for (size_t k = 0; k < count + kLanes; ++k) {
-            const int32_t j = span.firstColumn + static_cast<int32_t>(std::min(k, count - 1));
-            px[k] = TruncToInt(static_cast<float>(j) + centerX);
-            dxs[k] = static_cast<float>(j) - fx;
-            dxxs[k] = dxs[k] * dxs[k];
-        }
-    }
-    size_t count;
-    TCColumnBuffer<int32_t> px;
-    TCColumnBuffer<float> dxs, dxxs;
-};
-
 template <typename T>
 void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk) {
     const float centerX = disk.centerX, centerY = disk.centerY;
@@ -228,17 +210,14 @@ void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& 
 
     const CSpectralTerms spectral = SpectralTerms(p);
     const float radius = static_cast<float>(disk.radius);
-    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
-    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
-    FrameColumns(t.width, span.firstColumn, span.lastColumn,
-                 [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); });
-    if (span.firstColumn > span.lastColumn) return;
-    CSquareColumns columns(span, centerX, fx);
+    CSquareColumns columns(t, centerX, centerY, disk.radius);
+    if (columns.Count() == 0) return;
+    const CSquareSpan& span = columns.Span();
+    const float fx = columns.Fx(), fy = columns.Fy();
 
     const bool spectralColor = profile == EGlowProfile::kSpectral;
     const bool shifted = spectralColor ? p.hueShift != 0.0f : p.hueShiftOn != 0;
-    TCLaneLight<T> light(t, p, columns.px.Data(), columns.count, spectralColor || p.hueShiftOn);
+    TCLaneLight<T> light(t, p, columns.PixelX(), columns.Count(), spectralColor || p.hueShiftOn);
     float* lightData = light.LightData();
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
         int32_t first = span.firstColumn, last = span.lastColumn;
@@ -249,7 +228,7 @@ void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& 
         const size_t k0 = static_cast<size_t>(first - span.firstColumn);
         const size_t end = k0 + static_cast<size_t>(last - first) + 1;
         for (size_t k = k0; k < end; k += kLanes) {
-            const CLaneF d = Sqrt(Load(columns.dxxs.Data() + k) + dyy);
+            const CLaneF d = Sqrt(Load(columns.DxSquared() + k) + dyy);
             const CDiskShadeLanes shade = DiskShadeLanes(profile, spectral, d / Splat(radius), r, g, b);
             const CLaneF q = shade.q;
             const CLaneF weight = ClampUnit((Splat(1.0f) - q) * Splat(p.opacity));
@@ -265,7 +244,7 @@ void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& 
             if (modulation != EModulation::kNone) {
                 h = EachLane(lit, h, [&](int lane) {
                     const size_t column = k + static_cast<size_t>(lane);
-                    const float theta = PixelDirection(columns.dxs[column], dy, d[lane]);
+                    const float theta = PixelDirection(columns.Dx()[column], dy, d[lane]);
                     const int32_t j = span.firstColumn + static_cast<int32_t>(column);
                     return ModulationValue(p, modulation, d[lane], theta, static_cast<float>(j),
                                            static_cast<float>(i));
@@ -349,13 +328,10 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
     if (t.Out<T>() == nullptr) return;
     if (mix != 0.0f) p.modType = EModulation::kTwistedRays;
     const float radius = static_cast<float>(ring.radius);
-    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
-    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    CSquareSpan span = BandSquare(t, centerX, centerY, ring.radius);
-    FrameColumns(t.width, span.firstColumn, span.lastColumn,
-                 [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); });
-    if (span.firstColumn > span.lastColumn) return;
-    CSquareColumns columns(span, centerX, fx);
+    CSquareColumns columns(t, centerX, centerY, ring.radius);
+    if (columns.Count() == 0) return;
+    const CSquareSpan& span = columns.Span();
+    const float fx = columns.Fx(), fy = columns.Fy();
 
     const bool arc = ring.type == ERingType::kArc;
     // A pixel whose fall-off is not above 0 stays dark when the factors after it cannot be
@@ -364,7 +340,7 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
     // The direction only where the arc or the moire reads it.
     const bool direction = arc || mix != 0.0f;
     const bool varying = p.hueShiftOn != 0;
-    TCLaneLight<T> light(t, p, columns.px.Data(), columns.count, varying);
+    TCLaneLight<T> light(t, p, columns.PixelX(), columns.Count(), varying);
     float* lightData = light.LightData();
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
         int32_t first = span.firstColumn, last = span.lastColumn;
@@ -375,7 +351,7 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
         const size_t k0 = static_cast<size_t>(first - span.firstColumn);
         const size_t end = k0 + static_cast<size_t>(last - first) + 1;
         for (size_t k = k0; k < end; k += kLanes) {
-            const CLaneF d = Sqrt(Load(columns.dxxs.Data() + k) + dyy);
+            const CLaneF d = Sqrt(Load(columns.DxSquared() + k) + dyy);
             const CLaneF q0 = d / Splat(radius);
             CLaneF hueShift = Splat(p.hueShift);
             const CLaneF q = RingProfileLanes(ring, p.spriteContrast, q0, hueShift);
@@ -388,7 +364,7 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
             }
             if (direction) {
                 falloff = EachLane(lit, falloff, [&](int lane) {
-                    const float dx = columns.dxs[k + static_cast<size_t>(lane)];
+                    const float dx = columns.Dx()[k + static_cast<size_t>(lane)];
                     const float theta = PixelDirection(dx, dy, d[lane]);
                     float f = falloff[lane];
                     if (arc) f = f * ArcFactor(ArcDegrees(theta), ring.a0, ring.a1, ring.b0, ring.b1, ring.fade);

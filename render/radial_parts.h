@@ -122,6 +122,53 @@ void FrameColumns(int32_t width, int32_t& first, int32_t& last, Column column) {
     while (first <= last && column(last) >= width) --last;
 }
 
+// A disk's or a ring's square clipped to the target's rows and to the frame's columns, the
+// fractions of its centre, and per column its pixel column, its offset from the centre and that
+// squared; the buffers have room for a group of lanes past the last column.
+class CSquareColumns {
+public:
+    static constexpr size_t kPadding = 8;
+
+    CSquareColumns(const CRenderTarget& t, float centerX, float centerY, int32_t radius)
+        : CSquareColumns(Clipped(t, centerX, centerY, radius), centerX, centerY) {}
+    const CSquareSpan& Span() const { return span_; }
+    size_t Count() const { return count_; }
+    float Fx() const { return fx_; }
+    float Fy() const { return fy_; }
+    const int32_t* PixelX() { return px_.Data(); }
+    const float* Dx() { return dxs_.Data(); }
+    const float* DxSquared() { return dxxs_.Data(); }
+
+private:
+    static CSquareSpan Clipped(const CRenderTarget& t, float centerX, float centerY, int32_t radius) {
+        CSquareSpan span = BandSquare(t, centerX, centerY, radius);
+        FrameColumns(t.width, span.firstColumn, span.lastColumn,
+                     [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); });
+        return span;
+    }
+    CSquareColumns(const CSquareSpan& span, float centerX, float centerY)
+        : span_(span), count_(span.firstColumn > span.lastColumn
+                                  ? 0
+                                  : static_cast<size_t>(span.lastColumn - span.firstColumn) + 1),
+          fx_(centerX - static_cast<float>(TruncToInt(centerX))),
+          fy_(centerY - static_cast<float>(TruncToInt(centerY))), px_(count_ + kPadding), dxs_(count_ + kPadding),
+          dxxs_(count_ + kPadding) {
+        // The padding repeats the last column.
+        for (size_t k = 0; k < count_ + kPadding; ++k) {
+            const int32_t j = span_.firstColumn + static_cast<int32_t>(count_ == 0 ? 0 : std::min(k, count_ - 1));
+            px_[k] = TruncToInt(static_cast<float>(j) + centerX);
+            dxs_[k] = static_cast<float>(j) - fx_;
+            dxxs_[k] = dxs_[k] * dxs_[k];
+        }
+    }
+
+    CSquareSpan span_;
+    size_t count_;
+    float fx_, fy_;
+    TCColumnBuffer<int32_t> px_;
+    TCColumnBuffer<float> dxs_, dxxs_;
+};
+
 // ---- glow disk ---------------------------------------------------------------------------------
 
 // The spectral profile's terms of a disk paint: red, blue and green fade from 2k, 1.1k and k.

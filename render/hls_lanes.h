@@ -14,16 +14,24 @@ namespace {
 
 // a / b truncated, for whole a >= 0 below 2^24 and whole b > 0.
 FX_LANE_INLINE CLaneF Quotient(CLaneF a, CLaneF b) { return ToFloat(Trunc(a / b)); }
-FX_LANE_INLINE CLaneF Quotient(CLaneF a, float b) { return Quotient(a, Splat(b)); }
+// The same for a whole constant b >= 2, by the reciprocal: a * (1 / b) is off the true quotient by
+// less than 1 for such a, so the truncated product is the quotient or one either side of it, and
+// the remainder, exact in float, tells which.
+FX_LANE_INLINE CLaneF Quotient(CLaneF a, float b) {
+    const CLaneF divisor = Splat(b);
+    CLaneF q = ToFloat(Trunc(a * Splat(1.0f / b)));
+    const CLaneF rest = a - q * divisor;
+    q = rest < Splat(0.0f) ? q - Splat(1.0f) : q;
+    return rest >= divisor ? q + Splat(1.0f) : q;
+}
 
-// HueToValue with hue in (-480, 480).
+// HueToValue with hue in (-480, 480): the rising and the falling stretch share one quotient.
 FX_LANE_INLINE CLaneF HueToValueLanes(CLaneF lo, CLaneF hi, CLaneF hue) {
     hue = hue < Splat(0.0f) ? hue + (hue > Splat(-240.0f) ? Splat(240.0f) : Splat(480.0f))
                             : (hue > Splat(240.0f) ? hue - Splat(240.0f) : hue);
-    const CLaneF span = hi - lo;
-    const CLaneF rising = lo + Quotient(span * hue + Splat(20.0f), 40.0f);
-    const CLaneF falling = lo + Quotient(span * (Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
-    return hue < Splat(40.0f) ? rising : hue < Splat(120.0f) ? hi : hue < Splat(160.0f) ? falling : lo;
+    const CLaneI rising = hue < Splat(40.0f);
+    const CLaneF slope = lo + Quotient((hi - lo) * Select(rising, hue, Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
+    return rising ? slope : hue < Splat(120.0f) ? hi : hue < Splat(160.0f) ? slope : lo;
 }
 
 void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
@@ -33,11 +41,15 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
     if (Any((h >= SplatI(kExact)) | (h <= SplatI(-kExact)))) {
         for (int k = 0; k < kLanes; ++k) h[k] %= 240;
     } else {
-        h -= SplatI(240) * Trunc(ToFloat(h) / Splat(240.0f));
+        // The remainder of the truncating division, as C's %: of the magnitude, with h's sign.
+        const CLaneF magnitude = Abs(ToFloat(h));
+        const CLaneF reduced = magnitude - Splat(240.0f) * Quotient(magnitude, 240.0f);
+        h = Trunc(Select(h < SplatI(0), -reduced, reduced));
     }
     const CLaneF fh = ToFloat(h), fl = ToFloat(l), fs = ToFloat(s);
-    const CLaneF m2 = fl <= Splat(120.0f) ? Quotient(fl * (Splat(240.0f) + fs) + Splat(120.0f), 240.0f)
-                                          : fl + fs - Quotient(fl * fs + Splat(120.0f), 240.0f);
+    const CLaneI low = fl <= Splat(120.0f);
+    const CLaneF part = Quotient(Select(low, fl * (Splat(240.0f) + fs), fl * fs) + Splat(120.0f), 240.0f);
+    const CLaneF m2 = Select(low, part, fl + fs - part);
     const CLaneF m1 = Splat(2.0f) * fl - m2;
     auto channel = [&](CLaneF hue) {
         return Quotient(HueToValueLanes(m1, m2, hue) * Splat(255.0f) + Splat(120.0f), 240.0f);
@@ -48,6 +60,33 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
     g = Trunc(Select(gray, grayValue, channel(fh)));
     b = Trunc(Select(gray, grayValue, channel(fh - Splat(80.0f))));
 }
+
+// HlsToColorLanes that converts a group whose lanes all hold one triple once, and keeps the colour
+// of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it.
+class CLaneHlsCache {
+public:
+    FX_LANE_INLINE void Convert(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
+        const CLaneI same = (h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]));
+        if (LaneBits(same) != (1 << kLanes) - 1) {
+            HlsToColorLanes(h, l, s, r, g, b);
+            return;
+        }
+        if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
+            HlsToColor(h[0], l[0], s[0], r_, g_, b_);
+            h_ = h[0];
+            l_ = l[0];
+            s_ = s[0];
+            valid_ = true;
+        }
+        r = SplatI(r_);
+        g = SplatI(g_);
+        b = SplatI(b_);
+    }
+
+private:
+    bool valid_ = false;
+    int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
+};
 
 void ColorToHlsLanes(CLaneI red, CLaneI green, CLaneI blue, CLaneI& h, CLaneI& l, CLaneI& s) {
     const CLaneF r = ToFloat(red & 0xFF), g = ToFloat(green & 0xFF), b = ToFloat(blue & 0xFF);

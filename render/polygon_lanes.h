@@ -100,6 +100,7 @@ private:
     const CRayHueBase hue_;
     TCLaneBlender<T> blender_;
     TCFastShader<T, R> one_;
+    CLaneHlsCache hls_;
     std::vector<float> light_;
     std::vector<int32_t> r_, gr_, b_;
 
@@ -141,7 +142,7 @@ private:
             if (shift) {
                 const CLaneHls h = RuleShiftLanes<R>(hue_, g_, l, distance);
                 CLaneI red, green, blue;
-                HlsToColorLanes(Trunc(h.hue), Trunc(h.lightness), Trunc(h.saturation), red, green, blue);
+                hls_.Convert(Trunc(h.hue), Trunc(h.lightness), Trunc(h.saturation), red, green, blue);
                 Store(r_.data() + k, red);
                 Store(gr_.data() + k, green);
                 Store(b_.data() + k, blue);

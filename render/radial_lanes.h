@@ -44,9 +44,9 @@ struct CLaneHls {
 
 // The colours of shifted lanes (each value truncated) into column k of the light.
 template <typename T>
-FX_LANE_INLINE void SetShiftedColors(TCLaneLight<T>& light, size_t k, const CLaneHls& hls) {
+FX_LANE_INLINE void SetShiftedColors(TCLaneLight<T>& light, CLaneHlsCache& cache, size_t k, const CLaneHls& hls) {
     CLaneI r, g, b;
-    HlsToColorLanes(Trunc(hls.hue), Trunc(hls.lightness), Trunc(hls.saturation), r, g, b);
+    cache.Convert(Trunc(hls.hue), Trunc(hls.lightness), Trunc(hls.saturation), r, g, b);
     Store(light.RedData() + k, r);
     Store(light.GreenData() + k, g);
     Store(light.BlueData() + k, b);
@@ -117,6 +117,7 @@ void StarLoopLanes(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     const bool varying = p.hueShiftOn != 0;
     TCLaneLight<T> light(t, p, columns.PixelX(), count, varying);
     float* lightData = light.LightData();
+    CLaneHlsCache hls;
 
     const bool rays = m == EModulation::kRays || m == EModulation::kTwistedRays;
     const bool perPixel = rays || m == EModulation::kTexture;
@@ -160,7 +161,7 @@ void StarLoopLanes(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
             const CLaneF intensity = level * weight;
             Store(lightData + j, Select(lit, intensity, Splat(0.0f)));
             if (varying && Any(lit & (intensity > Splat(0.0f))))
-                SetShiftedColors(light, j, RadialShiftLanes(p, d / Splat(size), h, mix));
+                SetShiftedColors(light, hls, j, RadialShiftLanes(p, d / Splat(size), h, mix));
         }
         light.Write(StarRow(k, centerY, size), first, end - first);
     }
@@ -219,6 +220,7 @@ void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& 
     const bool shifted = spectralColor ? p.hueShift != 0.0f : p.hueShiftOn != 0;
     TCLaneLight<T> light(t, p, columns.PixelX(), columns.Count(), spectralColor || p.hueShiftOn);
     float* lightData = light.LightData();
+    CLaneHlsCache hls;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
         int32_t first = span.firstColumn, last = span.lastColumn;
         InsideRun(i, fx, fy, first, last, [radius](float d) { return !(d > radius); });
@@ -261,15 +263,16 @@ void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& 
                 if (shifted) {
                     CLaneI baseHue, baseLightness, baseSaturation;
                     ColorToHlsLanes(red, green, blue, baseHue, baseLightness, baseSaturation);
-                    CLaneHls hls = SpectralShiftLanes(p, baseHue, baseLightness, baseSaturation, q, h, mix);
-                    HlsToColorLanes(Trunc(hls.hue), Trunc(hls.lightness), Trunc(hls.saturation), red, green, blue);
+                    const CLaneHls shiftedHls = SpectralShiftLanes(p, baseHue, baseLightness, baseSaturation, q, h, mix);
+                    hls.Convert(Trunc(shiftedHls.hue), Trunc(shiftedHls.lightness), Trunc(shiftedHls.saturation),
+                                red, green, blue);
                 }
                 const CLaneI white = q < Splat(0.0f);
                 Store(light.RedData() + k, Select(white, SplatI(255), red));
                 Store(light.GreenData() + k, Select(white, SplatI(255), green));
                 Store(light.BlueData() + k, Select(white, SplatI(255), blue));
             } else if (shifted) {
-                SetShiftedColors(light, k, RadialShiftLanes(p, q, h, mix));
+                SetShiftedColors(light, hls, k, RadialShiftLanes(p, q, h, mix));
             }
         }
         light.Write(SquareRow(i, centerY), k0, end - k0);
@@ -342,6 +345,7 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
     const bool varying = p.hueShiftOn != 0;
     TCLaneLight<T> light(t, p, columns.PixelX(), columns.Count(), varying);
     float* lightData = light.LightData();
+    CLaneHlsCache hls;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
         int32_t first = span.firstColumn, last = span.lastColumn;
         InsideRun(i, fx, fy, first, last, [radius](float d) { return !(d >= radius); });
@@ -378,7 +382,7 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
                 const CLaneF w = ring.type == ERingType::kBandRainbow
                                      ? Splat(10.0f) * Abs(q0 - Splat(ring.inner2)) + Splat(1.0f)
                                      : Splat(5.0f) * q0;
-                SetShiftedColors(light, k, RingShiftLanes(p, hueShift, w));
+                SetShiftedColors(light, hls, k, RingShiftLanes(p, hueShift, w));
             }
         }
         light.Write(SquareRow(i, centerY), k0, end - k0);

@@ -289,10 +289,13 @@ public:
     bool RowRun(float v, size_t& first, size_t& end) {
         const double half = StarRowHalfWidth(star_.cosAngle, star_.sinAngle, v);
         if (half < 0.0) return false;
-        first = 0;
-        end = count_;
-        while (first < end && static_cast<double>(us_[first]) < -half) ++first;
-        while (end > first && static_cast<double>(us_[end - 1]) > half) --end;
+        // The offsets never fall from column to column: the columns with |u| <= half, by bisection.
+        const float* us = us_.Data();
+        first = static_cast<size_t>(
+            std::partition_point(us, us + count_, [half](float u) { return static_cast<double>(u) < -half; }) - us);
+        end = static_cast<size_t>(
+            std::partition_point(us + first, us + count_, [half](float u) { return !(static_cast<double>(u) > half); }) -
+            us);
         return true;
     }
 

@@ -129,41 +129,46 @@ void StarLoopLanes(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
         if (!columns.RowRun(v, first, end) || first >= end) continue;
         const float yr = twoSize * v;
         const CLaneF vsn = Splat(v * sn), vc = Splat(v * c), yy = Splat(yr * yr);
-        for (size_t j = first; j < end; j += kLanes) {
-            const CLaneF u = Load(us + j);
-            const CLaneF rx = u * Splat(c) - vsn;
-            const CLaneF ry = u * Splat(sn) + vc;
-            const CLaneF ax = Splat(1.0f) - Abs(rx);
-            const CLaneF ay = Splat(1.0f) - Abs(ry);
-            CLaneF q = ax * ax + ay * ay - Splat(1.0f);
-            q = Select(rx * rx + ry * ry > Splat(1.0f), Splat(0.0f), q);
-            const CLaneF weight = ClampUnit(ClampUnit(q) * Splat(p.opacity));
-            // No light whatever the level: the pixel is left as it is.
-            const CLaneI lit = LanesBefore(j, end) & (weight != Splat(0.0f));
-            if (!Any(lit)) {
-                Store(lightData + j, Splat(0.0f));
-                continue;
-            }
+        // Only the columns of the star's arms can be lit.
+        const CColumnRuns runs = StarArmRuns(us, first, end, c, sn, v);
+        for (int run = 0; run < runs.count; ++run) {
+            for (size_t j = runs.first[run]; j < runs.end[run]; j += kLanes) {
+                const CLaneF u = Load(us + j);
+                const CLaneF rx = u * Splat(c) - vsn;
+                const CLaneF ry = u * Splat(sn) + vc;
+                const CLaneF ax = Splat(1.0f) - Abs(rx);
+                const CLaneF ay = Splat(1.0f) - Abs(ry);
+                CLaneF q = ax * ax + ay * ay - Splat(1.0f);
+                q = Select(rx * rx + ry * ry > Splat(1.0f), Splat(0.0f), q);
+                const CLaneF weight = ClampUnit(ClampUnit(q) * Splat(p.opacity));
+                // No light whatever the level: the pixel is left as it is.
+                const CLaneI lit = LanesBefore(j, runs.end[run]) & (weight != Splat(0.0f));
+                if (!Any(lit)) {
+                    Store(lightData + j, Splat(0.0f));
+                    continue;
+                }
 
-            const CLaneF xr = Load(xrs + j);
-            const CLaneF d = Sqrt(xr * xr + yy);
-            CLaneF h = Splat(255.0f);  // ModulationValue of no modulation
-            if (m == EModulation::kRings) {
-                h = RingsModulation(p, d);
-            } else if (perPixel) {
-                h = EachLane(lit, h, [&](int lane) {
-                    const float theta = rays ? PixelDirection(xr[lane], yr, d[lane]) : 0.0f;
-                    return ModulationValue(p, m, d[lane], theta, xr[lane], yr);
-                });
+                const CLaneF xr = Load(xrs + j);
+                const CLaneF d = Sqrt(xr * xr + yy);
+                CLaneF h = Splat(255.0f);  // ModulationValue of no modulation
+                if (m == EModulation::kRings) {
+                    h = RingsModulation(p, d);
+                } else if (perPixel) {
+                    h = EachLane(lit, h, [&](int lane) {
+                        const float theta = rays ? PixelDirection(xr[lane], yr, d[lane]) : 0.0f;
+                        return ModulationValue(p, m, d[lane], theta, xr[lane], yr);
+                    });
+                }
+                CLaneF level = Splat(M);
+                if (m != EModulation::kNone) level = (h * Splat(mix) + Splat(rest)) * Splat(depthScale);
+                const CLaneF intensity = level * weight;
+                Store(lightData + j, Select(lit, intensity, Splat(0.0f)));
+                if (varying && Any(lit & (intensity > Splat(0.0f))))
+                    SetShiftedColors(light, hls, j, RadialShiftLanes(p, d / Splat(size), h, mix));
             }
-            CLaneF level = Splat(M);
-            if (m != EModulation::kNone) level = (h * Splat(mix) + Splat(rest)) * Splat(depthScale);
-            const CLaneF intensity = level * weight;
-            Store(lightData + j, Select(lit, intensity, Splat(0.0f)));
-            if (varying && Any(lit & (intensity > Splat(0.0f))))
-                SetShiftedColors(light, hls, j, RadialShiftLanes(p, d / Splat(size), h, mix));
         }
-        light.Write(StarRow(k, centerY, size), first, end - first);
+        for (int run = 0; run < runs.count; ++run)
+            light.Write(StarRow(k, centerY, size), runs.first[run], runs.end[run] - runs.first[run]);
     }
 }
 

@@ -272,6 +272,50 @@ inline double StarRowHalfWidth(float c, float sn, float v) {
     return w > 0.0 ? std::sqrt(w) : -1.0;
 }
 
+// The columns of [first, end) of row offset v whose rotated offsets may light a star pixel, as up
+// to two runs in rising order. A lit pixel has |rx| or |ry| below 1 - 1/sqrt(2) (about 0.293):
+// were both at least 0.3, (1 - |rx|)^2 + (1 - |ry|)^2 would stay below 0.98 inside the circle.
+// The bound 0.31 leaves far more room than the rounding of the float rotation takes.
+struct CColumnRuns {
+    size_t first[2], end[2];
+    int count;
+};
+inline CColumnRuns StarArmRuns(const float* us, size_t first, size_t end, float c, float sn, float v) {
+    constexpr double kArm = 0.31;
+    // The columns with |slope u - offset| < kArm (u never falls from column to column).
+    auto band = [&](double slope, double offset, size_t& from, size_t& to) {
+        from = to = end;
+        if (slope == 0.0) {
+            if (std::fabs(offset) < kArm) from = first;
+            return;
+        }
+        double lo = (offset - kArm) / slope, hi = (offset + kArm) / slope;
+        if (lo > hi) std::swap(lo, hi);
+        from = static_cast<size_t>(
+            std::partition_point(us + first, us + end, [lo](float u) { return static_cast<double>(u) < lo; }) - us);
+        to = static_cast<size_t>(
+            std::partition_point(us + from, us + end, [hi](float u) { return !(static_cast<double>(u) > hi); }) - us);
+    };
+    size_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    band(c, static_cast<double>(v) * sn, a0, a1);          // rx = u c - v sn
+    band(sn, -static_cast<double>(v) * c, b0, b1);         // ry = u sn + v c
+    if (a0 >= a1) a0 = a1 = end;
+    if (b0 >= b1) b0 = b1 = end;
+    if (b0 < a0) {
+        std::swap(a0, b0);
+        std::swap(a1, b1);
+    }
+    CColumnRuns runs{{a0, b0}, {a1, b1}, 0};
+    if (a0 >= a1) return runs;
+    if (b0 >= b1 || b0 <= a1) {
+        runs.end[0] = std::max(a1, b0 < b1 ? b1 : a1);
+        runs.count = 1;
+        return runs;
+    }
+    runs.count = 2;
+    return runs;
+}
+
 // The star's columns whose pixel lies in the frame (u reaches the first by the same additions):
 // per column its offset u, the offset in pixels and the pixel column. The buffers have room for
 // a group of lanes past the last column.

@@ -61,42 +61,56 @@ uint64_t ContourTag(float resolutionScale) {
 CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data,
                              CSourceMapCache* cache)
     : path_(fromParams), in_data_(in_data) {
-    // The maps follow the chosen standard path, before a mask path overrides it.
-    const EEmitterKind kind = path_.emitterKind;
-    if (kind == EEmitterKind::kRasterMask)
-        brightness_ = cache != nullptr ? cache->BrightnessMap(frame) : BuildSourceBrightnessMap(frame);
-    // A contour kept for this very layer is taken instead of tracing the layer's mask again.
-    const uint64_t generation = kind == EEmitterKind::kContour && cache != nullptr ? cache->LayerGeneration(frame) : 0;
-    const uint64_t tag = ContourTag(frame.resolutionScale);
-    const std::vector<uint8_t>* kept = generation != 0 ? cache->Kept(generation, tag) : nullptr;
-    uint8_t* alphaMask = kind == EEmitterKind::kContour && kept == nullptr ? BuildSourceAlphaMask(frame) : nullptr;
-    bool mapMissing = (kind == EEmitterKind::kRasterMask && brightness_ == nullptr) ||
-                      (kind == EEmitterKind::kContour && alphaMask == nullptr && kept == nullptr);
-    PrepareEmitterPath(path_, in_data_);
-    if (kept != nullptr) {
-        // As the tracing does, nothing when a mask path is checked out.
-        path_.contourPoints = nullptr;
-        path_.contourSegments = nullptr;
-        if (path_.pathHandle == nullptr && !TakeKeptContour(path_, *kept)) mapMissing = true;
-    } else if (alphaMask != nullptr) {
-        SetupContourEmitter(path_, frame.width, frame.height, alphaMask, frame.resolutionScale);
-        // Only a whole contour is kept, never one of a render the host stopped.
-        if (generation != 0 && path_.pathHandle == nullptr && path_.contourPoints != nullptr &&
-            path_.contourSegments != nullptr && !ModuleInterrupt().Stopping()) {
-            try {
-                cache->Keep(generation, tag, KeepContour(path_));
-            } catch (const std::bad_alloc&) {
+    uint8_t* alphaMask = nullptr;
+    // Memory that runs out half-way (the contour's) gives back what was taken so far, as the
+    // destructor would, which does not run for a frame that was never made.
+    try {
+        // The maps follow the chosen standard path, before a mask path overrides it.
+        const EEmitterKind kind = path_.emitterKind;
+        if (kind == EEmitterKind::kRasterMask)
+            brightness_ = cache != nullptr ? cache->BrightnessMap(frame) : BuildSourceBrightnessMap(frame);
+        // A contour kept for this very layer is taken instead of tracing the layer's mask again.
+        const uint64_t generation =
+            kind == EEmitterKind::kContour && cache != nullptr ? cache->LayerGeneration(frame) : 0;
+        const uint64_t tag = ContourTag(frame.resolutionScale);
+        const std::vector<uint8_t>* kept = generation != 0 ? cache->Kept(generation, tag) : nullptr;
+        if (kind == EEmitterKind::kContour && kept == nullptr) alphaMask = BuildSourceAlphaMask(frame);
+        bool mapMissing = (kind == EEmitterKind::kRasterMask && brightness_ == nullptr) ||
+                          (kind == EEmitterKind::kContour && alphaMask == nullptr && kept == nullptr);
+        PrepareEmitterPath(path_, in_data_);
+        if (kept != nullptr) {
+            // As the tracing does, nothing when a mask path is checked out.
+            path_.contourPoints = nullptr;
+            path_.contourSegments = nullptr;
+            if (path_.pathHandle == nullptr && !TakeKeptContour(path_, *kept)) mapMissing = true;
+        } else if (alphaMask != nullptr) {
+            SetupContourEmitter(path_, frame.width, frame.height, alphaMask, frame.resolutionScale);
+            // Only a whole contour is kept, never one of a render the host stopped.
+            if (generation != 0 && path_.pathHandle == nullptr && path_.contourPoints != nullptr &&
+                path_.contourSegments != nullptr && !ModuleInterrupt().Stopping()) {
+                try {
+                    cache->Keep(generation, tag, KeepContour(path_));
+                } catch (const std::bad_alloc&) {
+                }
             }
         }
+        platform::PageFree(alphaMask);  // the contour holds what it needs of it
+        alphaMask = nullptr;
+        const bool masked = path_.pathId != 0;
+        if (masked) path_.emitterKind = EEmitterKind::kBezier;
+        canEmit_ = IsEmitterKind(path_.emitterKind) && (masked || !mapMissing);
+    } catch (...) {
+        platform::PageFree(alphaMask);
+        Release();
+        throw;
     }
-    platform::PageFree(alphaMask);  // the contour holds what it needs of it
-    const bool masked = path_.pathId != 0;
-    if (masked) path_.emitterKind = EEmitterKind::kBezier;
-    canEmit_ = IsEmitterKind(path_.emitterKind) && (masked || !mapMissing);
 }
 
-CEmitterFrame::~CEmitterFrame() {
+CEmitterFrame::~CEmitterFrame() { Release(); }
+
+void CEmitterFrame::Release() {
     platform::PageFree(brightness_);
+    brightness_ = nullptr;
     FreeContourEmitter(path_);
     ReleaseEmitterPath(path_, in_data_);
 }

@@ -32,6 +32,8 @@ public:
     bool CanEmit() const { return canEmit_; }
 
 private:
+    void Release();
+
     CEmitterPath path_;
     PF_InData* in_data_;
     float* brightness_ = nullptr;

@@ -42,7 +42,13 @@ V* BuildMap(const CGlintRenderState& s, void (*fill8)(const CGlintRenderState&, 
     auto* map = static_cast<V*>(platform::PageAlloc(pixels * sizeof(V)));
     if (map == nullptr) return nullptr;
     const auto fill = s.deep ? fill16 : fill8;
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+    try {
+        ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+    } catch (...) {
+        // Memory for the bands ran out: the map goes, and so does the render.
+        platform::PageFree(map);
+        throw;
+    }
     return map;
 }
 
@@ -134,10 +140,17 @@ float* CSourceMapCache::BrightnessMap(const CGlintRenderState& s) {
     auto* map = static_cast<float*>(platform::PageAlloc(brightness_.size() * sizeof(float)));
     if (map == nullptr) return nullptr;
     const size_t width = static_cast<size_t>(s.width);
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
-        const size_t from = static_cast<size_t>(first) * width;
-        std::memcpy(map + from, brightness_.data() + from, static_cast<size_t>(end - first) * width * sizeof(float));
-    });
+    try {
+        ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
+            const size_t from = static_cast<size_t>(first) * width;
+            std::memcpy(map + from, brightness_.data() + from,
+                        static_cast<size_t>(end - first) * width * sizeof(float));
+        });
+    } catch (...) {
+        // As BuildMap: the map goes, and so does the render.
+        platform::PageFree(map);
+        throw;
+    }
     return map;
 }
 

@@ -104,7 +104,7 @@ void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* pa
     SeedRandom(settings.seed);
     if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
     renderer.Flush();
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
+    if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
 }
 

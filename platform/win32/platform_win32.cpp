@@ -145,7 +145,7 @@ const uint8_t* FindRawResource(ModuleHandle module, const char* type, int id, si
 }
 
 void ShowMessageBox(WindowHandle owner, const char* text, const char* caption) {
-    MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
+    MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK | MB_ICONWARNING);
 }
 
 const char* LastShellOpenTarget() { return ""; }

@@ -67,4 +67,5 @@ CGlintRenderer& ModuleRenderer() { return g_moduleRenderer; }
 void ResetRenderState() {
     g_moduleRenderer.state = CGlintRenderState{};
     g_moduleRenderer.list.Clear();
+    g_moduleRenderer.sourceMaps.Clear();
 }

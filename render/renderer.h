@@ -6,10 +6,13 @@
 
 #include "render/draw_list.h"
 #include "render/render_state.h"
+#include "render/source_maps.h"
 
 struct CGlintRenderer {
     CGlintRenderState state;
     CDrawList list;
+    // The layer's maps and what the emitters build from them, kept from frame to frame.
+    CSourceMapCache sourceMaps;
 
     // The frame set-up of a render (SetupRenderFrame) with an empty list, so nothing a render
     // that failed half-way recorded is drawn into the next.

@@ -274,7 +274,7 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
     CEmitterPath path;
     EmitterSettings settings = ReadEmitterSettings(params, s, path);
     s.hueShift = settings.glint.colorRainbow;
-    const CEmitterFrame emitter(path, s, in_data);
+    const CEmitterFrame emitter(path, s, in_data, &renderer.sourceMaps);
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 

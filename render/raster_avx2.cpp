@@ -23,13 +23,21 @@
 #include "render/radial_parts.h"
 #include "render/render_math.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #define FX_LANES 8
 #include "render/lane_kernels.h"
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 const CLaneKernels* Avx2Kernels() { return &kLaneKernels; }
 #else

@@ -7,16 +7,19 @@
 #include "geometry/emitter_path.h"
 #include "host/pf_api.h"
 
+class CSourceMapCache;
 struct CGlintFrame;
 
 // Built at the start of a render, after the frame is set up. It builds the map the chosen
 // standard path needs (the brightness map of "Source as raster mask", the alpha mask of "Contour
 // alpha channel"), checks out a chosen mask path or measures the shape, traces the contour, and
 // lets a chosen mask stand in for the standard path. What it took goes back when it goes: maps and
-// contour freed, the mask path checked in, the suites released.
+// contour freed, the mask path checked in, the suites released. With a cache, the brightness map
+// and the traced contour of a layer that has not changed are taken from it instead of built again.
 class CEmitterFrame {
 public:
-    CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& frame, PF_InData* in_data);
+    CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& frame, PF_InData* in_data,
+                  CSourceMapCache* cache = nullptr);
     ~CEmitterFrame();
     CEmitterFrame(const CEmitterFrame&) = delete;
     CEmitterFrame& operator=(const CEmitterFrame&) = delete;

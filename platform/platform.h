@@ -18,9 +18,11 @@ void SetThisModule(ModuleHandle module);
 // truncating a longer path; returns the number of characters written.
 size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size);
 
-// Page allocator (VirtualAlloc): zero-filled memory, null on failure.
+// Page allocator (VirtualAlloc): zero-filled memory, null on failure. Large blocks freed are kept
+// for the next request of their size, a few of them, until PageTrim hands them back to the system.
 void* PageAlloc(size_t bytes);
 void PageFree(void* block);
+void PageTrim();
 
 // Test hook: the next `after` allocations succeed, every one after them fails; -1 never fails.
 void SetPageAllocFailure(long after);

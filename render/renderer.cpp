@@ -18,6 +18,7 @@ void CGlintRenderer::SetupFrame(const PF_InData* in_data, const PF_LayerDef* inp
 void CGlintRenderer::Reset() {
     state = InitialRenderState(options);
     list.Clear();
+    sourceMaps.Clear();
 }
 
 void CGlintRenderer::Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {

@@ -6,6 +6,7 @@
 
 #include "render/draw_list.h"
 #include "render/render_state.h"
+#include "render/source_maps.h"
 
 struct CGlintRenderer {
     // The module's settings of the polygon shading, fixed when the renderer is made.
@@ -14,6 +15,8 @@ struct CGlintRenderer {
     const CRendererSettings options;
     CGlintRenderState state;
     CDrawList list;
+    // The layer's maps and what the emitters build from them, kept from frame to frame.
+    CSourceMapCache sourceMaps;
 
     // The frame set-up of a render (SetupRenderFrame) with an empty list, so nothing a render
     // that failed half-way recorded is drawn into the next; the module's layer size follows the
@@ -25,7 +28,7 @@ struct CGlintRenderer {
     // it asks the host now and then, and throws CRenderInterrupted once the host has asked to stop:
     // the drawing that records holds nothing that unwinding would lose.
     void Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd);
-    // The record back to the module's start, the list empty.
+    // The record back to the module's start, the list empty, nothing kept of the layer.
     void Reset();
     // Rasterises what has been recorded into the frame of the state, then empties the list; throws
     // CRenderInterrupted when the host asked to stop meanwhile.

@@ -49,7 +49,10 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=
   -DFX_BUILD_FUZZ=ON -DFX_BUILD_BENCH=OFF >/dev/null
 fuzzers=$(cmake --build build/fuzz --target help | sed -n 's/^\([a-z_]*_fuzz\):.*/\1/p')
 for fuzzer in $fuzzers; do
-  cmake --build build/fuzz --target "$fuzzer" -j "$jobs" >/dev/null
+  if ! cmake --build build/fuzz --target "$fuzzer" -j "$jobs" >"build/fuzz/$fuzzer.log" 2>&1; then
+    tail -40 "build/fuzz/$fuzzer.log"
+    exit 1
+  fi
   corpus="fuzz/corpus/$fuzzer"
   mkdir -p "build/fuzz/corpus-$fuzzer"
   args=("build/fuzz/corpus-$fuzzer")

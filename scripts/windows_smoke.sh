@@ -85,6 +85,17 @@ for preset in contour_sparks rainbow_mix glitter_source; do
     compare_render TervoWaterFall64 "$depth" 10 --preset "presets/Kelvane/Waterfall/$preset.txt"
   done
 done
+# The raster kernels of every vector path the processor runs (AVX2 where it has it, SSE2, the
+# one-pixel loops) give the same pictures on Windows, byte for byte.
+for preset in four_point blics_rings glitter_source; do
+  for path in plain sse2 avx2; do
+    FX_VECTOR_PATH=$path wine "$win_host" render build/windows/plugins/TervoWaterFall64.AEX --input "$work/sample.pam" \
+      --output "$work/path-$path-%02d.pam" --depth 16 --frames 3 --preset "presets/Kelvane/Waterfall/$preset.txt" \
+      >/dev/null 2>&1
+  done
+  cmp -s "$work/path-plain-02.pam" "$work/path-sse2-02.pam" && cmp -s "$work/path-plain-02.pam" "$work/path-avx2-02.pam" \
+    && result ok || result fail "$preset differs between the vector paths under Windows"
+done
 # A mask handed through the path suites, inverted, and a render at reduced resolution: the Windows
 # modules read the host's path and input records as the Linux ones do.
 printf 'path 1 inverted\n660 390 660 390 660 390\n1260 390 1260 390 1260 390\n1260 690 1260 690 1260 690\n' >"$work/masks.txt"

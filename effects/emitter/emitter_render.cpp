@@ -261,7 +261,7 @@ CEmitterFrameSettings ReadEmitterFrame(const CFrameInput& in, const FxPartDone& 
 void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, const CEmitterFrameSettings& frame,
                       const CFrameInput& in, const FxPartDone& partDone) {
     EmitterSettings settings = frame.settings;
-    const CEmitterFrame emitter(frame.path, in.frame, in.in_data);
+    const CEmitterFrame emitter(frame.path, in.frame, in.in_data, &renderer.sourceMaps);
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 

@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "geometry/emitter_frame.h"
 #include "render/effect_frame.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_Lay
         [](CGlintRenderer& renderer, const RaysSettings& settings, const CFrameInput& in) {
             // The emitter's maps, contour and mask path go with it, whether or not the drawing
             // runs to its end.
-            const CEmitterFrame emitter(settings.emitter, in.frame, in.in_data);
+            const CEmitterFrame emitter(settings.emitter, in.frame, in.in_data, &renderer.sourceMaps);
             SeedRandom(settings.seed);
             if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
         });

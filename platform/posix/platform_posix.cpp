@@ -13,6 +13,7 @@
 
 #include "platform/address_sanitizer.h"
 #include "platform/page_alloc_fault.h"
+#include "platform/page_pool.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 
@@ -61,15 +62,24 @@ void PageFree(void* block) {
     std::free(block);
     PageAllocCounted(-1);
 }
+
+void PageTrim() {}
 #else
 // The page allocator keeps each block's length in front of it for munmap.
 constexpr size_t kHeader = 64;
 
 void* PageAlloc(size_t bytes) {
     if (bytes == 0 || bytes > (size_t{1} << 46) || PageAllocMustFail()) return nullptr;
-    void* block = mmap(nullptr, bytes + kHeader, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) return nullptr;
-    *static_cast<size_t*>(block) = bytes + kHeader;
+    const size_t length = bytes + kHeader;
+    void* block = TakePooledBlock(length);
+    if (block != nullptr) {
+        // A kept block is cleared, as a fresh mapping is.
+        std::memset(static_cast<char*>(block) + kHeader, 0, bytes);
+    } else {
+        block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) return nullptr;
+        *static_cast<size_t*>(block) = length;
+    }
     PageAllocCounted(1);
     return static_cast<char*>(block) + kHeader;
 }
@@ -77,8 +87,13 @@ void* PageAlloc(size_t bytes) {
 void PageFree(void* block) {
     if (block == nullptr) return;
     char* start = static_cast<char*>(block) - kHeader;
-    munmap(start, *reinterpret_cast<size_t*>(start));
+    const size_t length = *reinterpret_cast<size_t*>(start);
+    if (!PoolBlock(start, length)) munmap(start, length);
     PageAllocCounted(-1);
+}
+
+void PageTrim() {
+    DrainPagePool([](void* block, size_t length) { munmap(block, length); });
 }
 #endif
 

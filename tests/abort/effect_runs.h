@@ -54,7 +54,8 @@ inline CTestHandlers Handlers(FxCommandHandler globalSetup, FxCommandHandler par
 }
 
 // The emitters take their path from the layer's mask 1 and build the alpha contour beside it, so a
-// render holds a mask path, its suites, the contour's arrays and the maps.
+// render holds a mask path, its suites, the contour's arrays and the maps. Without the mask path
+// they trace the contour or map the layer's brightness, which the module keeps from frame to frame.
 inline const CEffect kEffects[] = {
     {"emitter",
      Handlers(GlobalSetup, ParamsSetupOf<kEmitterParams>, EmitterSequenceSetup, EmitterSequenceSetdown, EmitterRender,
@@ -66,6 +67,18 @@ inline const CEffect kEffects[] = {
      Handlers(GlobalSetup, ParamsSetupOf<kRaysParams>, ModuleStripSequenceSetup, StripSequenceSetdown, RaysRender,
               RaysUserChangedParam),
      {{"Path", "1"}, {"Standard path", "Contour alpha channel"}},
+     {{"Density", "10000"}, {"Size", "1000"}, {"Width", "1000"}},
+     false},
+    {"emitter on the traced contour",
+     Handlers(GlobalSetup, ParamsSetupOf<kEmitterParams>, EmitterSequenceSetup, EmitterSequenceSetdown, EmitterRender,
+              EmitterUserChangedParam),
+     {{"Standard path", "Contour alpha channel"}, {"Intensity", "60"}},
+     {{"Intensity", "10000"}, {"Maximum number of stars", "30000"}, {"Size", "1000"}},
+     false},
+    {"rays on the brightness map",
+     Handlers(GlobalSetup, ParamsSetupOf<kRaysParams>, ModuleStripSequenceSetup, StripSequenceSetdown, RaysRender,
+              RaysUserChangedParam),
+     {{"Standard path", "Source as raster mask"}},
      {{"Density", "10000"}, {"Size", "1000"}, {"Width", "1000"}},
      false},
     {"flare",

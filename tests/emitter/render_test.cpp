@@ -278,6 +278,27 @@ TEST(EmitterRender, TheContourEmitsFromTheEdgeOfTheLayer) {
     EXPECT_EQ(platform::PageAllocOutstanding(), 1);  // the particle array only
 }
 
+// The contour is kept from frame to frame while the layer stays the same; a layer whose square
+// moved is traced again: the particles of the next start come from the moved square's edge.
+TEST(EmitterRender, TheContourFollowsALayerThatChanges) {
+    CEmitterHost h(40, 40);
+    SetSteadyParticles(h);
+    h.SetInt(kParamStandardPath, 8);
+    h.FillIn(10, 10, 30, 30, 255, 0, 0, 0);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);
+    ASSERT_EQ(h.Render(1), PF_Err_NONE);
+    h.FillIn(0, 0, 40, 40, 0, 0, 0, 0);
+    h.FillIn(2, 20, 14, 32, 255, 0, 0, 0);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);
+    std::vector<CStarParticle> particles;
+    ASSERT_EQ(h.Record(&particles).liveCount, 10);
+    for (const CStarParticle& p : particles) {
+        const float x = p.startX * 40, y = p.startY * 40;
+        const bool onEdge = (x >= 0 && x <= 16 && y >= 18 && y <= 34) && !(x > 4 && x < 12 && y > 22 && y < 30);
+        EXPECT_TRUE(onEdge) << x << "," << y;
+    }
+}
+
 TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     CEmitterHost h;
     const CSequenceData record = h.Record();

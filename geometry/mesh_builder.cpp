@@ -120,8 +120,11 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
                 line->ClearFlags(kPointRemove);
             }
         }
-        points.RemoveWith(kPointRemove);
-        points.RemoveWithout(kPointKept);
+        // Nothing reads the set after this: the fast tracer leaves its points to the builder's end.
+        if (path_ == ETracerPath::kPlain) {
+            points.RemoveWith(kPointRemove);
+            points.RemoveWithout(kPointKept);
+        }
 
         // Lines along the frame of the mask are left out.
         auto isOutput = [](const CBorderLine* line) {

@@ -44,10 +44,12 @@ bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoi
 bool CPointKeyLess::operator()(const CPointKey& a, const CPointKey& b) const {
     // Only points at the same or a near place read z from the point.
     const bool before = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.point->z < b.point->z)));
+    if (plainOrder != nullptr && *plainOrder) return before;
     return before && !(Near(a.x, b.x) && Near(a.y, b.y) && Near(a.point->z, b.point->z));
 }
 
-CMyPointSet::CMyPointSet(EPointIndex index) : index_(index), keys_(CPointKeyLess(), TCPoolAllocator<CPointKey>(&pool_)) {}
+CMyPointSet::CMyPointSet(EPointIndex index)
+    : index_(index), keys_(CPointKeyLess{&plainOrder_}, TCPoolAllocator<CPointKey>(&pool_)) {}
 
 void CMyPointSet::Clear() {
     points_.clear();
@@ -92,6 +94,9 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
 }
 
 void CMyPointSet::MoveToTree() {
+    // The hash answered only where the tree keeps its points in plain order, near ones too: they
+    // go back in that order, each where the tree's own insert put it.
+    plainOrder_ = true;
     try {
         if (hash_.HasRemovals()) {
             hash_.Replay([this](CMyPoint* p) { keys_.insert(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}); },
@@ -112,11 +117,13 @@ void CMyPointSet::MoveToTree() {
         }
     } catch (...) {
         // Left empty: the caller gives up on the set.
+        plainOrder_ = false;
         keys_.clear();
         hash_.Clear();
         index_ = EPointIndex::kPooledTree;
         throw;
     }
+    plainOrder_ = false;
     index_ = EPointIndex::kPooledTree;
 }
 

@@ -134,9 +134,12 @@ struct CPointKey {
     mutable TCRefPtr<CMyPoint> point;  // the point stored there
 };
 
-// CMyPointLess on keys, its cheaper half first (the same answers).
+// CMyPointLess on keys, its cheaper half first (the same answers). While *plainOrder is set it
+// orders by x, y and z alone, so that points closer than 0.01 which the hashed set holds apart
+// go back into the tree where they lay.
 struct CPointKeyLess {
     bool operator()(const CPointKey& a, const CPointKey& b) const;
+    const bool* plainOrder = nullptr;
 };
 
 class CMyPointSet {
@@ -164,6 +167,7 @@ private:
     EPointIndex index_;
     std::set<TCRefPtr<CMyPoint>, CMyPointLess> points_;
     CNodePool pool_;  // before keys_, which gives its nodes back to it
+    bool plainOrder_ = false;  // while the hash's points are moved into keys_
     std::set<CPointKey, CPointKeyLess, TCPoolAllocator<CPointKey>> keys_;
     CPointHash hash_;
 };

@@ -40,24 +40,34 @@ size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
 }
 
 namespace {
-// (y, z) of b lies strictly between those of a and c, in either order.
-bool LiesBetween(const CMyPoint& a, const CMyPoint& b, float cy, float cz) {
-    const auto less = [](float y1, float z1, float y2, float z2) { return y1 < y2 || (y1 == y2 && z1 < z2); };
-    return (less(a.y, a.z, b.y, b.z) && less(b.y, b.z, cy, cz)) || (less(cy, cz, b.y, b.z) && less(b.y, b.z, a.y, a.z));
+// The tree's order where no two of the points compared are one key: x, then y, then z.
+bool Before(float ax, float ay, float az, float bx, float by, float bz) {
+    if (ax != bx) return ax < bx;
+    if (ay != by) return ay < by;
+    return az < bz;
 }
+
+bool Before(const CPointHash::CPlace& a, const CPointHash::CPlace& b) { return Before(a.x, a.y, a.z, b.x, b.y, b.z); }
+
+CPointHash::CPlace PlaceOf(const CMyPoint& p) { return {p.x, p.y, p.z}; }
 }  // namespace
 
+// The tree's walk for a new point p goes right at every point before p or equal to it, and left
+// at every other one. Where those answers keep the tree's order (no point between p and an equal
+// point after it), the walk ends just after the last point it goes right at, whatever the tree's
+// shape: the tree answers that point if it is equal to p, else stores p.
 CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) const {
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(x, &cx, &sx) || !CellOf(y, &cy, &sy)) return EFind::kNear;
     if (buckets_.empty()) return EFind::kNone;
-    // The stored points near in x and y (z aside); the tree's walk meets each of them that
-    // lies next to the point in the tree's order.
+    // The stored points near in x and y (z aside): every point between p and a point equal to
+    // it with the same x is one of them.
     constexpr int kMaxNear = 8;
     const CMyPoint* nearPoints[kMaxNear];
     int nearCount = 0;
-    CMyPoint* equal = nullptr;
+    CMyPoint* last = nullptr;  // the last equal point in the order, after p where one is
+    bool lastAfter = false;
     for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
         for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy) {
             const size_t bucket = Bucket(cx + dx * sx, cy + dy * sy);
@@ -65,23 +75,65 @@ CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) 
                 const CEntry& entry = At(i);
                 i = entry.next;
                 if (entry.removed || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
-                if (NearCoordinate(entry.point->z, z)) {
-                    if (equal != nullptr && equal != entry.point) return EFind::kNear;
-                    equal = entry.point;
-                }
                 if (nearCount == kMaxNear) return EFind::kNear;
                 nearPoints[nearCount++] = entry.point;
+                if (!NearCoordinate(entry.point->z, z)) continue;
+                const bool after = !Before(entry.x, entry.y, entry.point->z, x, y, z);
+                if (last == nullptr || (after && !lastAfter) ||
+                    (after == lastAfter && Before(PlaceOf(*last), PlaceOf(*entry.point)))) {
+                    last = entry.point;
+                    lastAfter = after;
+                }
             }
         }
-    if (equal == nullptr) return EFind::kNone;
-    // Only an equal point of the same x is next to it whatever else is stored, unless a point
-    // of that x lies between them.
-    if (equal->x != x) return EFind::kNear;
-    for (int n = 0; n < nearCount; ++n)
-        if (nearPoints[n] != equal && nearPoints[n]->x == x && LiesBetween(*equal, *nearPoints[n], y, z))
-            return EFind::kNear;
-    *found = equal;
+    if (last == nullptr) return EFind::kNone;
+    const CPlace p{x, y, z};
+    const CNear nearP{nearPoints, nearCount, p};
+    if (lastAfter) {
+        // Only points equal to p may lie between p and the last equal point; any other breaks
+        // the order of the answers, and the tree's shape decides.
+        if (Between(p, PlaceOf(*last), nearP, true) != EBetween::kNone) return EFind::kNear;
+    } else {
+        switch (Between(PlaceOf(*last), p, nearP, false)) {
+            case EBetween::kNone: break;
+            case EBetween::kSome: return EFind::kNone;  // the walk ends after a point not equal to p
+            case EBetween::kUnknown: return EFind::kNear;
+        }
+    }
+    *found = last;
     return EFind::kFound;
+}
+
+CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const {
+    const auto between = [&](const CMyPoint& point) {
+        const CPlace k = PlaceOf(point);
+        if (!Before(a, k) || !Before(k, b)) return false;
+        const CPlace& p = nearP.place;
+        return !(skipEqual && NearCoordinate(k.x, p.x) && NearCoordinate(k.y, p.y) && NearCoordinate(k.z, p.z));
+    };
+    // Points of the same x as both lie as near in y as they do.
+    if (a.x == b.x) {
+        for (int n = 0; n < nearP.count; ++n)
+            if (between(*nearP.points[n])) return EBetween::kSome;
+        return EBetween::kNone;
+    }
+    // Else any point of a column between their x may lie between: the column's cells are read,
+    // within a budget past which the tree answers.
+    int64_t firstColumn = 0, lastColumn = 0;
+    int side = 0;
+    CellOf(a.x, &firstColumn, &side);
+    CellOf(b.x, &lastColumn, &side);
+    const int64_t cells = (lastColumn - firstColumn + 1) * (maxRow_ - minRow_ + 1);
+    if (cells > columnBudget_) return EBetween::kUnknown;
+    columnBudget_ -= cells;
+    for (int64_t column = firstColumn; column <= lastColumn; ++column)
+        for (int64_t row = minRow_; row <= maxRow_; ++row)
+            for (uint32_t i = buckets_[Bucket(column, row)]; i != kEnd;) {
+                const CEntry& entry = At(i);
+                i = entry.next;
+                if (!entry.removed && entry.x >= a.x && entry.x <= b.x && between(*entry.point)) return EBetween::kSome;
+            }
+    return EBetween::kNone;
 }
 
 void CPointHash::Add(CMyPoint* p) {
@@ -94,6 +146,9 @@ void CPointHash::Add(CMyPoint* p) {
         chunks_.push_back(std::unique_ptr<CEntry[]>(new CEntry[kChunkSize]));  // filled as used
     }
     if (count_ >= buckets_.size()) Grow();
+    minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
+    maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
+    columnBudget_ += kColumnCellsPerEntry;
     const size_t bucket = Bucket(cx, cy);
     At(count_) = CEntry{p->x, p->y, p, buckets_[bucket], false};
     buckets_[bucket] = static_cast<uint32_t>(count_);
@@ -129,10 +184,11 @@ void CPointHash::Clear() {
     removals_.clear();
     count_ = 0;
     removedCount_ = 0;
+    columnBudget_ = kColumnCellsAtStart;
 }
 
 void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
-    // The points held at once are apart, where the tree's order is plain x, y, z.
+    // The tree's order of the points it holds at once is plain x, y, z.
     std::sort(points.begin(), points.end(), [](const CMyPoint* a, const CMyPoint* b) {
         if (a->x != b->x) return a->x < b->x;
         if (a->y != b->y) return a->y < b->y;

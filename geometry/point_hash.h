@@ -2,10 +2,13 @@
 // 0.01 within which two points are one: a hash over cells of the plane answers each insert after
 // one or a few short chains, where the ordered tree walks some twenty nodes.
 //
-// The tree's answer for a point near a stored point it does not match exactly depends on the
-// tree's shape, so the hash answers only when no such point is stored; otherwise it says so, and
-// its owner rebuilds the tree from the hash's history, which holds every insertion and removal
-// in order and so grows the very tree the plain set would hold.
+// The tree keeps its points in plain x, y, z order whatever it answers (a point it stores goes
+// between the last point its walk went right at and the first it went left at), so its answer
+// for a point near stored ones follows from that order unless a point it tells apart from the new
+// one lies between it and an equal point after it: then the walk's answers break the order and
+// the tree's shape decides. The hash answers every other insert; for those it says so, and its
+// owner rebuilds the tree from the hash's history, which holds every insertion and removal in
+// order and so grows the very tree the plain set would hold.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +20,8 @@ class CMyPoint;
 class CPointHash {
 public:
     enum class EFind {
-        kNone,   // no stored point is equal to it
-        kFound,  // the one stored point equal to it, which the tree's walk meets whatever its shape
+        kNone,   // the tree would store it: no equal point, or one its walk passes by
+        kFound,  // the stored point the tree's walk ends at, whatever its shape
         kNear,   // the tree's answer depends on its shape: ask the tree
     };
 
@@ -60,6 +63,11 @@ public:
 
     static constexpr uint32_t kEnd = UINT32_MAX;
 
+    // A place in the plane with its z, as the tree orders it.
+    struct CPlace {
+        float x, y, z;
+    };
+
 private:
     static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
@@ -70,6 +78,17 @@ private:
         uint32_t next;  // in its bucket's chain
         bool removed;
     };
+    // The stored points near p in x and y, whatever their z.
+    struct CNear {
+        const CMyPoint* const* points;
+        int count;
+        CPlace place;  // p
+    };
+    // Cells a column search may read per stored entry, and before any: the searches together
+    // read no more than a few times the table.
+    static constexpr int64_t kColumnCellsPerEntry = 4;
+    static constexpr int64_t kColumnCellsAtStart = 1 << 16;
+
     struct CRemoval {
         size_t at;  // entries stored before it
         std::vector<uint32_t> entries;
@@ -80,6 +99,11 @@ private:
     size_t Bucket(int64_t cx, int64_t cy) const;
     void Grow();
     void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
+    // Whether a stored point lies strictly between a and b in the tree's order, leaving out points
+    // equal to p where skipEqual; a and b are near p, and one of them is p. Unknown when the
+    // search would pass its budget, and then the tree answers.
+    enum class EBetween { kNone, kSome, kUnknown };
+    EBetween Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const;
     // Releases the points of a full chunk and frees it.
     void LetGoChunk(size_t chunk);
 
@@ -90,6 +114,8 @@ private:
     std::vector<uint32_t> buckets_;  // first entry of each chain; a power of two long
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
     std::vector<CRemoval> removals_;
+    int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
+    mutable int64_t columnBudget_ = kColumnCellsAtStart;
 };
 
 template <typename F>

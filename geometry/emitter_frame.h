@@ -13,7 +13,8 @@ struct CGlintRenderState;
 // standard path needs (the brightness map of "Source as raster mask", the alpha mask of "Contour
 // alpha channel"), checks out a chosen mask path or measures the shape, traces the contour, and
 // lets a chosen mask stand in for the standard path. What it took goes back when it goes: maps and
-// contour freed, the mask path checked in, the suites released.
+// contour freed, the mask path checked in, the suites released, also when the host stops the
+// render while they are being built.
 class CEmitterFrame {
 public:
     CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data);
@@ -29,6 +30,9 @@ public:
     bool CanEmit() const { return canEmit_; }
 
 private:
+    void Build(const CGlintRenderState& frame);
+    void Release();
+
     CEmitterPath path_;
     PF_InData* in_data_;
     float* brightness_ = nullptr;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "geometry/mesh_point.h"
+#include "geometry/trace_interrupt.h"
 
 namespace {
 // Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
@@ -36,7 +39,7 @@ void CPointHash::SetRowLength(size_t cells) {
 // few cache lines of the table.
 size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
     return static_cast<size_t>(static_cast<uint64_t>(cy) * rowStride_ + static_cast<uint64_t>(cx)) &
-           (buckets_.size() - 1);
+           (bucketCount_ - 1);
 }
 
 namespace {
@@ -60,7 +63,7 @@ CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) 
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(x, &cx, &sx) || !CellOf(y, &cy, &sy)) return EFind::kNear;
-    if (buckets_.empty()) return EFind::kNone;
+    if (bucketCount_ == 0) return EFind::kNone;
     // The stored points near in x and y (z aside): every point between p and a point equal to
     // it with the same x is one of them.
     constexpr int kMaxNear = 8;
@@ -71,7 +74,7 @@ CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) 
     for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
         for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy) {
             const size_t bucket = Bucket(cx + dx * sx, cy + dy * sy);
-            for (uint32_t i = buckets_[bucket]; i != kEnd;) {
+            for (uint32_t i = First(bucket); i != kEnd;) {
                 const CEntry& entry = At(i);
                 i = entry.next;
                 if (entry.removed || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
@@ -128,7 +131,7 @@ CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const
     columnBudget_ -= cells;
     for (int64_t column = firstColumn; column <= lastColumn; ++column)
         for (int64_t row = minRow_; row <= maxRow_; ++row)
-            for (uint32_t i = buckets_[Bucket(column, row)]; i != kEnd;) {
+            for (uint32_t i = First(Bucket(column, row)); i != kEnd;) {
                 const CEntry& entry = At(i);
                 i = entry.next;
                 if (!entry.removed && entry.x >= a.x && entry.x <= b.x && between(*entry.point)) return EBetween::kSome;
@@ -145,29 +148,34 @@ void CPointHash::Add(CMyPoint* p) {
         chunks_.reserve(chunks_.size() + 1);
         chunks_.push_back(std::unique_ptr<CEntry[]>(new CEntry[kChunkSize]));  // filled as used
     }
-    if (count_ >= buckets_.size()) Grow();
+    if (count_ >= bucketCount_) Grow();
     minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
     maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
     columnBudget_ += kColumnCellsPerEntry;
     const size_t bucket = Bucket(cx, cy);
-    At(count_) = CEntry{p->x, p->y, p, buckets_[bucket], false};
-    buckets_[bucket] = static_cast<uint32_t>(count_);
+    At(count_) = CEntry{p->x, p->y, p, First(bucket), false};
+    buckets_[bucket] = static_cast<uint32_t>(count_) + 1;
     ++count_;
     p->AddRef();
 }
 
 void CPointHash::Grow() {
-    std::vector<uint32_t> buckets(std::max<size_t>(rowStride_ * 64, buckets_.size() * 2), kEnd);
-    buckets_.swap(buckets);
+    const size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
+    uint32_t* const table = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+    if (table == nullptr) throw std::bad_alloc();
+    buckets_.reset(table);
+    bucketCount_ = count;
+    CTraceSteps steps;  // a stop leaves the table half filled: the set is only emptied after it
     for (size_t i = 0; i < count_; ++i) {
+        steps.Step();
         int64_t cx = 0, cy = 0;
         int sx = 0, sy = 0;
         CEntry& entry = At(i);
         CellOf(entry.x, &cx, &sx);
         CellOf(entry.y, &cy, &sy);
         const size_t bucket = Bucket(cx, cy);
-        entry.next = buckets_[bucket];
-        buckets_[bucket] = static_cast<uint32_t>(i);
+        entry.next = First(bucket);
+        buckets_[bucket] = static_cast<uint32_t>(i) + 1;
     }
 }
 
@@ -180,7 +188,7 @@ void CPointHash::Clear() {
     for (size_t i = 0; i < count_; ++i)
         if (chunks_[i >> kChunkShift] != nullptr) At(i).point->Release();
     chunks_.clear();
-    buckets_.clear();
+    DropTable();
     removals_.clear();
     count_ = 0;
     removedCount_ = 0;
@@ -196,26 +204,59 @@ void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
     });
 }
 
+namespace {
+// A float's place in the tree's order as an unsigned number; -0 and 0 are one place.
+uint32_t OrderBits(float v) {
+    uint32_t bits = 0;
+    const float plain = v == 0 ? 0.0f : v;
+    std::memcpy(&bits, &plain, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// The entries' indices in the tree's order (x, then y, then z): sorted by each 16-bit half of z,
+// y and x in turn, keeping the order of equal halves, and asking the host between the passes.
+std::vector<uint32_t> TreeOrder(std::vector<uint32_t> keys[3]) {
+    const size_t n = keys[0].size();
+    std::vector<uint32_t> order(n), next(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+    std::vector<uint32_t> counts(size_t{1} << 16);
+    for (int key = 2; key >= 0; --key)
+        for (int shift = 0; shift <= 16; shift += 16) {
+            std::fill(counts.begin(), counts.end(), 0u);
+            for (size_t i = 0; i < n; ++i) ++counts[(keys[key][i] >> shift) & 0xFFFF];
+            AskHostWhileTracing(static_cast<int64_t>(n));
+            // A pass over halves that are all alike would keep the order as it is.
+            if (counts[(keys[key][order[0]] >> shift) & 0xFFFF] == n) continue;
+            uint32_t start = 0;
+            for (uint32_t& count : counts) {
+                const uint32_t c = count;
+                count = start;
+                start += c;
+            }
+            for (size_t i = 0; i < n; ++i) next[counts[(keys[key][order[i]] >> shift) & 0xFFFF]++] = order[i];
+            order.swap(next);
+            AskHostWhileTracing(static_cast<int64_t>(n));
+        }
+    return order;
+}
+}  // namespace
+
 std::vector<uint32_t> CPointHash::EarlierSuccessors() const {
     const size_t n = count_;
-    std::vector<uint32_t> rank(n), indexOfRank(n);
+    if (n == 0) return {};
+    std::vector<uint32_t> indexOfRank;
     {
-        struct CKey {
-            float x, y, z;
-            uint32_t index;
-        };
-        std::vector<CKey> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = CKey{At(i).x, At(i).y, At(i).point->z, static_cast<uint32_t>(i)};
-        std::sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
-            if (a.x != b.x) return a.x < b.x;
-            if (a.y != b.y) return a.y < b.y;
-            return a.z < b.z;
-        });
-        for (size_t r = 0; r < n; ++r) {
-            rank[keys[r].index] = static_cast<uint32_t>(r);
-            indexOfRank[r] = keys[r].index;
+        std::vector<uint32_t> keys[3];
+        for (std::vector<uint32_t>& key : keys) key.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            keys[0][i] = OrderBits(At(i).x);
+            keys[1][i] = OrderBits(At(i).y);
+            keys[2][i] = OrderBits(At(i).point->z);
         }
+        indexOfRank = TreeOrder(keys);
     }
+    std::vector<uint32_t> rank(n);
+    for (size_t r = 0; r < n; ++r) rank[indexOfRank[r]] = static_cast<uint32_t>(r);
     // Taken out in reverse order of storing, an entry's neighbour in the order is the one it had
     // when it was stored. Its rank is not needed again, so its slot takes the answer.
     std::vector<uint32_t> next(n), previous(n);
@@ -224,7 +265,9 @@ std::vector<uint32_t> CPointHash::EarlierSuccessors() const {
         previous[r] = r > 0 ? static_cast<uint32_t>(r - 1) : kEnd;
     }
     std::vector<uint32_t>& successor = rank;
+    CTraceSteps steps;
     for (size_t i = n; i-- > 0;) {
+        steps.Step();
         const uint32_t r = rank[i];
         const uint32_t following = next[r];
         if (following != kEnd) previous[following] = previous[r];

@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "geometry/trace_interrupt.h"
 
 class CMyPoint;
 
@@ -57,8 +60,8 @@ public:
     void Drain(I insert);
     // Lets go of the lookup table before a Drain, leaving Find unusable.
     void DropTable() {
-        buckets_.clear();
-        buckets_.shrink_to_fit();
+        buckets_.reset();
+        bucketCount_ = 0;
     }
 
     static constexpr uint32_t kEnd = UINT32_MAX;
@@ -97,6 +100,7 @@ private:
     CEntry& At(size_t i) { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
     const CEntry& At(size_t i) const { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
     size_t Bucket(int64_t cx, int64_t cy) const;
+    uint32_t First(size_t bucket) const { return buckets_[bucket] - 1; }  // kEnd for none
     void Grow();
     void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
     // Whether a stored point lies strictly between a and b in the tree's order, leaving out points
@@ -111,7 +115,13 @@ private:
     std::vector<std::unique_ptr<CEntry[]>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
-    std::vector<uint32_t> buckets_;  // first entry of each chain; a power of two long
+    struct CFree {
+        void operator()(uint32_t* table) const { std::free(table); }
+    };
+    // The first entry of each chain, plus one (0: none), bucketCount_ of them, a power of two.
+    // Taken zeroed from the system, so that pages of cells no point reaches cost nothing.
+    std::unique_ptr<uint32_t[], CFree> buckets_;
+    size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
     std::vector<CRemoval> removals_;
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
@@ -133,15 +143,20 @@ void CPointHash::RemoveIf(F remove) {
 template <typename I, typename R>
 void CPointHash::Replay(I insert, R remove) const {
     size_t next = 0;
+    CTraceSteps steps;
+    const auto insertNext = [&] {
+        steps.Step();
+        insert(At(next).point);
+    };
     for (const CRemoval& removal : removals_) {
-        for (; next < removal.at; ++next) insert(At(next).point);
+        for (; next < removal.at; ++next) insertNext();
         std::vector<CMyPoint*> points;
         points.reserve(removal.entries.size());
         for (uint32_t i : removal.entries) points.push_back(At(i).point);
         SortByTreeOrder(points);
         remove(points);
     }
-    for (; next < count_; ++next) insert(At(next).point);
+    for (; next < count_; ++next) insertNext();
 }
 
 template <typename I>
@@ -150,7 +165,10 @@ void CPointHash::Drain(I insert) {
     try {
         for (size_t i = 0; i < count_; ++i) {
             insert(static_cast<uint32_t>(i), At(i).point);
-            if ((i & (kChunkSize - 1)) == kChunkSize - 1) LetGoChunk(i >> kChunkShift);
+            if ((i & (kChunkSize - 1)) == kChunkSize - 1) {
+                LetGoChunk(i >> kChunkShift);
+                AskHostWhileTracing(static_cast<int64_t>(kChunkSize));  // a stop lets go of the rest
+            }
         }
     } catch (...) {
         Clear();

@@ -144,6 +144,8 @@ TEST_F(TracerIndex, FragmentedMasksTraceAlike) {
     SeedRandom(23);
     const std::vector<CMaskCase> masks = {
         MaskOf("large checkerboard", 150, 190, [](int r, int c) { return (r + c) % 2 == 0; }),
+        MaskOf("large checkerboard, other parity", 151, 197, [](int r, int c) { return (r + c) % 2 == 1; }),
+        MaskOf("tall checkerboard", 260, 61, [](int r, int c) { return (r + c) % 2 == 0; }),
         MaskOf("checkerboard with flips", 90, 110, [](int r, int c) { return ((r + c) % 2 == 0) != (Random() % 9 == 0); }),
         MaskOf("checkerboard with holes", 80, 100, [](int r, int c) { return (r + c) % 2 == 1 && r % 7 != 3; }),
         MaskOf("diagonal pixel stripes", 100, 90, [](int r, int c) { return (r + c) % 3 == 0; }),

@@ -31,8 +31,8 @@ void CEmitterFrame::Build(const CGlintRenderState& frame) {
     const EEmitterKind kind = path_.emitterKind;
     if (kind == EEmitterKind::kRasterMask) brightness_ = BuildSourceBrightnessMap(frame);
     // The contour holds what it needs of the mask.
-    const std::unique_ptr<uint8_t, CAlphaMaskRelease> alphaMask(kind == EEmitterKind::kContour ? BuildSourceAlphaMask(frame)
-                                                                                          : nullptr);
+    const std::unique_ptr<uint8_t, CAlphaMaskRelease> alphaMask(
+        kind == EEmitterKind::kContour ? BuildSourceAlphaMask(frame) : nullptr);
     LeaveIfStopping();  // a pass the host stopped leaves its map part filled
     const bool mapMissing = (kind == EEmitterKind::kRasterMask && brightness_ == nullptr) ||
                             (kind == EEmitterKind::kContour && alphaMask == nullptr);

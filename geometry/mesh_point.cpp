@@ -94,8 +94,8 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
 }
 
 void CMyPointSet::MoveToTree() {
-    // The hash answered only where the tree keeps its points in plain order, near ones too: they
-    // go back in that order, each where the tree's own insert put it.
+    // The tree holds its points in plain x, y, z order, near ones too: they go back in that
+    // order, each where the tree's own insert put it.
     plainOrder_ = true;
     try {
         if (hash_.HasRemovals()) {

@@ -262,18 +262,17 @@ CPicture CheckerboardLayer() {
     return picture;
 }
 
+// The emitters of kEffects emitting from the layer's own contour, without a mask path.
+CEffect ContourLook(const CEffect& effect, CSets look) {
+    CEffect contour = effect;
+    contour.look = std::move(look);
+    contour.heavy = {};
+    return contour;
+}
+
 const CEffect kContourEffects[] = {
-    {"emitter",
-     Handlers(GlobalSetup, EmitterParamsSetup, EmitterSequenceSetup, EmitterSequenceSetdown, EmitterRender,
-              EmitterUserChangedParam),
-     {{"Standard path", "Contour alpha channel"}, {"Intensity", "60"}},
-     {},
-     false},
-    {"rays",
-     Handlers(GlobalSetup, RaysParamsSetup, RaysSequenceSetup, StripSequenceSetdown, RaysRender, RaysUserChangedParam),
-     {{"Standard path", "Contour alpha channel"}},
-     {},
-     false},
+    ContourLook(kEffects[0], {{"Standard path", "Contour alpha channel"}, {"Intensity", "60"}}),
+    ContourLook(kEffects[1], {{"Standard path", "Contour alpha channel"}}),
 };
 
 // The host's second question comes while the layer is traced (the first comes as the frame is set

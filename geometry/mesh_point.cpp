@@ -65,10 +65,15 @@ size_t CMyPointSet::GetSize() const {
     }
 }
 
+CPointHash::EFind CMyPointSet::FindInHash(float x, float y, float z, CMyPoint** found) {
+    const CPointHash::EFind answer = hash_.Find(x, y, z, found);
+    return answer == CPointHash::EFind::kNear ? hash_.FindByTreeShape(x, y, z, found) : answer;
+}
+
 TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
     if (index_ == EPointIndex::kHashed) {
         CMyPoint* found = nullptr;
-        switch (hash_.Find(p->x, p->y, p->z, &found)) {
+        switch (FindInHash(p->x, p->y, p->z, &found)) {
             case CPointHash::EFind::kFound: return TCRefPtr<CMyPoint>(found);
             case CPointHash::EFind::kNone: hash_.Add(p.Get()); return p;
             case CPointHash::EFind::kNear: MoveToTree(); break;
@@ -82,7 +87,7 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
     // A stored point the tree would answer is answered without making the point it replaces.
     CMyPoint* found = nullptr;
     const CPointHash::EFind answer =
-        index_ == EPointIndex::kHashed ? hash_.Find(x, y, z, &found) : CPointHash::EFind::kNear;
+        index_ == EPointIndex::kHashed ? FindInHash(x, y, z, &found) : CPointHash::EFind::kNear;
     if (answer == CPointHash::EFind::kFound) return TCRefPtr<CMyPoint>(found);
     TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
     p->SetFlags(newFlags);
@@ -108,7 +113,9 @@ void CMyPointSet::MoveToTree() {
             // Each point goes in just before the point that followed it when it was stored: the
             // node takes the place a search would give it, without the search.
             hash_.DropTable();
-            const std::vector<uint32_t> successors = hash_.EarlierSuccessors();
+            CPointHash::CNeighbours neighbours;
+            hash_.EarlierNeighbours(neighbours);
+            const std::vector<uint32_t>& successors = neighbours.successors;
             std::vector<decltype(keys_)::iterator> placed(successors.size());
             hash_.Drain([&](uint32_t i, CMyPoint* p) {
                 const auto hint = successors[i] == CPointHash::kEnd ? keys_.end() : placed[successors[i]];

@@ -189,6 +189,7 @@ void CPointHash::Clear() {
         if (chunks_[i >> kChunkShift] != nullptr) At(i).point->Release();
     chunks_.clear();
     DropTable();
+    treeShape_.Clear();
     removals_.clear();
     count_ = 0;
     removedCount_ = 0;
@@ -213,12 +214,19 @@ uint32_t OrderBits(float v) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-// The entries' indices in the tree's order (x, then y, then z): sorted by each 16-bit half of z,
-// y and x in turn, keeping the order of equal halves, and asking the host between the passes.
-std::vector<uint32_t> TreeOrder(std::vector<uint32_t> keys[3]) {
+// The entries' indices in the tree's order (x, then y, then z) into `order`: sorted by each
+// 16-bit half of z, y and x in turn, keeping the order of equal halves, with `spare` as the other
+// buffer of each pass, and asking the host between the passes.
+void SortInTreeOrder(const std::vector<uint32_t> keys[3], std::vector<uint32_t>& order, std::vector<uint32_t>& spare) {
     const size_t n = keys[0].size();
-    std::vector<uint32_t> order(n), next(n);
-    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+    order.clear();
+    order.reserve(n);
+    CTraceSteps steps;
+    for (size_t i = 0; i < n; ++i) {
+        steps.Step();
+        order.push_back(static_cast<uint32_t>(i));
+    }
+    spare.resize(n);
     std::vector<uint32_t> counts(size_t{1} << 16);
     for (int key = 2; key >= 0; --key)
         for (int shift = 0; shift <= 16; shift += 16) {
@@ -226,53 +234,120 @@ std::vector<uint32_t> TreeOrder(std::vector<uint32_t> keys[3]) {
             for (size_t i = 0; i < n; ++i) ++counts[(keys[key][i] >> shift) & 0xFFFF];
             AskHostWhileTracing(static_cast<int64_t>(n));
             // A pass over halves that are all alike would keep the order as it is.
-            if (counts[(keys[key][order[0]] >> shift) & 0xFFFF] == n) continue;
+            if (n == 0 || counts[(keys[key][order[0]] >> shift) & 0xFFFF] == n) continue;
             uint32_t start = 0;
             for (uint32_t& count : counts) {
                 const uint32_t c = count;
                 count = start;
                 start += c;
             }
-            for (size_t i = 0; i < n; ++i) next[counts[(keys[key][order[i]] >> shift) & 0xFFFF]++] = order[i];
-            order.swap(next);
+            for (size_t i = 0; i < n; ++i) spare[counts[(keys[key][order[i]] >> shift) & 0xFFFF]++] = order[i];
+            order.swap(spare);
             AskHostWhileTracing(static_cast<int64_t>(n));
         }
-    return order;
 }
 }  // namespace
 
-std::vector<uint32_t> CPointHash::EarlierSuccessors() const {
+// A few buffers of an entry each serve the sort, the walk back through the history and, after, the
+// tree's links: millions of entries are that many pages fewer to take from the system.
+void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     const size_t n = count_;
-    if (n == 0) return {};
-    std::vector<uint32_t> indexOfRank;
-    {
-        std::vector<uint32_t> keys[3];
-        for (std::vector<uint32_t>& key : keys) key.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            keys[0][i] = OrderBits(At(i).x);
-            keys[1][i] = OrderBits(At(i).y);
-            keys[2][i] = OrderBits(At(i).point->z);
-        }
-        indexOfRank = TreeOrder(keys);
+    std::vector<uint32_t> keys[3];
+    for (std::vector<uint32_t>& key : keys) key.reserve(n);
+    CTraceSteps steps;
+    for (size_t i = 0; i < n; ++i) {
+        steps.Step();
+        const CPlace place = PlaceAt(static_cast<uint32_t>(i));
+        keys[0].push_back(OrderBits(place.x));
+        keys[1].push_back(OrderBits(place.y));
+        keys[2].push_back(OrderBits(place.z));
     }
-    std::vector<uint32_t> rank(n);
-    for (size_t r = 0; r < n; ++r) rank[indexOfRank[r]] = static_cast<uint32_t>(r);
-    // Taken out in reverse order of storing, an entry's neighbour in the order is the one it had
-    // when it was stored. Its rank is not needed again, so its slot takes the answer.
-    std::vector<uint32_t> next(n), previous(n);
+    std::vector<uint32_t>& indexOfRank = out.spare[0];
+    SortInTreeOrder(keys, indexOfRank, out.predecessors);
+    std::vector<uint32_t>& rank = keys[0];
+    for (size_t r = 0; r < n; ++r) {
+        steps.Step();
+        rank[indexOfRank[r]] = static_cast<uint32_t>(r);
+    }
+    // Taken out in reverse order of storing, an entry's neighbours in the order are the ones it
+    // had when it was stored. Its rank is not needed again, so its slot takes its successor.
+    std::vector<uint32_t>& next = keys[1];
+    std::vector<uint32_t>& previous = keys[2];
     for (size_t r = 0; r < n; ++r) {
         next[r] = r + 1 < n ? static_cast<uint32_t>(r + 1) : kEnd;
         previous[r] = r > 0 ? static_cast<uint32_t>(r - 1) : kEnd;
     }
-    std::vector<uint32_t>& successor = rank;
-    CTraceSteps steps;
     for (size_t i = n; i-- > 0;) {
         steps.Step();
         const uint32_t r = rank[i];
-        const uint32_t following = next[r];
-        if (following != kEnd) previous[following] = previous[r];
-        if (previous[r] != kEnd) next[previous[r]] = following;
-        successor[i] = following == kEnd ? kEnd : indexOfRank[following];
+        const uint32_t following = next[r], preceding = previous[r];
+        if (following != kEnd) previous[following] = preceding;
+        if (preceding != kEnd) next[preceding] = following;
+        rank[i] = following == kEnd ? kEnd : indexOfRank[following];
+        out.predecessors[i] = preceding == kEnd ? kEnd : indexOfRank[preceding];
     }
-    return std::move(successor);
+    out.successors = std::move(rank);
+    out.spare[1] = std::move(next);
+    out.spare[2] = std::move(previous);
+}
+
+CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).point->z}; }
+
+void CPointHash::GrowTreeShape() {
+    if (treeShape_.Size() == 0 && count_ > 0) {
+        CNeighbours neighbours;
+        EarlierNeighbours(neighbours);
+        treeShape_.TakeStorage(neighbours.spare, count_);
+        CTraceSteps steps;
+        for (size_t i = 0; i < count_; ++i) {
+            steps.Step();
+            treeShape_.InsertBetween(neighbours.predecessors[i], neighbours.successors[i]);
+        }
+        return;
+    }
+    // Entries stored since were answered in the tree's plain order: a walk by that order finds
+    // the slot the tree's own walk gave them. Only points at one place read z.
+    CTraceSteps steps;
+    for (size_t i = treeShape_.Size(); i < count_; ++i) {
+        const CEntry& entry = At(i);
+        uint32_t parent = CTreeShape::kNone;
+        bool left = true;
+        for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
+            steps.Step();
+            parent = node;
+            const CEntry& other = At(node);
+            left = entry.x != other.x || entry.y != other.y ? Before(entry.x, entry.y, 0, other.x, other.y, 0)
+                                                            : entry.point->z < other.point->z;
+            node = left ? treeShape_.Left(node) : treeShape_.Right(node);
+        }
+        treeShape_.Insert(parent, left);
+    }
+}
+
+CPointHash::EFind CPointHash::FindByTreeShape(float x, float y, float z, CMyPoint** found) {
+    int64_t cell = 0;
+    int side = 0;
+    if (HasRemovals() || !CellOf(x, &cell, &side) || !CellOf(y, &cell, &side)) return EFind::kNear;
+    GrowTreeShape();
+    // The set's own insert: a walk by CMyPointLess, then the last point it went right at.
+    const CPlace p{x, y, z};
+    const auto less = [](const CPlace& a, const CPlace& b) {
+        const bool equal = NearCoordinate(a.x, b.x) && NearCoordinate(a.y, b.y) && NearCoordinate(a.z, b.z);
+        return !equal && Before(a, b);
+    };
+    uint32_t last = CTreeShape::kNone;
+    bool wentLeft = true;
+    for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
+        last = node;
+        wentLeft = less(p, PlaceAt(node));
+        node = wentLeft ? treeShape_.Left(node) : treeShape_.Right(node);
+    }
+    if (last == CTreeShape::kNone) return EFind::kNone;
+    if (wentLeft) {
+        if (last == treeShape_.First()) return EFind::kNone;
+        last = treeShape_.Previous(last);
+    }
+    if (less(PlaceAt(last), p)) return EFind::kNone;
+    *found = At(last).point;
+    return EFind::kFound;
 }

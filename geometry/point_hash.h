@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "geometry/trace_interrupt.h"
+#include "geometry/tree_shape.h"
 
 class CMyPoint;
 
@@ -34,6 +35,11 @@ public:
     ~CPointHash() { Clear(); }
 
     EFind Find(float x, float y, float z, CMyPoint** found) const;
+    // The tree's own answer where Find answered kNear, from the shape of the tree the stored
+    // points grew, brought up to date first: kFound with the stored point, or kNone. kNear when
+    // that shape cannot be had here (a history with removals, a place the hash cannot hold).
+    EFind FindByTreeShape(float x, float y, float z, CMyPoint** found);
+    size_t TreeShapeSize() const { return treeShape_.Size(); }
     // The width of the area the points lie in, in whole units, while nothing is stored: the
     // table keeps the cells of a row together.
     void SetRowLength(size_t cells);
@@ -51,9 +57,14 @@ public:
     template <typename I, typename R>
     void Replay(I insert, R remove) const;
     bool HasRemovals() const { return !removals_.empty(); }
-    // For a history without removals: for every entry, the entry that followed it in the tree's
-    // order when it was stored (kEnd for none), so that the tree can be grown from hints.
-    std::vector<uint32_t> EarlierSuccessors() const;
+    // For a history without removals: for every entry, the entries that preceded and followed it
+    // in the tree's order when it was stored (kEnd for none), so that the tree can be grown from
+    // hints; and three buffers of an entry each that served to find them.
+    struct CNeighbours {
+        std::vector<uint32_t> predecessors, successors;
+        std::vector<uint32_t> spare[3];
+    };
+    void EarlierNeighbours(CNeighbours& out) const;
     // insert(index, point) for every entry in order; the entries are let go chunk by chunk as
     // they are passed, and the hash is empty after.
     template <typename I>
@@ -64,7 +75,7 @@ public:
         bucketCount_ = 0;
     }
 
-    static constexpr uint32_t kEnd = UINT32_MAX;
+    static constexpr uint32_t kEnd = CTreeShape::kNone;
 
     // A place in the plane with its z, as the tree orders it.
     struct CPlace {
@@ -103,6 +114,9 @@ private:
     uint32_t First(size_t bucket) const { return buckets_[bucket] - 1; }  // kEnd for none
     void Grow();
     void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
+    CPlace PlaceAt(uint32_t i) const;
+    // The shape of the tree over every entry, grown from hints the first time and by walks after.
+    void GrowTreeShape();
     // Whether a stored point lies strictly between a and b in the tree's order, leaving out points
     // equal to p where skipEqual; a and b are near p, and one of them is p. Unknown when the
     // search would pass its budget, and then the tree answers.
@@ -124,6 +138,7 @@ private:
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
     std::vector<CRemoval> removals_;
+    CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
     mutable int64_t columnBudget_ = kColumnCellsAtStart;
 };
@@ -134,6 +149,7 @@ void CPointHash::RemoveIf(F remove) {
     for (size_t i = 0; i < count_; ++i)
         if (!At(i).removed && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
     if (removal.entries.empty()) return;
+    treeShape_.Clear();
     removals_.reserve(removals_.size() + 1);
     for (uint32_t i : removal.entries) At(i).removed = true;
     removedCount_ += removal.entries.size();
@@ -162,6 +178,7 @@ void CPointHash::Replay(I insert, R remove) const {
 template <typename I>
 void CPointHash::Drain(I insert) {
     DropTable();
+    treeShape_.Clear();
     try {
         for (size_t i = 0; i < count_; ++i) {
             insert(static_cast<uint32_t>(i), At(i).point);

@@ -14,7 +14,7 @@
 namespace {
 
 // A checkerboard of single pixels, whose trace runs through every phase: node codes, lines, their
-// simplification and, with a step of 5, the ordered tree a near point needs partway.
+// simplification and, with a step of 5, the tree shape a near point needs partway.
 constexpr int kRows = 90, kColumns = 90, kStep = 5;
 
 std::vector<unsigned char> Checkerboard() {
@@ -54,7 +54,7 @@ TEST(TraceCancel, TheNeedForTheTreeIsPartOfTheMask) {
     ASSERT_TRUE(raster.Load(kRows, kColumns, kColumns, mask.data()));
     builder.FindBorderLines(raster, builder.Lines());
     for (int i = 0; i < builder.Lines().GetSize(); ++i) builder.Lines().GetAt(i)->Simplify(builder.Points(), 1, kStep);
-    EXPECT_EQ(builder.Points().Index(), EPointIndex::kPooledTree);
+    EXPECT_GT(builder.Points().TreeShapeSize(), 0u);
 }
 
 TEST(TraceCancel, TheHostStopsTheTraceAtEachOfItsQuestionsAndNothingIsLeft) {

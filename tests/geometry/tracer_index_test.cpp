@@ -224,13 +224,15 @@ TEST(PointSetIndex, HashedSetAnswersNearPointsAcrossColumnsLikeTheTree) {
     }
 }
 
-// Points apart stay in the hash; the first near one that the hash cannot answer for the tree
-// moves the set to the tree, which then holds what the hash held.
-TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPoint) {
+// Points apart stay in the hash; once points were removed, the first near one that the hash
+// cannot answer for the tree moves the set to the tree, which then holds what the hash held.
+TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPointAfterARemoval) {
     CMyPointSet set(EPointIndex::kHashed);
     const TCRefPtr<CMyPoint> first = set.Insert(3, 4, -10);
     EXPECT_EQ(set.Insert(3, 5, -10).Get(), set.Insert(3, 5, -10).Get());
     set.Insert(3, 1, -10);
+    set.Insert(7, 7, -10, kPointRemove);
+    set.RemoveWith(kPointRemove);
     // Same x, 0.005 lower: next to (3, 4) in the tree's order whatever its shape.
     EXPECT_EQ(set.Insert(3, 3.995f, -10).Get(), first.Get());
     EXPECT_EQ(set.Index(), EPointIndex::kHashed);
@@ -240,6 +242,36 @@ TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPoint) {
     set.Insert(2.995f, 4, -10);
     EXPECT_EQ(set.Index(), EPointIndex::kPooledTree);
     EXPECT_EQ(set.Insert(3, 4, -10).Get(), first.Get());
+}
+
+// The same four points stored in two orders grow two trees. The walk for (2.995, 4) goes left at
+// every point of x 3 but (3, 4), which it cannot tell from it, so it meets (3, 4) only where (3, 4)
+// lies above (3, 1) and (3, 2). Stored as (3, 2), (3, 1), (3, 4), (3, 5), the tree is (3, 2) over
+// (3, 1) and (3, 4), with (3, 5) under (3, 4): the walk goes left twice and the tree stores the new
+// point. Stored as (3, 4), (3, 5), (3, 1), (3, 2), the tree is (3, 4) over (3, 1) and (3, 5), with
+// (3, 2) under (3, 1): the walk goes right at (3, 4), left at (3, 5), and answers (3, 4). The
+// hashed set answers so from the shape its inserts grew, and stays a hash.
+TEST(PointSetIndex, HashedSetAnswersFromTheShapeItsInsertsGrew) {
+    const struct {
+        float order[4];  // the y of the points of x 3, in the order they are stored
+        bool findsFourth;
+    } cases[] = {{{2, 1, 4, 5}, false}, {{4, 5, 1, 2}, true}};
+    for (const auto& c : cases) {
+        CMyPointSet hashed(EPointIndex::kHashed), plain(EPointIndex::kOrderedTree);
+        TCRefPtr<CMyPoint> fourth;
+        for (float y : c.order) {
+            const TCRefPtr<CMyPoint> p = hashed.Insert(3, y, -10);
+            plain.Insert(3, y, -10);
+            if (y == 4) fourth = p;
+        }
+        const TCRefPtr<CMyPoint> near = hashed.Insert(2.995f, 4, -10);
+        const TCRefPtr<CMyPoint> plainNear = plain.Insert(2.995f, 4, -10);
+        EXPECT_EQ(near.Get() == fourth.Get(), c.findsFourth) << c.order[0];
+        EXPECT_EQ(plainNear->x == 3, c.findsFourth) << c.order[0];
+        EXPECT_EQ(hashed.GetSize(), plain.GetSize());
+        EXPECT_EQ(hashed.Index(), EPointIndex::kHashed);
+        EXPECT_EQ(hashed.TreeShapeSize(), 4u);  // grown when asked, of the points stored before
+    }
 }
 
 // A point near one before it in the tree's order, with a point of that x between them: the walk

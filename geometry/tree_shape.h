@@ -17,6 +17,7 @@ public:
     uint32_t Root() const { return root_; }
     uint32_t Left(uint32_t item) const { return left_[item]; }
     uint32_t Right(uint32_t item) const { return right_[item]; }
+    bool IsRed(uint32_t item) const { return red_[item] != 0; }
     // The first item in the tree's order (kNone in an empty tree), and the one before `item`.
     uint32_t First() const;
     uint32_t Previous(uint32_t item) const;

@@ -5,18 +5,18 @@
 uint32_t CTreeShape::First() const {
     uint32_t x = root_;
     if (x == kNone) return kNone;
-    while (left_[x] != kNone) x = left_[x];
+    while (Left(x) != kNone) x = Left(x);
     return x;
 }
 
 uint32_t CTreeShape::Previous(uint32_t x) const {
-    if (left_[x] != kNone) {
-        x = left_[x];
-        while (right_[x] != kNone) x = right_[x];
+    if (Left(x) != kNone) {
+        x = Left(x);
+        while (Right(x) != kNone) x = Right(x);
         return x;
     }
     uint32_t up = parent_[x];
-    while (up != kNone && x == left_[up]) {
+    while (up != kNone && x == Left(up)) {
         x = up;
         up = parent_[up];
     }
@@ -25,7 +25,7 @@ uint32_t CTreeShape::Previous(uint32_t x) const {
 
 void CTreeShape::InsertBetween(uint32_t before, uint32_t after) {
     // One of two neighbours lies in the other's subtree, at its side facing the other.
-    if (after != kNone && left_[after] == kNone)
+    if (after != kNone && Left(after) == kNone)
         Insert(after, true);
     else
         Insert(before, false);
@@ -33,10 +33,10 @@ void CTreeShape::InsertBetween(uint32_t before, uint32_t after) {
 
 void CTreeShape::TakeStorage(std::vector<uint32_t> buffers[3], size_t items) {
     Clear();
-    left_ = std::move(buffers[0]);
-    right_ = std::move(buffers[1]);
+    child_[0] = std::move(buffers[0]);
+    child_[1] = std::move(buffers[1]);
     parent_ = std::move(buffers[2]);
-    for (std::vector<uint32_t>* links : {&left_, &right_, &parent_}) {
+    for (std::vector<uint32_t>* links : {&child_[0], &child_[1], &parent_}) {
         links->clear();
         links->reserve(items);
     }
@@ -44,91 +44,56 @@ void CTreeShape::TakeStorage(std::vector<uint32_t> buffers[3], size_t items) {
 }
 
 void CTreeShape::Clear() {
-    left_ = {};
-    right_ = {};
+    child_[0] = {};
+    child_[1] = {};
     parent_ = {};
     red_ = {};
     root_ = kNone;
 }
 
-void CTreeShape::RotateLeft(uint32_t x) {
-    const uint32_t y = right_[x];
-    right_[x] = left_[y];
-    if (left_[y] != kNone) parent_[left_[y]] = x;
+void CTreeShape::Rotate(uint32_t x, int side) {
+    const uint32_t y = child_[1 - side][x];
+    child_[1 - side][x] = child_[side][y];
+    if (child_[side][y] != kNone) parent_[child_[side][y]] = x;
     parent_[y] = parent_[x];
     if (x == root_)
         root_ = y;
-    else if (x == left_[parent_[x]])
-        left_[parent_[x]] = y;
     else
-        right_[parent_[x]] = y;
-    left_[y] = x;
+        child_[x == child_[side][parent_[x]] ? side : 1 - side][parent_[x]] = y;
+    child_[side][y] = x;
     parent_[x] = y;
 }
 
-void CTreeShape::RotateRight(uint32_t x) {
-    const uint32_t y = left_[x];
-    left_[x] = right_[y];
-    if (right_[y] != kNone) parent_[right_[y]] = x;
-    parent_[y] = parent_[x];
-    if (x == root_)
-        root_ = y;
-    else if (x == right_[parent_[x]])
-        right_[parent_[x]] = y;
-    else
-        left_[parent_[x]] = y;
-    right_[y] = x;
-    parent_[x] = y;
-}
-
-// The standard library's insert and rebalance, step for step.
+// The standard library's insert and rebalance, step for step, its two mirrored halves written
+// once for the side of the grandparent the parent hangs on.
 void CTreeShape::Insert(uint32_t parent, bool left) {
     uint32_t x = static_cast<uint32_t>(Size());
-    left_.push_back(kNone);
-    right_.push_back(kNone);
+    child_[0].push_back(kNone);
+    child_[1].push_back(kNone);
     parent_.push_back(parent);
     red_.push_back(1);
     if (parent == kNone)
         root_ = x;
-    else if (left)
-        left_[parent] = x;
     else
-        right_[parent] = x;
+        child_[left ? 0 : 1][parent] = x;
     while (x != root_ && red_[parent_[x]]) {
         const uint32_t xp = parent_[x];
         const uint32_t xpp = parent_[xp];
-        if (xp == left_[xpp]) {
-            const uint32_t y = right_[xpp];
-            if (y != kNone && red_[y]) {
-                red_[xp] = 0;
-                red_[y] = 0;
-                red_[xpp] = 1;
-                x = xpp;
-            } else {
-                if (x == right_[xp]) {
-                    x = xp;
-                    RotateLeft(x);
-                }
-                red_[parent_[x]] = 0;
-                red_[xpp] = 1;
-                RotateRight(xpp);
-            }
+        const int side = xp == Left(xpp) ? 0 : 1;
+        const uint32_t y = child_[1 - side][xpp];
+        if (y != kNone && red_[y]) {
+            red_[xp] = 0;
+            red_[y] = 0;
+            red_[xpp] = 1;
+            x = xpp;
         } else {
-            const uint32_t y = left_[xpp];
-            if (y != kNone && red_[y]) {
-                red_[xp] = 0;
-                red_[y] = 0;
-                red_[xpp] = 1;
-                x = xpp;
-            } else {
-                if (x == left_[xp]) {
-                    x = xp;
-                    RotateRight(x);
-                }
-                red_[parent_[x]] = 0;
-                red_[xpp] = 1;
-                RotateLeft(xpp);
+            if (x == child_[1 - side][xp]) {
+                x = xp;
+                Rotate(x, side);
             }
+            red_[parent_[x]] = 0;
+            red_[xpp] = 1;
+            Rotate(xpp, 1 - side);
         }
     }
     red_[root_] = 0;

@@ -15,8 +15,8 @@ public:
 
     size_t Size() const { return parent_.size(); }
     uint32_t Root() const { return root_; }
-    uint32_t Left(uint32_t item) const { return left_[item]; }
-    uint32_t Right(uint32_t item) const { return right_[item]; }
+    uint32_t Left(uint32_t item) const { return child_[0][item]; }
+    uint32_t Right(uint32_t item) const { return child_[1][item]; }
     bool IsRed(uint32_t item) const { return red_[item] != 0; }
     // The first item in the tree's order (kNone in an empty tree), and the one before `item`.
     uint32_t First() const;
@@ -34,10 +34,11 @@ public:
     void Clear();
 
 private:
-    void RotateLeft(uint32_t x);
-    void RotateRight(uint32_t x);
+    // Side 0 is the left, 1 the right. Turns x's child on the other side up into x's place, x
+    // down to its `side` (left rotation for side 0).
+    void Rotate(uint32_t x, int side);
 
-    std::vector<uint32_t> left_, right_, parent_;
+    std::vector<uint32_t> child_[2], parent_;
     std::vector<uint8_t> red_;
     uint32_t root_ = kNone;
 };

@@ -76,12 +76,12 @@ CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) 
             const size_t bucket = Bucket(cx + dx * sx, cy + dy * sy);
             for (uint32_t i = First(bucket); i != kEnd;) {
                 const CEntry& entry = At(i);
-                i = entry.next;
-                if (entry.removed || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
+                i = entry.Next();
+                if (entry.Removed() || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
                 if (nearCount == kMaxNear) return EFind::kNear;
                 nearPoints[nearCount++] = entry.point;
-                if (!NearCoordinate(entry.point->z, z)) continue;
-                const bool after = !Before(entry.x, entry.y, entry.point->z, x, y, z);
+                if (!NearCoordinate(entry.z, z)) continue;
+                const bool after = !Before(entry.x, entry.y, entry.z, x, y, z);
                 if (last == nullptr || (after && !lastAfter) ||
                     (after == lastAfter && Before(PlaceOf(*last), PlaceOf(*entry.point)))) {
                     last = entry.point;
@@ -108,8 +108,7 @@ CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) 
 }
 
 CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const {
-    const auto between = [&](const CMyPoint& point) {
-        const CPlace k = PlaceOf(point);
+    const auto between = [&](const CPlace& k) {
         if (!Before(a, k) || !Before(k, b)) return false;
         const CPlace& p = nearP.place;
         return !(skipEqual && NearCoordinate(k.x, p.x) && NearCoordinate(k.y, p.y) && NearCoordinate(k.z, p.z));
@@ -117,7 +116,7 @@ CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const
     // Points of the same x as both lie as near in y as they do.
     if (a.x == b.x) {
         for (int n = 0; n < nearP.count; ++n)
-            if (between(*nearP.points[n])) return EBetween::kSome;
+            if (between(PlaceOf(*nearP.points[n]))) return EBetween::kSome;
         return EBetween::kNone;
     }
     // Else any point of a column between their x may lie between: the column's cells are read,
@@ -133,14 +132,15 @@ CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const
         for (int64_t row = minRow_; row <= maxRow_; ++row)
             for (uint32_t i = First(Bucket(column, row)); i != kEnd;) {
                 const CEntry& entry = At(i);
-                i = entry.next;
-                if (!entry.removed && entry.x >= a.x && entry.x <= b.x && between(*entry.point)) return EBetween::kSome;
+                i = entry.Next();
+                if (!entry.Removed() && entry.x >= a.x && entry.x <= b.x && between(CPlace{entry.x, entry.y, entry.z}))
+                    return EBetween::kSome;
             }
     return EBetween::kNone;
 }
 
 void CPointHash::Add(CMyPoint* p) {
-    if (count_ >= kEnd - 1) throw std::bad_alloc();
+    if (count_ >= kRemoved - 1) throw std::bad_alloc();
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
@@ -153,7 +153,7 @@ void CPointHash::Add(CMyPoint* p) {
     maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
     columnBudget_ += kColumnCellsPerEntry;
     const size_t bucket = Bucket(cx, cy);
-    At(count_) = CEntry{p->x, p->y, p, First(bucket), false};
+    At(count_) = CEntry{p->x, p->y, p->z, First(bucket) + 1, p};
     buckets_[bucket] = static_cast<uint32_t>(count_) + 1;
     ++count_;
     p->AddRef();
@@ -174,7 +174,7 @@ void CPointHash::Grow() {
         CellOf(entry.x, &cx, &sx);
         CellOf(entry.y, &cy, &sy);
         const size_t bucket = Bucket(cx, cy);
-        entry.next = First(bucket);
+        entry.link = (entry.link & kRemoved) | (First(bucket) + 1);
         buckets_[bucket] = static_cast<uint32_t>(i) + 1;
     }
 }
@@ -252,8 +252,10 @@ void SortInTreeOrder(const std::vector<uint32_t> keys[3], std::vector<uint32_t>&
 // tree's links: millions of entries are that many pages fewer to take from the system.
 void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     const size_t n = count_;
+    // Room for the tree that grows from these buffers to take a quarter more without moving.
+    const size_t room = n + n / 4;
     std::vector<uint32_t> keys[3];
-    for (std::vector<uint32_t>& key : keys) key.reserve(n);
+    for (std::vector<uint32_t>& key : keys) key.reserve(room);
     CTraceSteps steps;
     for (size_t i = 0; i < n; ++i) {
         steps.Step();
@@ -263,6 +265,8 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
         keys[2].push_back(OrderBits(place.z));
     }
     std::vector<uint32_t>& indexOfRank = out.spare[0];
+    indexOfRank.reserve(room);
+    out.predecessors.reserve(room);  // the sort swaps the two
     SortInTreeOrder(keys, indexOfRank, out.predecessors);
     std::vector<uint32_t>& rank = keys[0];
     for (size_t r = 0; r < n; ++r) {
@@ -291,7 +295,7 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     out.spare[2] = std::move(previous);
 }
 
-CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).point->z}; }
+CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).z}; }
 
 void CPointHash::GrowTreeShape() {
     if (treeShape_.Size() == 0 && count_ > 0) {
@@ -306,7 +310,7 @@ void CPointHash::GrowTreeShape() {
         return;
     }
     // Entries stored since were answered in the tree's plain order: a walk by that order finds
-    // the slot the tree's own walk gave them. Only points at one place read z.
+    // the slot the tree's own walk gave them.
     CTraceSteps steps;
     for (size_t i = treeShape_.Size(); i < count_; ++i) {
         const CEntry& entry = At(i);
@@ -316,8 +320,7 @@ void CPointHash::GrowTreeShape() {
             steps.Step();
             parent = node;
             const CEntry& other = At(node);
-            left = entry.x != other.x || entry.y != other.y ? Before(entry.x, entry.y, 0, other.x, other.y, 0)
-                                                            : entry.point->z < other.point->z;
+            left = Before(entry.x, entry.y, entry.z, other.x, other.y, other.z);
             node = left ? treeShape_.Left(node) : treeShape_.Right(node);
         }
         treeShape_.Insert(parent, left);

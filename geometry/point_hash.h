@@ -86,12 +86,15 @@ private:
     static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
+    // A stored point with its place, so that searches need not read the point. 24 bytes.
     struct CEntry {
-        float x, y;
+        float x, y, z;
+        uint32_t link;  // the next entry of its bucket's chain plus one (0: none), and kRemoved
         CMyPoint* point;
-        uint32_t next;  // in its bucket's chain
-        bool removed;
+        uint32_t Next() const { return (link & ~kRemoved) - 1; }  // kEnd for none
+        bool Removed() const { return (link & kRemoved) != 0; }
     };
+    static constexpr uint32_t kRemoved = 0x80000000u;  // entries number fewer
     // The stored points near p in x and y, whatever their z.
     struct CNear {
         const CMyPoint* const* points;
@@ -147,11 +150,11 @@ template <typename F>
 void CPointHash::RemoveIf(F remove) {
     CRemoval removal{count_, {}};
     for (size_t i = 0; i < count_; ++i)
-        if (!At(i).removed && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
+        if (!At(i).Removed() && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
     if (removal.entries.empty()) return;
     treeShape_.Clear();
     removals_.reserve(removals_.size() + 1);
-    for (uint32_t i : removal.entries) At(i).removed = true;
+    for (uint32_t i : removal.entries) At(i).link |= kRemoved;
     removedCount_ += removal.entries.size();
     removals_.push_back(std::move(removal));
 }

@@ -40,7 +40,7 @@ void CTreeShape::TakeStorage(std::vector<uint32_t> buffers[3], size_t items) {
         links->clear();
         links->reserve(items);
     }
-    red_.reserve(items);
+    red_.reserve(parent_.capacity());
 }
 
 void CTreeShape::Clear() {

@@ -39,10 +39,20 @@ bool ReadsRecords(PF_Cmd cmd) {
            cmd != PF_Cmd_DO_DIALOG && cmd != PF_Cmd_FRAME_SETUP && cmd != PF_Cmd_FRAME_SETDOWN;
 }
 
+// The commands whose handlers may reach the instance's record through the host's handle
+// functions: the per-instance set-ups and set-downs, and the render (the particle emitter steps
+// its simulation in the record).
+bool ReadsInstanceRecord(PF_Cmd cmd) {
+    return cmd == PF_Cmd_SEQUENCE_SETUP || cmd == PF_Cmd_SEQUENCE_RESETUP || cmd == PF_Cmd_SEQUENCE_FLATTEN ||
+           cmd == PF_Cmd_SEQUENCE_SETDOWN || cmd == PF_Cmd_RENDER;
+}
+
 // Records a module cannot read safely are refused at the door: an input record older than the
-// interface the module declares, a parameter list not of the declared length and types.
+// interface the module declares or, for a command that reaches the instance's record, without
+// the handle functions; a parameter list not of the declared length and types.
 bool RecordsUsable(PF_Cmd cmd, const PF_InData* in_data, PF_ParamDef* params[]) {
     if (!HostInterfaceSupported(in_data)) return false;
+    if (ReadsInstanceRecord(cmd) && !HostHandlesUsable(in_data)) return false;
     bool everyEntry = false;
     return !ReadsParams(cmd, &everyEntry) || ParamListMatches(in_data, params, everyEntry);
 }

@@ -9,6 +9,12 @@ bool HostInterfaceSupported(const PF_InData* in_data) {
            (v.major == kModuleSpecVersionMajor && v.minor >= kModuleSpecVersionMinor);
 }
 
+bool HostHandlesUsable(const PF_InData* in_data) {
+    const PF_UtilCallbacks* utils = in_data->utils;
+    return utils != nullptr && utils->host_new_handle != nullptr && utils->host_lock_handle != nullptr &&
+           utils->host_unlock_handle != nullptr && utils->host_dispose_handle != nullptr;
+}
+
 bool ParamListMatches(const PF_InData* in_data, PF_ParamDef* params[], bool everyEntry) {
     const CEffectModuleConfig& config = g_moduleConfig;
     if (config.paramTable == nullptr) return true;

@@ -23,6 +23,7 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_
 
 PF_Err GlobalSetdown(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
     ShutdownModuleThreadPool();
+    platform::PageTrim();
     return PF_Err_NONE;
 }
 

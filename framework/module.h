@@ -109,6 +109,8 @@ void BuildPluginPaths(CPluginPaths& paths, const char* modulePath, const CModule
 // declares or later, and a parameter list of the declared length whose definitions have the
 // declared types (null entries pass, except for a render, which reads them all).
 bool HostInterfaceSupported(const PF_InData* in_data);
+// Whether the input record carries the utility table with the host's handle functions.
+bool HostHandlesUsable(const PF_InData* in_data);
 bool ParamListMatches(const PF_InData* in_data, PF_ParamDef* params[], bool everyEntry);
 
 // Asks the host for its main window and keeps it.

@@ -413,7 +413,7 @@ void ApplyPresetValue(CPresetReader& reader, PF_ParamDef& param, int type, float
 }  // namespace
 
 void ApplyPresetValues(CPresetReader& reader, int n, PF_InData* in_data, PF_OutData* out_data,
-                       PF_ParamDef* params[]) {
+                       PF_ParamDef* params[], CPresetSkips* skips) {
     if (in_data->width != 0) {
         *g_frameWidth = in_data->width;
         *g_frameHeight = in_data->height;
@@ -422,9 +422,10 @@ void ApplyPresetValues(CPresetReader& reader, int n, PF_InData* in_data, PF_OutD
     char header[32] = {};
     size_t count = 0;
     char first = 0;
-    const bool found = reader.ReadPresetChars(header, headerLength, &count) &&
-                       std::strcmp(header, kPresetHeader) == 0 && reader.NextPresetLine(&first);
-    if (found) {
+    const bool isPreset =
+        reader.ReadPresetChars(header, headerLength, &count) && std::strcmp(header, kPresetHeader) == 0;
+    if (skips != nullptr) skips->notAPreset = !isPreset;
+    if (isPreset && reader.NextPresetLine(&first)) {
         // Held while the values are written, as the host expects of a writer of parameters.
         const auto* paramUtils = AcquireSuite<PF_ParamUtilsSuite2>(in_data, kPFParamUtilsSuite,
                                                                   kPFParamUtilsSuiteVersion2);
@@ -435,7 +436,10 @@ void ApplyPresetValues(CPresetReader& reader, int n, PF_InData* in_data, PF_OutD
             if (!reader.ReadPresetField(name, sizeof name)) break;
             int type = 0;
             const int index = FindParamByName(n, params, name, &type);
-            if (index < 0) continue;
+            if (index < 0) {
+                if (skips != nullptr) skips->unknownNames.emplace_back(name);
+                continue;
+            }
             reader.SkipToNumber();
             reader.ReadPresetNumber(&v);
             ApplyPresetValue(reader, *params[index], type, v);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/pf_api.h"
 
@@ -88,9 +90,16 @@ void InitPresetEntry(CPresetEntry& entry, const char* effectFolder, const char* 
 // The first of parameters 0 to N-1 named `name` (ASCII case ignored) and its type; -1 for none.
 int FindParamByName(int n, PF_ParamDef* params[], const char* name, int* type);
 
+// What applying a preset text passed over without a word, for a host that reports it: the
+// modules themselves stay silent.
+struct CPresetSkips {
+    bool notAPreset = false;                // no "Vantorel parameters" header: nothing applied
+    std::vector<std::string> unknownNames;  // names no parameter has, in the text's order
+};
+
 // Applies a preset text to parameters 0 to N-1, and the file of that name.
 void ApplyPresetValues(CPresetReader& reader, int n, PF_InData* in_data, PF_OutData* out_data,
-                       PF_ParamDef* params[]);
+                       PF_ParamDef* params[], CPresetSkips* skips = nullptr);
 void ApplyPresetFile(const char* path, int n, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]);
 
 // The frame size that preset points are scaled by: the render state's `width` and `height`,

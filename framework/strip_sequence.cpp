@@ -57,7 +57,7 @@ PF_Err StripSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
         in_data->utils->host_unlock_handle(handle);
     }
     in_data->utils->host_dispose_handle(handle);
-    in_data->sequence_data = nullptr;
+    // The input record is the host's: the instance's record is ended through the output field.
     out_data->sequence_data = nullptr;
     return PF_Err_NONE;
 }

@@ -18,7 +18,6 @@ CThreadPool::CThreadPool(int32_t threads) {
             std::lock_guard<std::mutex> lock(mutex_);
             ++workers_;
         }
-        // Workers hold a reference on the module, so it stays loaded until they have left.
         platform::CWorkerThread* thread = platform::StartJoinableWorker(&CThreadPool::WorkerMain, this);
         if (thread == nullptr) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -110,20 +109,24 @@ void CThreadPool::Stop() {
         wake_.notify_all();
         finished_.wait(lock, [&] { return workers_ == 0; });
     }
-    // A worker that has left the pool still runs to the end of its thread, in the module's code
-    // (and drops its reference on the module there): the module may go only once every thread has
-    // ended.
+    // A worker that has left the pool still runs to the end of its thread, in the module's code:
+    // the module may go only once every thread has ended.
     for (int32_t k = 0; k < threadCount_; ++k) platform::JoinWorker(threads_[k]);
     threadCount_ = 0;
 }
 
+bool ParseThreadCount(const char* text, int32_t* count) {
+    int32_t value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [rest, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || rest != end || value < 1 || value > kMaxPoolThreads) return false;
+    *count = value;
+    return true;
+}
+
 int32_t ConfiguredThreadCount() {
-    if (const char* text = std::getenv("FX_THREADS")) {
-        int32_t value = 0;
-        const char* end = text + std::strlen(text);
-        const auto [rest, error] = std::from_chars(text, end, value);
-        if (error == std::errc() && rest == end && value >= 1 && value <= kMaxPoolThreads) return value;
-    }
+    int32_t count = 0;
+    if (const char* text = std::getenv("FX_THREADS"); text != nullptr && ParseThreadCount(text, &count)) return count;
     const unsigned hardware = std::thread::hardware_concurrency();
     return std::clamp(static_cast<int32_t>(hardware == 0 ? 1 : std::min(hardware, 1024u)), 1, kMaxPoolThreads);
 }
@@ -133,9 +136,10 @@ namespace {
 // The module's one pool; created at first use, freed at global set-down.
 CThreadPool* g_modulePool = nullptr;
 
-// At unload without a set-down. Not on Windows: there the workers keep the module loaded until
-// they leave, so this only runs at process exit, when the workers are already gone and waiting
-// for them would never end.
+// At unload without a set-down (dlclose, or the process's end), before the module is unmapped:
+// the workers hold no reference on the module here, so they must be gone before it goes. Not on
+// Windows: there the workers keep the module loaded until they leave, so this only runs at process
+// exit, when the workers are already gone and waiting for them would never end.
 #ifndef _WIN32
 struct CModulePoolUnload {
     ~CModulePoolUnload() { ShutdownModuleThreadPool(); }

@@ -64,6 +64,9 @@ private:
 // Threads the module's pool uses: FX_THREADS (1 to 64) when it is set to such a number, else the
 // processor's hardware threads (at most 64).
 int32_t ConfiguredThreadCount();
+// The count a value of FX_THREADS names: a whole number from 1 to 64 written in decimal digits
+// alone; false for anything else.
+bool ParseThreadCount(const char* text, int32_t* count);
 
 // The module's pool, started at first use with ConfiguredThreadCount() threads.
 CThreadPool& ModuleThreadPool();

@@ -7,6 +7,7 @@
 #include "geometry/emitter_path.h"
 #include "host/pf_api.h"
 
+class CSourceMapCache;
 struct CGlintRenderState;
 
 // Built at the start of a render, after the frame is set up. It builds the map the chosen
@@ -14,10 +15,12 @@ struct CGlintRenderState;
 // alpha channel"), checks out a chosen mask path or measures the shape, traces the contour, and
 // lets a chosen mask stand in for the standard path. What it took goes back when it goes: maps and
 // contour freed, the mask path checked in, the suites released, also when the host stops the
-// render while they are being built.
+// render while they are being built. With a cache, the brightness map
+// and the traced contour of a layer that has not changed are taken from it instead of built again.
 class CEmitterFrame {
 public:
-    CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data);
+    CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data,
+                  CSourceMapCache* cache = nullptr);
     ~CEmitterFrame();
     CEmitterFrame(const CEmitterFrame&) = delete;
     CEmitterFrame& operator=(const CEmitterFrame&) = delete;
@@ -30,7 +33,6 @@ public:
     bool CanEmit() const { return canEmit_; }
 
 private:
-    void Build(const CGlintRenderState& frame);
     void Release();
 
     CEmitterPath path_;

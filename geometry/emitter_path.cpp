@@ -1,8 +1,10 @@
 #include "geometry/emitter_path.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "framework/host_interrupt.h"
 #include "framework/module.h"
 #include "framework/numeric.h"
 #include "framework/param_table.h"
@@ -57,20 +59,38 @@ void DropPathHandle(PF_InData* in_data, CEmitterPath& path) {
 void FreePathArrays(CEmitterPath& path) {
     platform::PageFree(path.pathVertices);
     platform::PageFree(path.fractions);
+    platform::PageFree(path.fractionEnds);
     path.pathVertices = nullptr;
     path.fractions = nullptr;
+    path.fractionEnds = nullptr;
     path.pathVertexCount = 0;
 }
 
-// Copies the checked-out mask path. False (path checked in again) when it has no vertex or
-// the arrays cannot be had; the kind's own shape is used then.
+// The share of the full layer that a render's frame has along one axis: the host gives mask
+// vertices in pixels of the full layer, point values already in pixels of the frame. A factor
+// the host cannot mean (no denominator, not positive) is taken as full resolution.
+double FrameScale(const PF_RationalScale& downsample) {
+    if (downsample.den == 0 || downsample.num <= 0) return 1.0;
+    return static_cast<double>(downsample.num) / static_cast<double>(downsample.den);
+}
+
+void ScaleToFrame(PF_PathVertex& v, double sx, double sy) {
+    v.x *= sx, v.tan_in_x *= sx, v.tan_out_x *= sx;
+    v.y *= sy, v.tan_in_y *= sy, v.tan_out_y *= sy;
+}
+
+// Copies the checked-out mask path. False (path checked in again) when it has no vertex, the
+// host refuses one of the path calls, the arrays cannot be had or the host asks the render to
+// stop meanwhile (a path may have millions of vertices); the kind's own shape is used then, as
+// for a closed path of no segment.
 bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     const PF_ProgPtr ref = in_data->effect_ref;
     A_long count = 0;
     PF_Boolean inverted = 0, open = 0;
-    path.dataSuite->PF_PathNumSegments(ref, path.pathHandle, &count);
-    path.dataSuite->PF_PathIsInverted(ref, path.pathId, &inverted);
-    path.dataSuite->PF_PathIsOpen(ref, path.pathHandle, &open);
+    if (path.dataSuite->PF_PathNumSegments(ref, path.pathHandle, &count) != PF_Err_NONE ||
+        path.dataSuite->PF_PathIsInverted(ref, path.pathId, &inverted) != PF_Err_NONE ||
+        path.dataSuite->PF_PathIsOpen(ref, path.pathHandle, &open) != PF_Err_NONE)
+        return false;
     path.pathInverted = inverted != 0;
     path.pathOpen = open != 0;
     if (!path.pathOpen && count == 1) {
@@ -83,17 +103,24 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     FreePathArrays(path);
     path.pathVertices = static_cast<CPathVertex*>(platform::PageAlloc(static_cast<size_t>(count) * sizeof(CPathVertex)));
     path.fractions = static_cast<float*>(platform::PageAlloc(static_cast<size_t>(count) * sizeof(float)));
-    if (path.pathVertices == nullptr || path.fractions == nullptr) {
+    path.fractionEnds = static_cast<float*>(platform::PageAlloc(static_cast<size_t>(count) * sizeof(float)));
+    if (path.pathVertices == nullptr || path.fractions == nullptr || path.fractionEnds == nullptr) {
         FreePathArrays(path);
         return false;
     }
     path.pathVertexCount = count;
     path.totalLength = 0;
 
+    CHostInterrupt& interrupt = ModuleInterrupt();
     const int o = path.pathOpen ? 1 : 0;
+    const double sx = FrameScale(in_data->downsample_x), sy = FrameScale(in_data->downsample_y);
     for (int i = 0; i < count; ++i) {
         PF_PathVertex v{};
-        path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &v);
+        if (interrupt.Poll() || path.dataSuite->PF_PathVertexInfo(ref, path.pathHandle, i, &v) != PF_Err_NONE) {
+            FreePathArrays(path);
+            return false;
+        }
+        ScaleToFrame(v, sx, sy);
         if (path.pathInverted) {
             path.pathVertices[(count - i - o) % count] = CPathVertex{v.x, v.y, v.tan_out_x, v.tan_out_y, v.tan_in_x, v.tan_in_y};
         } else {
@@ -104,6 +131,10 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
     path.fractions[count - 1] = 0;
     const int segments = path.pathOpen ? count - 1 : count;
     for (int i = 0; i < segments; ++i) {
+        if (interrupt.Poll()) {
+            FreePathArrays(path);
+            return false;
+        }
         const CMaskSegment segment = LoadMaskSegment(path, i);
         path.fractions[i] = BezierArcLength(segment.x, segment.y);
         path.totalLength += path.fractions[i];
@@ -113,7 +144,12 @@ bool CopyMaskPath(PF_InData* in_data, CEmitterPath& path) {
         path.totalLength = 0.01f;
         path.fractions[0] = 0.01f;
     }
-    for (int i = 0; i < count; ++i) path.fractions[i] /= path.totalLength;
+    float end = 0;
+    for (int i = 0; i < count; ++i) {
+        path.fractions[i] /= path.totalLength;
+        end += path.fractions[i];
+        path.fractionEnds[i] = end;
+    }
     return true;
 }
 
@@ -193,18 +229,9 @@ void SampleMaskPath(const CEmitterPath& path, float t, float* x, float* y, float
         vx = static_cast<float>(v.inX - v.x);
         vy = static_cast<float>(v.inY - v.y);
     } else {
-        float s = 0;
-        int segment = -1;
-        for (int i = 0; i < path.pathVertexCount && segment < 0; ++i) {
-            if (s + path.fractions[i] >= t) {
-                segment = i;
-            } else {
-                s += path.fractions[i];
-            }
-        }
-        if (segment < 0) segment = 0;
-        const CMaskSegment curve = LoadMaskSegment(path, segment);
-        BezierAtLength((t - s) / path.fractions[segment], curve.x, curve.y, x, y, &vx, &vy);
+        const CMaskSegmentAt at = FindMaskSegment(path, t);
+        const CMaskSegment curve = LoadMaskSegment(path, at.segment);
+        BezierAtLength((t - at.start) / path.fractions[at.segment], curve.x, curve.y, x, y, &vx, &vy);
     }
     *angle = TangentAngle(vx, vy);
     *dirX = std::cos(*angle);
@@ -272,9 +299,12 @@ void PrepareEmitterPath(CEmitterPath& path, PF_InData* in_data) {
     if (path.pathId != 0) {
         path.querySuite = AcquireSuite<PF_PathQuerySuite1>(in_data, kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
         path.dataSuite = AcquireSuite<PF_PathDataSuite1>(in_data, kPFPathDataSuite, kPFPathDataSuiteVersion1);
-        if (path.querySuite != nullptr && path.dataSuite != nullptr)
+        // A refused checkout hands out nothing to check in.
+        if (path.querySuite != nullptr && path.dataSuite != nullptr &&
             path.querySuite->PF_CheckoutPath(in_data->effect_ref, path.pathId, in_data->current_time,
-                                             in_data->time_step, in_data->time_scale, &path.pathHandle);
+                                             in_data->time_step, in_data->time_scale,
+                                             &path.pathHandle) != PF_Err_NONE)
+            path.pathHandle = nullptr;
     }
     if (path.pathHandle != nullptr) {
         if (CopyMaskPath(in_data, path)) return;
@@ -352,6 +382,27 @@ void ReleaseEmitterPath(CEmitterPath& path, PF_InData* in_data) {
     path.querySuite = nullptr;
     path.dataSuite = nullptr;
     FreePathArrays(path);
+}
+
+CMaskSegmentAt FindMaskSegment(const CEmitterPath& path, float t) {
+    const float* ends = path.fractionEnds;
+    const int32_t count = path.pathVertexCount;
+    // The ends grow with i, up to a NaN share (a path too long for float) from which on every end
+    // is NaN and reaches no t: only the ends before it are searched.
+    const float* searched = std::partition_point(ends, ends + count, [](float e) { return !std::isnan(e); });
+    const float* found = std::partition_point(ends, searched, [t](float e) { return !(e >= t); });
+    if (found == searched) return {0, ends[count - 1]};
+    const int32_t segment = static_cast<int32_t>(found - ends);
+    return {segment, segment == 0 ? 0.0f : ends[segment - 1]};
+}
+
+CMaskSegmentAt FindMaskSegmentByWalk(const CEmitterPath& path, float t) {
+    float s = 0;
+    for (int32_t i = 0; i < path.pathVertexCount; ++i) {
+        if (s + path.fractions[i] >= t) return {i, s};
+        s += path.fractions[i];
+    }
+    return {0, s};
 }
 
 float BezierDerivative(float u, const float p[4]) {

@@ -59,6 +59,8 @@ struct CEmitterPath {
     PF_PathOutlinePtr pathHandle = nullptr;
     CPathVertex* pathVertices = nullptr;
     float* fractions = nullptr;
+    // fractionEnds[i]: the share of the path up to the end of segment i, summed in order.
+    float* fractionEnds = nullptr;
     CContourPoint* contourPoints = nullptr;
     CContourSegment* contourSegments = nullptr;
     int32_t contourPointCount = 0;
@@ -82,6 +84,17 @@ void PrepareEmitterPath(CEmitterPath& path, PF_InData* in_data);
 float GetEmitterPoint(const CEmitterPath& path, float t, float* x, float* y, float* dirX, float* dirY, float* angle);
 // Checks the mask path in, releases the suites and frees the vertex arrays.
 void ReleaseEmitterPath(CEmitterPath& path, PF_InData* in_data);
+
+// The segment of the prepared mask path that holds t (0 < t < 1) and the share of the path before
+// it: the first segment whose end reaches t, else segment 0 after the whole path. Found by
+// bisection of the segment ends; FindMaskSegmentByWalk is the plain walk from the start it
+// matches, kept as its reference.
+struct CMaskSegmentAt {
+    int32_t segment;
+    float start;
+};
+CMaskSegmentAt FindMaskSegment(const CEmitterPath& path, float t);
+CMaskSegmentAt FindMaskSegmentByWalk(const CEmitterPath& path, float t);
 
 float BezierDerivative(float u, const float p[4]);
 float BezierSpeed(float u, const float x[4], const float y[4]);

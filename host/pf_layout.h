@@ -1,9 +1,13 @@
 // The host's offsets and sizes of every record and table the modules and the reference host
-// use, pinned so that a build whose declarations drift from the host's layout fails. Tables are
-// pinned at their full size: the reference host hands over whole tables, as the host does.
+// use, and the value of every identifier, flag, command, error, suite name and suite version of
+// the host's interface declared in pf_ids.h, pinned so that a build whose declarations drift from
+// the host's published interface fails, naming what drifted. Tables are pinned at their full
+// size: the reference host hands over whole tables, as the host does.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
+#include <type_traits>
 
 #include "host/pf_api.h"
 
@@ -205,5 +209,126 @@ FX_PIN(DRAWBOT_SurfaceSuite1, DrawImage, 80);
 FX_PIN_SIZE(DRAWBOT_PathSuite1, 48, 8);
 FX_PIN(DRAWBOT_PathSuite1, AddRect, 24);
 
+// The integer types of the host's records: their widths and signedness on 64-bit Windows (LLP64).
+#define FX_PIN_TYPE(type, size, is_signed) \
+    static_assert(sizeof(type) == (size) && std::is_signed_v<type> == (is_signed), #type " width or signedness")
+
+FX_PIN_TYPE(A_long, 4, true);
+FX_PIN_TYPE(A_u_long, 4, false);
+FX_PIN_TYPE(A_short, 2, true);
+FX_PIN_TYPE(A_u_short, 2, false);
+FX_PIN_TYPE(A_char, 1, true);
+FX_PIN_TYPE(A_u_char, 1, false);
+FX_PIN_TYPE(A_Boolean, 1, false);
+FX_PIN_TYPE(A_u_longlong, 8, false);
+FX_PIN_TYPE(A_intptr_t, 8, true);
+FX_PIN_TYPE(PF_Fixed, 4, true);
+FX_PIN_TYPE(PF_Boolean, 1, true);
+FX_PIN_TYPE(PF_PathID, 4, false);
+static_assert(sizeof(A_FpLong) == 8 && sizeof(A_FpShort) == 4, "A_FpLong and A_FpShort width");
+
+// Identifier values, as the host numbers them.
+#define FX_PIN_VALUE(identifier, value) static_assert((identifier) == (value), #identifier " value")
+
+FX_PIN_VALUE(PF_Cmd_ABOUT, 0);
+FX_PIN_VALUE(PF_Cmd_GLOBAL_SETUP, 1);
+FX_PIN_VALUE(PF_Cmd_UNUSED_0, 2);
+FX_PIN_VALUE(PF_Cmd_GLOBAL_SETDOWN, 3);
+FX_PIN_VALUE(PF_Cmd_PARAMS_SETUP, 4);
+FX_PIN_VALUE(PF_Cmd_SEQUENCE_SETUP, 5);
+FX_PIN_VALUE(PF_Cmd_SEQUENCE_RESETUP, 6);
+FX_PIN_VALUE(PF_Cmd_SEQUENCE_FLATTEN, 7);
+FX_PIN_VALUE(PF_Cmd_SEQUENCE_SETDOWN, 8);
+FX_PIN_VALUE(PF_Cmd_DO_DIALOG, 9);
+FX_PIN_VALUE(PF_Cmd_FRAME_SETUP, 10);
+FX_PIN_VALUE(PF_Cmd_RENDER, 11);
+FX_PIN_VALUE(PF_Cmd_FRAME_SETDOWN, 12);
+FX_PIN_VALUE(PF_Cmd_USER_CHANGED_PARAM, 13);
+FX_PIN_VALUE(PF_Cmd_UPDATE_PARAMS_UI, 14);
+FX_PIN_VALUE(PF_Cmd_EVENT, 15);
+FX_PIN_VALUE(PF_Cmd_NUM_CMDS, 34);
+
+FX_PIN_VALUE(PF_Err_NONE, 0);
+FX_PIN_VALUE(PF_Err_OUT_OF_MEMORY, 4);
+FX_PIN_VALUE(PF_Err_INTERNAL_STRUCT_DAMAGED, 512);
+FX_PIN_VALUE(PF_Err_BAD_CALLBACK_PARAM, 516);
+FX_PIN_VALUE(PF_Interrupt_CANCEL, 517);
+
+FX_PIN_VALUE(PF_OutFlag_NONE, 0);
+FX_PIN_VALUE(PF_OutFlag_NON_PARAM_VARY, 0x4);
+FX_PIN_VALUE(PF_OutFlag_SEQUENCE_DATA_NEEDS_FLATTENING, 0x10);
+FX_PIN_VALUE(PF_OutFlag_USE_OUTPUT_EXTENT, 0x40);
+FX_PIN_VALUE(PF_OutFlag_DISPLAY_ERROR_MESSAGE, 0x100);
+FX_PIN_VALUE(PF_OutFlag_PIX_INDEPENDENT, 0x400);
+FX_PIN_VALUE(PF_OutFlag_CUSTOM_UI, 0x8000);
+FX_PIN_VALUE(PF_OutFlag_REFRESH_UI, 0x20000);
+FX_PIN_VALUE(PF_OutFlag_DEEP_COLOR_AWARE, 0x2000000);
+FX_PIN_VALUE(PF_OutFlag_SEND_UPDATE_PARAMS_UI, 0x4000000);
+FX_PIN_VALUE(PF_OutFlag2_PARAM_GROUP_START_COLLAPSED_FLAG, 0x8);
+
+FX_PIN_VALUE(PF_Param_LAYER, 0);
+FX_PIN_VALUE(PF_Param_SLIDER, 1);
+FX_PIN_VALUE(PF_Param_FIX_SLIDER, 2);
+FX_PIN_VALUE(PF_Param_ANGLE, 3);
+FX_PIN_VALUE(PF_Param_CHECKBOX, 4);
+FX_PIN_VALUE(PF_Param_COLOR, 5);
+FX_PIN_VALUE(PF_Param_POINT, 6);
+FX_PIN_VALUE(PF_Param_POPUP, 7);
+FX_PIN_VALUE(PF_Param_NO_DATA, 9);
+FX_PIN_VALUE(PF_Param_FLOAT_SLIDER, 10);
+FX_PIN_VALUE(PF_Param_PATH, 12);
+FX_PIN_VALUE(PF_Param_GROUP_START, 13);
+FX_PIN_VALUE(PF_Param_GROUP_END, 14);
+
+FX_PIN_VALUE(PF_ParamFlag_RESERVED1, 0x1);
+FX_PIN_VALUE(PF_ParamFlag_CANNOT_TIME_VARY, 0x2);
+FX_PIN_VALUE(PF_ParamFlag_COLLAPSE_TWIRLY, 0x20);
+FX_PIN_VALUE(PF_ParamFlag_SUPERVISE, 0x40);
+FX_PIN_VALUE(PF_PUI_CONTROL, 0x2);
+FX_PIN_VALUE(PF_PUI_DISABLED, 0x20);
+FX_PIN_VALUE(PF_ChangeFlag_CHANGED_VALUE, 0x1);
+
+FX_PIN_VALUE(PF_WorldFlag_DEEP, 0x1);
+FX_PIN_VALUE(PF_Quality_LO, 0);
+FX_PIN_VALUE(PF_Quality_HI, 1);
+FX_PIN_VALUE(PF_PlatData_MAIN_WND, 0);
+
+FX_PIN_VALUE(PF_Event_DO_CLICK, 2);
+FX_PIN_VALUE(PF_Event_DRAW, 4);
+FX_PIN_VALUE(PF_Event_ADJUST_CURSOR, 9);
+FX_PIN_VALUE(PF_Window_COMP, 0);
+FX_PIN_VALUE(PF_Window_LAYER, 1);
+FX_PIN_VALUE(PF_Window_EFFECT, 2);
+FX_PIN_VALUE(PF_EA_PARAM_TITLE, 1);
+FX_PIN_VALUE(PF_EA_CONTROL, 2);
+FX_PIN_VALUE(PF_EI_DONT_DRAW, 0x1);
+FX_PIN_VALUE(PF_EO_HANDLED_EVENT, 0x1);
+FX_PIN_VALUE(PF_EO_UPDATE_NOW, 0x8);
+FX_PIN_VALUE(PF_CustomEFlag_COMP, 0x1);
+FX_PIN_VALUE(PF_CustomEFlag_LAYER, 0x2);
+FX_PIN_VALUE(PF_CustomEFlag_EFFECT, 0x4);
+
+FX_PIN_VALUE(kDRAWBOT_PixelLayout_24BGR, 1);
+FX_PIN_VALUE(kDRAWBOT_FillType_EvenOdd, 0);
+FX_PIN_VALUE(kDRAWBOT_FillType_Winding, 1);
+
+// Suites: the name the host looks a suite up by, and the version whose table host/ declares.
+#define FX_PIN_SUITE(name, text, version, number)                                  \
+    static_assert(std::string_view(name) == std::string_view(text), #name " name"); \
+    static_assert((version) == (number), #version " value")
+
+FX_PIN_SUITE(kPFParamUtilsSuite, "PF Param Utils Suite", kPFParamUtilsSuiteVersion2, 2);
+FX_PIN_SUITE(kPFPathQuerySuite, "PF Path Query Suite", kPFPathQuerySuiteVersion1, 1);
+FX_PIN_SUITE(kPFPathDataSuite, "PF Path Data Suite", kPFPathDataSuiteVersion1, 1);
+FX_PIN_SUITE(kPFEffectCustomUISuite, "PF Effect Custom UI Suite", kPFEffectCustomUISuiteVersion1, 1);
+FX_PIN_SUITE(kPFAppSuite, "PF AE App Suite", kPFAppSuiteVersion6, 6);
+FX_PIN_SUITE(kDRAWBOT_DrawSuite, "DRAWBOT Draw Suite", kDRAWBOT_SuiteVersion1, 1);
+FX_PIN_SUITE(kDRAWBOT_SupplierSuite, "DRAWBOT Supplier Suite", kDRAWBOT_SuiteVersion1, 1);
+FX_PIN_SUITE(kDRAWBOT_SurfaceSuite, "DRAWBOT Surface Suite", kDRAWBOT_SuiteVersion1, 1);
+FX_PIN_SUITE(kDRAWBOT_PathSuite, "DRAWBOT Path Suite", kDRAWBOT_SuiteVersion1, 1);
+
+#undef FX_PIN_SUITE
+#undef FX_PIN_VALUE
+#undef FX_PIN_TYPE
 #undef FX_PIN
 #undef FX_PIN_SIZE

@@ -18,9 +18,11 @@ void SetThisModule(ModuleHandle module);
 // truncating a longer path; returns the number of characters written.
 size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size);
 
-// Page allocator (VirtualAlloc): zero-filled memory, null on failure.
+// Page allocator (VirtualAlloc): zero-filled memory, null on failure. Large blocks freed are kept
+// for the next request of their size, a few of them, until PageTrim hands them back to the system.
 void* PageAlloc(size_t bytes);
 void PageFree(void* block);
+void PageTrim();
 
 // Test hook: the next `after` allocations succeed, every one after them fails; -1 never fails.
 void SetPageAllocFailure(long after);
@@ -56,12 +58,16 @@ bool ShellOpen(WindowHandle owner, const char* target);
 // What the Linux stand-in was last asked to open (empty on Windows, which really opens it).
 const char* LastShellOpenTarget();
 
-// Starts a detached worker thread; false when it cannot be started.
+// Starts a worker thread that nobody waits for; false when it cannot be started. It keeps the
+// module's code in place while it runs: on Windows it holds a reference on the module and drops it
+// as it ends (FreeLibraryAndExitThread); on POSIX, which has no such call, the module's unload
+// waits for it instead.
 bool StartWorker(void (*function)(void*), void* argument);
 
-// A worker thread that its starter waits for. Like a detached worker it holds a reference on the
-// module while it runs; JoinWorker returns once the thread has ended, so no code of the module
-// runs on it any more and the module may then be unloaded.
+// A worker thread that its starter waits for. JoinWorker returns once the thread has ended, so no
+// code of the module runs on it any more. As a worker above it holds a reference on the module on
+// Windows; on POSIX it holds none, and whoever started it must join it by the module's unload
+// (the module's static destructors run before dlclose unmaps it).
 struct CWorkerThread;
 // Null when the thread cannot be started.
 CWorkerThread* StartJoinableWorker(void (*function)(void*), void* argument);

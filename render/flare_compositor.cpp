@@ -21,8 +21,7 @@ void SetFlareModulation(CGlintRenderState& s, const CLensFlareParams& f) {
 
 void DrawHalo(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    // Types past the star have no look; like every damaged popup they draw nothing.
-    if (f.typeOfHalo < EHaloType::kSimpleDisk || f.typeOfHalo > EHaloType::kStar) return;
+    if (f.typeOfHalo < EHaloType::kSimpleDisk) return;
     if (!AllDrawable({f.flareX, f.flareY, f.flareSize, f.spectralScale, f.valueOfHalo, f.moireValueOfHalo,
                       f.rainbowOfHalo, f.rotateOfHalo}))
         return;
@@ -36,7 +35,8 @@ void DrawHalo(CGlintRenderer& renderer, const CLensFlareParams& f) {
         DrawFourPointStar(renderer, size, f.flareX, f.flareY, angle, f.colorOfHaloR, f.colorOfHaloG, f.colorOfHaloB,
                           f.valueOfHalo);
     } else {
-        // The halo's popup value is its glow profile; its moire type modulates the disk.
+        // The halo's popup value is its glow profile (a value past the star, from a preset, is a
+        // profile the disk draws soft); its moire type modulates the disk.
         DrawGlowDisk(renderer, f.flareX, f.flareY, size, f.colorOfHaloR, f.colorOfHaloG, f.colorOfHaloB, f.valueOfHalo,
                      f.modType, static_cast<EGlowProfile>(f.typeOfHalo));
     }
@@ -79,6 +79,10 @@ void DrawApertureGleam(CGlintRenderer& renderer, const CLensFlareParams& f) {
                  0.05f);
 }
 
+// "On" (1) is the band; a larger byte from a preset picks the ring type two above it, in the ring
+// primitive's byte.
+ERingType RingTypeOfUse(uint8_t ringUse) { return static_cast<ERingType>(static_cast<uint8_t>(ringUse + 2)); }
+
 }  // namespace
 
 void DrawFascia(CGlintRenderer& renderer, const CLensFlareParams& f) {
@@ -107,8 +111,7 @@ void DrawFascia(CGlintRenderer& renderer, const CLensFlareParams& f) {
 
 void DrawRing(CGlintRenderer& renderer, const CLensFlareParams& f) {
     CGlintRenderState& s = renderer.state;
-    // Only the checkbox's "on" maps to a ring type; any other byte would pick an unrelated one.
-    if (f.ringUse != 1) return;
+    if (f.ringUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfRing, f.offsetOfRing, f.radiusOfRing,
                       f.widthOfRing, f.moireOfRing, f.rainbowOfRing}))
         return;
@@ -117,7 +120,7 @@ void DrawRing(CGlintRenderer& renderer, const CLensFlareParams& f) {
     s.modMix = f.moireOfRing;
     SetHueShift(s, f.rainbowOfRing);
     DrawHaloRing(renderer, p.x, p.y, 2.0f * f.radiusOfRing, f.colorOfRingR, f.colorOfRingG, f.colorOfRingB,
-                 f.valueOfRing, static_cast<ERingType>(f.ringUse + 2), f.widthOfRing / 100.0f);
+                 f.valueOfRing, RingTypeOfUse(f.ringUse), f.widthOfRing / 100.0f);
 }
 
 void DrawLensFlare(CGlintRenderer& renderer, const CLensFlareParams& flare) {

@@ -58,20 +58,28 @@ private:
 };
 
 // The light (and, where the hue shift changes it, the colour) a primitive gives the columns it
-// covers in the row being drawn, written a run of columns at a time. Column k lies on pixel
-// column px[k]; where those are not consecutive the run is written pixel by pixel, in order.
-template <typename T>
+// covers in the row being drawn, written a run of columns at a time by the span blender of the
+// loop's width. Column k lies on pixel column px[k]; where those are not consecutive the run is
+// written pixel by pixel, in order. The buffers have room for a group of lanes past the last
+// column, so lane code may fill whole groups.
+template <typename T, typename Blender = TCSpanBlender<T>>
 class TCColumnLight {
 public:
+    static constexpr size_t kPadding = 8;
+
     TCColumnLight(const CRenderTarget& target, const CPaint& paint, const int32_t* px, size_t count, bool varying)
-        : blender_(target, paint), px_(px), light_(count), r_(varying ? count : 0), g_(varying ? count : 0),
-          b_(varying ? count : 0), varying_(varying) {
+        : blender_(target, paint), px_(px), light_(count + kPadding), r_(varying ? count + kPadding : 0),
+          g_(varying ? count + kPadding : 0), b_(varying ? count + kPadding : 0), varying_(varying) {
         consecutive_ = true;
         for (size_t k = 1; k < count; ++k) consecutive_ = consecutive_ && px[k] == px[k - 1] + 1;
         if (varying)
-            for (size_t k = 0; k < count; ++k) r_[k] = g_[k] = b_[k] = 0;
+            for (size_t k = 0; k < count + kPadding; ++k) r_[k] = g_[k] = b_[k] = 0;
     }
     float& Light(size_t k) { return light_[k]; }
+    float* LightData() { return light_.Data(); }
+    int32_t* RedData() { return r_.Data(); }
+    int32_t* GreenData() { return g_.Data(); }
+    int32_t* BlueData() { return b_.Data(); }
     void SetColor(size_t k, int32_t r, int32_t g, int32_t b) {
         r_[k] = r;
         g_[k] = g;
@@ -93,7 +101,7 @@ public:
     }
 
 private:
-    TCSpanBlender<T> blender_;
+    Blender blender_;
     const int32_t* px_;
     TCColumnBuffer<float> light_;
     TCColumnBuffer<int32_t> r_, g_, b_;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "framework/numeric.h"
 #include "render/paint.h"
+#include "render/pixel_plot.h"
+#include "render/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
@@ -19,6 +22,22 @@ struct CSideEdge {
     float q, w2;
     CPolygonPoint from, to;
 };
+
+// The pixel columns x >= first with x <= last (a float bound) that lie in the frame.
+struct CColumnSpan {
+    int32_t begin, end;  // [begin, end)
+};
+inline CColumnSpan ClipColumns(int32_t width, int32_t first, float last) {
+    CColumnSpan span{std::max(first, 0), 0};
+    if (!(last >= 0.0f)) return span;
+    span.end = last >= static_cast<float>(width) ? width : TruncToInt(last) + 1;
+    return span;
+}
+
+// A shader that lights a run of soft-edge pixels at once: Band(y, begin, end, intensity) lights
+// columns [begin, end) of row y, column x at intensity[x - begin] (none where that is 0).
+template <typename S>
+concept CBandShader = requires(S s, int32_t y, const float* intensity) { s.Band(y, y, y, intensity); };
 
 // The scan of one polygon into the rows of a target, at one channel depth: the rows from its top
 // corner down, each with its soft left edge, its inner span and its soft right edge. The shader
@@ -41,25 +60,16 @@ private:
     const CPolygonPoint& To(int k) const { return g_.vertices[g_.edgeOrder[k].to]; }
     void SideEdge(int k, CSideEdge& edge) const;
     float FindRightEdge(int start, int32_t y, CSideEdge& edge, float& softWidth) const;
-    void PlotSoftEdgePixel(const CSideEdge& edge, float px, float py);
-    void PlotEdgeCoverage(const CSideEdge& edge, float px, float py);
+    std::vector<float> band_;
+
+    float SoftEdgeCoverage(const CSideEdge& edge, float px, float py) const;
+    void PlotSoftBand(const CSideEdge& edge, CColumnSpan band, int32_t row);
 };
 
 // x of an edge at row y; a flat edge gives its larger x.
 inline float RightEdgeX(const CPolygonPoint& f, const CPolygonPoint& t, float y) {
     if (std::fabs(t.y - f.y) >= 1.0f) return (y - f.y) * (t.x - f.x) / (t.y - f.y) + f.x;
     return std::max(f.x, t.x);
-}
-
-// The pixel columns x >= first with x <= last (a float bound) that lie in the frame.
-struct CColumnSpan {
-    int32_t begin, end;  // [begin, end)
-};
-inline CColumnSpan ClipColumns(int32_t width, int32_t first, float last) {
-    CColumnSpan span{std::max(first, 0), 0};
-    if (!(last >= 0.0f)) return span;
-    span.end = last >= static_cast<float>(width) ? width : TruncToInt(last) + 1;
-    return span;
 }
 
 template <typename T, typename Shader>
@@ -125,14 +135,12 @@ void TCPolygonScan<T, Shader>::ScanFill() {
             const float xR = FindRightEdge(i + 1, row, right, softWidth);
             if (soft) {
                 const float wL = std::max(2.0f * std::fabs(xL - ((fy - 1.0f - f.y) * slope + f.x)), 7.0f);
-                const CColumnSpan band = ClipColumns(t_.width, TruncToInt(xL - wL), xL);
-                for (int32_t x = band.begin; x < band.end; ++x) PlotSoftEdgePixel(left, static_cast<float>(x), fy);
+                PlotSoftBand(left, ClipColumns(t_.width, TruncToInt(xL - wL), xL), row);
             }
             const CColumnSpan inner = ClipColumns(t_.width, TruncToInt(xL + static_cast<float>(p_.antiAlias)), xR);
             if (inner.begin < inner.end) shader_.Span(row, inner.begin, inner.end);
             if (soft) {
-                const CColumnSpan band = ClipColumns(t_.width, TruncToInt(xR + 1.0f), xR + softWidth);
-                for (int32_t x = band.begin; x < band.end; ++x) PlotSoftEdgePixel(right, static_cast<float>(x), fy);
+                PlotSoftBand(right, ClipColumns(t_.width, TruncToInt(xR + 1.0f), xR + softWidth), row);
             }
         }
         y = endY;
@@ -140,8 +148,10 @@ void TCPolygonScan<T, Shader>::ScanFill() {
     }
 }
 
+// The soft edge's coverage of pixel (px, py): by the distance from the edge's line where the foot
+// of the perpendicular lies on the edge, else by the distance from the nearer corner; 0 for none.
 template <typename T, typename Shader>
-void TCPolygonScan<T, Shader>::PlotSoftEdgePixel(const CSideEdge& edge, float px, float py) {
+float TCPolygonScan<T, Shader>::SoftEdgeCoverage(const CSideEdge& edge, float px, float py) const {
     const CEdgeLine& l = edge.line;
     const float u = (l.a * px + l.b * py + l.c) / edge.q;
     const float fx = px - l.a * u;
@@ -149,25 +159,33 @@ void TCPolygonScan<T, Shader>::PlotSoftEdgePixel(const CSideEdge& edge, float px
     const CPolygonPoint& f = edge.from;
     const CPolygonPoint& t = edge.to;
     if (fx >= std::min(f.x, t.x) && fx <= std::max(f.x, t.x) && fy >= std::min(f.y, t.y) &&
-        fy <= std::max(f.y, t.y)) {
-        PlotEdgeCoverage(edge, px, py);
-        return;
-    }
+        fy <= std::max(f.y, t.y))
+        return ClampUnit(1.0f - std::fabs(l.a * px + l.b * py + l.c) / edge.w2);
     const bool nearFrom = std::fabs(fx - t.x) + std::fabs(fy - t.y) > std::fabs(fx - f.x) + std::fabs(fy - f.y);
     const CPolygonPoint& end = nearFrom ? f : t;
     const float dx = px - end.x;
     const float dy = py - end.y;
-    const float coverage = ClampUnit(1.0f - std::sqrt(dx * dx + dy * dy));
-    if (coverage != 0.0f) shader_.Pixel(TruncToInt(px), TruncToInt(py), coverage * TCDepth<T>::kMax);
+    return ClampUnit(1.0f - std::sqrt(dx * dx + dy * dy));
 }
 
+// The soft-edge pixels of one band of a row, in rising order.
 template <typename T, typename Shader>
-void TCPolygonScan<T, Shader>::PlotEdgeCoverage(const CSideEdge& edge, float px, float py) {
-    const CEdgeLine& l = edge.line;
-    const float coverage = ClampUnit(1.0f - std::fabs(l.a * px + l.b * py + l.c) / edge.w2);
-    if (coverage != 0.0f) shader_.Pixel(TruncToInt(px), TruncToInt(py), coverage * TCDepth<T>::kMax);
+void TCPolygonScan<T, Shader>::PlotSoftBand(const CSideEdge& edge, CColumnSpan band, int32_t row) {
+    const float fy = static_cast<float>(row);
+    if constexpr (CBandShader<Shader>) {
+        if (band.begin >= band.end) return;
+        band_.resize(static_cast<size_t>(band.end - band.begin) + TCColumnLight<T>::kPadding);
+        for (int32_t x = band.begin; x < band.end; ++x)
+            band_[static_cast<size_t>(x - band.begin)] =
+                SoftEdgeCoverage(edge, static_cast<float>(x), fy) * TCDepth<T>::kMax;
+        shader_.Band(row, band.begin, band.end, band_.data());
+    } else {
+        for (int32_t x = band.begin; x < band.end; ++x) {
+            const float coverage = SoftEdgeCoverage(edge, static_cast<float>(x), fy);
+            if (coverage != 0.0f) shader_.Pixel(x, row, coverage * TCDepth<T>::kMax);
+        }
+    }
 }
-
 
 // ---- shading rules -----------------------------------------------------------------------------
 
@@ -267,3 +285,64 @@ void AtShadeRule(EShadeRule rule, F&& shade) {
         default: return shade.template operator()<static_cast<EShadeRule>(255)>();
     }
 }
+
+// ---- the fast one-pixel shader -----------------------------------------------------------------
+
+// The shading rule chosen once per polygon instead of per pixel, what a row or the paint shares
+// taken once, pixels without light skipping the hue shift and the writer, and hue-shifted colours
+// of a repeated triple not converted again. Each pixel's value comes from the same operations in
+// the same order as in the plain fill of ray_polygon.cpp, which the tests hold this one to bit for
+// bit.
+template <typename T, EShadeRule R>
+class TCFastShader {
+public:
+    TCFastShader(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon)
+        : p_(paint), g_(polygon), hue_(RayHueBase(paint)), writer_(target, paint) {}
+
+    void Pixel(int32_t x, int32_t y, float intensity) {
+        float bfy[3];
+        RowTerms(y, bfy);
+        Shade(x, y, bfy, intensity);
+    }
+    void Span(int32_t y, int32_t begin, int32_t end) {
+        float bfy[3];
+        RowTerms(y, bfy);
+        for (int32_t x = begin; x < end; ++x) Shade(x, y, bfy, TCDepth<T>::kMax);
+    }
+
+private:
+    CPaint& p_;
+    const CPolygonShape& g_;
+    const CRayHueBase hue_;
+    TCPixelWriter<T> writer_;
+    CHlsCache hls_;
+
+    // b y of each line: the distance a x + b y + c adds it first.
+    void RowTerms(int32_t y, float bfy[3]) const {
+        const float fy = static_cast<float>(y);
+        for (int k = 0; k < 3; ++k) bfy[k] = g_.edgeLines[k].b * fy;
+    }
+
+    FX_ALWAYS_INLINE void Shade(int32_t x, int32_t y, const float bfy[3], float intensity) {
+        const float fx = static_cast<float>(x);
+        auto distance = [&](int k) {
+            const CEdgeLine& line = g_.edgeLines[k];
+            return std::fabs(line.a * fx + bfy[k] + line.c) / line.n;
+        };
+        const float l = distance(0) / g_.length;
+        float g = RuleLight<R>(p_, g_, l, distance);
+        // Without light the pixel is left as it is: rule 1's colour weight lies in 0.5 .. 1, so it
+        // cannot bring light where the opacity alone gives none.
+        float light = ClampUnit(g * p_.opacity);
+        if (light == 0.0f) return;
+        if (p_.hueShiftOn) {
+            const CShiftedHls shifted = RuleShift<R>(hue_, g_, l, distance);
+            ApplyRuleShift<R>(p_, shifted, g, [this](CPaint& p, float h, float lt, float s) {
+                hls_.SetShiftedColor(p, h, lt, s);
+                writer_.SetColor(p.colorR, p.colorG, p.colorB);
+            });
+            if constexpr (R == EShadeRule::kBar) light = ClampUnit(g * p_.opacity);
+        }
+        writer_.Put(x, y, intensity * light);
+    }
+};

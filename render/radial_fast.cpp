@@ -1,4 +1,5 @@
-// The radial primitives' raster loops, fast: what a primitive's pixels share is taken once, pixels
+// The radial primitives' raster loops, fast: the lane kernels of the processor's vector path
+// (raster_lanes.h), or these one-pixel loops. What a primitive's pixels share is taken once, pixels
 // whose light is provably 0 skip the rest of their work, and hue-shifted colours of repeating
 // triples are not converted again. Every value a pixel gets comes from the same operations in the
 // same order as in the plain loops of radial.cpp, which the tests hold these to bit for bit.
@@ -12,6 +13,7 @@
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/radial_parts.h"
+#include "render/raster_lanes.h"
 #include "render/render_math.h"
 
 namespace {
@@ -31,26 +33,16 @@ void GlowDiskLoopFast(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& d
 
     const CSpectralTerms spectral = SpectralTerms(p);
     const float radius = static_cast<float>(disk.radius);
-    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
-    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
-    auto column = [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); };
-    FrameColumns(t.width, span.firstColumn, span.lastColumn, column);
-    if (span.firstColumn > span.lastColumn) return;
-
-    // Per column: its pixel column and its offset from the centre, and that squared.
-    const size_t count = static_cast<size_t>(span.lastColumn - span.firstColumn) + 1;
-    TCColumnBuffer<int32_t> px(count);
-    TCColumnBuffer<float> dxs(count), dxxs(count);
-    for (size_t k = 0; k < count; ++k) {
-        const int32_t j = span.firstColumn + static_cast<int32_t>(k);
-        px[k] = column(j);
-        dxs[k] = static_cast<float>(j) - fx;
-        dxxs[k] = dxs[k] * dxs[k];
-    }
+    CSquareColumns columns(t, centerX, centerY, disk.radius);
+    const size_t count = columns.Count();
+    if (count == 0) return;
+    const CSquareSpan& span = columns.Span();
+    const float fx = columns.Fx(), fy = columns.Fy();
+    const float* dxs = columns.Dx();
+    const float* dxxs = columns.DxSquared();
 
     const bool spectralColor = profile == EGlowProfile::kSpectral;
-    TCColumnLight<T> light(t, p, px.Data(), count, spectralColor || p.hueShiftOn);
+    TCColumnLight<T> light(t, p, columns.PixelX(), count, spectralColor || p.hueShiftOn);
     CHlsCache hls;
     CBaseHlsCache base;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
@@ -106,20 +98,9 @@ void GlowDiskLoopFast(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& d
 
 // ---- four-pointed star -------------------------------------------------------------------------
 
-// Half the width, in units of the star's size, of the columns of row offset v whose pixels may
-// lie inside the unit circle of the rotated offsets (outside it the star gives no light). The
-// margin far exceeds the rounding of the rotation, so no pixel inside is left out; infinite when
-// the rotation does not keep lengths within reason.
-double StarRowHalfWidth(float c, float sn, float v) {
-    const double k = static_cast<double>(c) * c + static_cast<double>(sn) * sn;
-    if (!(k > 0.5)) return HUGE_VAL;
-    const double w = 1.002 / k - static_cast<double>(v) * v;
-    return w > 0.0 ? std::sqrt(w) : -1.0;
-}
-
 template <typename T>
 void StarLoopFast(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
-    const float size = star.size, centerX = star.centerX, centerY = star.centerY;
+    const float size = star.size, centerY = star.centerY;
     const float c = star.cosAngle, sn = star.sinAngle;
     constexpr float M = TCDepth<T>::kMax;
     const float mix = p.modMix;
@@ -127,37 +108,22 @@ void StarLoopFast(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     // A rotation of NaNs gives no pixel any light.
     if (t.Out<T>() == nullptr || !std::isfinite(c) || !std::isfinite(sn)) return;
 
-    CStarGrid grid = StarGrid(t, star);
-    // Only the columns whose pixel lies in the frame; u reaches the first by the same additions.
-    auto column = [&](int32_t n) { return TruncToInt(static_cast<float>(n) + centerX - size); };
-    const int32_t clippedFirst = grid.firstColumn;
-    FrameColumns(t.width, grid.firstColumn, grid.lastColumn, column);
-    if (grid.firstColumn > grid.lastColumn) return;
-    for (int32_t n = clippedFirst; n < grid.firstColumn; ++n) grid.uFirst += grid.step;
-
-    // Per column: its offset u, the offset in pixels and the pixel column.
-    const size_t count = static_cast<size_t>(grid.lastColumn - grid.firstColumn) + 1;
-    TCColumnBuffer<float> us(count), xrs(count);
-    TCColumnBuffer<int32_t> pxs(count);
+    CStarColumns columns(t, star);
+    const CStarGrid& grid = columns.Grid();
+    const size_t count = columns.Count();
+    if (count == 0) return;
+    const float* us = columns.U();
+    const float* xrs = columns.OffsetX();
+    const int32_t* pxs = columns.PixelX();
     const float twoSize = 2.0f * size;
-    float u = grid.uFirst;
-    for (size_t j = 0; j < count; ++j, u += grid.step) {
-        us[j] = u;
-        xrs[j] = twoSize * u;
-        pxs[j] = column(grid.firstColumn + static_cast<int32_t>(j));
-    }
 
     TCPixelWriter<T> writer(t, p);
     CHlsCache hls;
     const bool rays = m == EModulation::kRays || m == EModulation::kTwistedRays;
     float v = grid.vFirst;
     for (int32_t k = grid.firstRow; k <= grid.lastRow; ++k, v += grid.step) {
-        const double half = StarRowHalfWidth(c, sn, v);
-        if (half < 0.0) continue;
-        // The offsets rise with the column: the columns with |u| <= half.
         size_t j = 0, end = count;
-        while (j < end && static_cast<double>(us[j]) < -half) ++j;
-        while (end > j && static_cast<double>(us[end - 1]) > half) --end;
+        if (!columns.RowRun(v, j, end)) continue;
         const int32_t py = StarRow(k, centerY, size);
         const float yr = twoSize * v;
         for (; j < end; ++j) {
@@ -243,14 +209,17 @@ void RingLoopFast(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
 }  // namespace
 
 void RasterGlowDisk(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk) {
+    if (const CLaneKernels* lanes = ActiveKernels()) return lanes->glowDisk(target, paint, disk);
     AtTargetDepth(target, [&]<typename T>() { GlowDiskLoopFast<T>(target, paint, disk); });
 }
 
 void RasterFourPointStar(const CRenderTarget& target, CPaint paint, const CStarShape& star) {
+    if (const CLaneKernels* lanes = ActiveKernels()) return lanes->star(target, paint, star);
     AtTargetDepth(target, [&]<typename T>() { StarLoopFast<T>(target, paint, star); });
 }
 
 void RasterHaloRing(const CRenderTarget& target, CPaint paint, const CRingShape& ring) {
+    if (const CLaneKernels* lanes = ActiveKernels()) return lanes->ring(target, paint, ring);
     AtTargetDepth(target, [&]<typename T>() { RingLoopFast<T>(target, paint, ring); });
 }
 

@@ -8,6 +8,7 @@
 
 #include "framework/numeric.h"
 #include "render/paint.h"
+#include "render/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/render_math.h"
@@ -121,6 +122,53 @@ void FrameColumns(int32_t width, int32_t& first, int32_t& last, Column column) {
     while (first <= last && column(last) >= width) --last;
 }
 
+// A disk's or a ring's square clipped to the target's rows and to the frame's columns, the
+// fractions of its centre, and per column its pixel column, its offset from the centre and that
+// squared; the buffers have room for a group of lanes past the last column.
+class CSquareColumns {
+public:
+    static constexpr size_t kPadding = 8;
+
+    CSquareColumns(const CRenderTarget& t, float centerX, float centerY, int32_t radius)
+        : CSquareColumns(Clipped(t, centerX, centerY, radius), centerX, centerY) {}
+    const CSquareSpan& Span() const { return span_; }
+    size_t Count() const { return count_; }
+    float Fx() const { return fx_; }
+    float Fy() const { return fy_; }
+    const int32_t* PixelX() { return px_.Data(); }
+    const float* Dx() { return dxs_.Data(); }
+    const float* DxSquared() { return dxxs_.Data(); }
+
+private:
+    static CSquareSpan Clipped(const CRenderTarget& t, float centerX, float centerY, int32_t radius) {
+        CSquareSpan span = BandSquare(t, centerX, centerY, radius);
+        FrameColumns(t.width, span.firstColumn, span.lastColumn,
+                     [centerX](int32_t j) { return TruncToInt(static_cast<float>(j) + centerX); });
+        return span;
+    }
+    CSquareColumns(const CSquareSpan& span, float centerX, float centerY)
+        : span_(span), count_(span.firstColumn > span.lastColumn
+                                  ? 0
+                                  : static_cast<size_t>(span.lastColumn - span.firstColumn) + 1),
+          fx_(centerX - static_cast<float>(TruncToInt(centerX))),
+          fy_(centerY - static_cast<float>(TruncToInt(centerY))), px_(count_ + kPadding), dxs_(count_ + kPadding),
+          dxxs_(count_ + kPadding) {
+        // The padding repeats the last column.
+        for (size_t k = 0; k < count_ + kPadding; ++k) {
+            const int32_t j = span_.firstColumn + static_cast<int32_t>(count_ == 0 ? 0 : std::min(k, count_ - 1));
+            px_[k] = TruncToInt(static_cast<float>(j) + centerX);
+            dxs_[k] = static_cast<float>(j) - fx_;
+            dxxs_[k] = dxs_[k] * dxs_[k];
+        }
+    }
+
+    CSquareSpan span_;
+    size_t count_;
+    float fx_, fy_;
+    TCColumnBuffer<int32_t> px_;
+    TCColumnBuffer<float> dxs_, dxxs_;
+};
+
 // ---- glow disk ---------------------------------------------------------------------------------
 
 // The spectral profile's terms of a disk paint: red, blue and green fade from 2k, 1.1k and k.
@@ -212,6 +260,125 @@ inline CStarGrid StarGrid(const CRenderTarget& t, const CStarShape& star) {
     for (int32_t k = 0; k < g.firstRow; ++k) g.vFirst += g.step;
     return g;
 }
+
+// Half the width, in units of the star's size, of the columns of row offset v whose pixels may
+// lie inside the unit circle of the rotated offsets (outside it the star gives no light). The
+// margin far exceeds the rounding of the rotation, so no pixel inside is left out; infinite when
+// the rotation does not keep lengths within reason.
+inline double StarRowHalfWidth(float c, float sn, float v) {
+    const double k = static_cast<double>(c) * c + static_cast<double>(sn) * sn;
+    if (!(k > 0.5)) return HUGE_VAL;
+    const double w = 1.002 / k - static_cast<double>(v) * v;
+    return w > 0.0 ? std::sqrt(w) : -1.0;
+}
+
+// The columns of [first, end) of row offset v whose rotated offsets may light a star pixel, as up
+// to two runs in rising order. A lit pixel has |rx| or |ry| below 1 - 1/sqrt(2) (about 0.293):
+// were both at least 0.3, (1 - |rx|)^2 + (1 - |ry|)^2 would stay below 0.98 inside the circle.
+// The bound 0.31 leaves far more room than the rounding of the float rotation takes.
+struct CColumnRuns {
+    size_t first[2], end[2];
+    int count;
+};
+inline CColumnRuns StarArmRuns(const float* us, size_t first, size_t end, float c, float sn, float v) {
+    constexpr double kArm = 0.31;
+    // The columns with |slope u - offset| < kArm (u never falls from column to column).
+    auto band = [&](double slope, double offset, size_t& from, size_t& to) {
+        from = to = end;
+        if (slope == 0.0) {
+            if (std::fabs(offset) < kArm) from = first;
+            return;
+        }
+        double lo = (offset - kArm) / slope, hi = (offset + kArm) / slope;
+        if (lo > hi) std::swap(lo, hi);
+        from = static_cast<size_t>(
+            std::partition_point(us + first, us + end, [lo](float u) { return static_cast<double>(u) < lo; }) - us);
+        to = static_cast<size_t>(
+            std::partition_point(us + from, us + end, [hi](float u) { return !(static_cast<double>(u) > hi); }) - us);
+    };
+    size_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    band(c, static_cast<double>(v) * sn, a0, a1);          // rx = u c - v sn
+    band(sn, -static_cast<double>(v) * c, b0, b1);         // ry = u sn + v c
+    if (a0 >= a1) a0 = a1 = end;
+    if (b0 >= b1) b0 = b1 = end;
+    if (b0 < a0) {
+        std::swap(a0, b0);
+        std::swap(a1, b1);
+    }
+    CColumnRuns runs{{a0, b0}, {a1, b1}, 0};
+    if (a0 >= a1) return runs;
+    if (b0 >= b1 || b0 <= a1) {
+        runs.end[0] = std::max(a1, b0 < b1 ? b1 : a1);
+        runs.count = 1;
+        return runs;
+    }
+    runs.count = 2;
+    return runs;
+}
+
+// The star's columns whose pixel lies in the frame (u reaches the first by the same additions):
+// per column its offset u, the offset in pixels and the pixel column. The buffers have room for
+// a group of lanes past the last column.
+class CStarColumns {
+public:
+    static constexpr size_t kPadding = 8;
+
+    CStarColumns(const CRenderTarget& t, const CStarShape& star) : CStarColumns(star, ClippedGrid(t, star)) {}
+    const CStarGrid& Grid() const { return grid_; }
+    size_t Count() const { return count_; }
+    const float* U() { return us_.Data(); }
+    const float* OffsetX() { return xrs_.Data(); }
+    const int32_t* PixelX() { return pxs_.Data(); }
+    // Columns [first, end) of row offset v that may lie inside the star's circle.
+    bool RowRun(float v, size_t& first, size_t& end) {
+        const double half = StarRowHalfWidth(star_.cosAngle, star_.sinAngle, v);
+        if (half < 0.0) return false;
+        // The offsets never fall from column to column: the columns with |u| <= half, by bisection.
+        const float* us = us_.Data();
+        first = static_cast<size_t>(
+            std::partition_point(us, us + count_, [half](float u) { return static_cast<double>(u) < -half; }) - us);
+        end = static_cast<size_t>(
+            std::partition_point(us + first, us + count_, [half](float u) { return !(static_cast<double>(u) > half); }) -
+            us);
+        return true;
+    }
+
+private:
+    static int32_t Column(const CStarShape& star, int32_t n) {
+        return TruncToInt(static_cast<float>(n) + star.centerX - star.size);
+    }
+    static CStarGrid ClippedGrid(const CRenderTarget& t, const CStarShape& star) {
+        CStarGrid grid = StarGrid(t, star);
+        const int32_t clippedFirst = grid.firstColumn;
+        FrameColumns(t.width, grid.firstColumn, grid.lastColumn, [&star](int32_t n) { return Column(star, n); });
+        for (int32_t n = clippedFirst; n < grid.firstColumn; ++n) grid.uFirst += grid.step;
+        return grid;
+    }
+    static size_t ColumnCount(const CStarGrid& g) {
+        return g.firstColumn > g.lastColumn ? 0 : static_cast<size_t>(g.lastColumn - g.firstColumn) + 1;
+    }
+    CStarColumns(const CStarShape& star, const CStarGrid& grid)
+        : star_(star), grid_(grid), count_(ColumnCount(grid)), us_(count_ + kPadding), xrs_(count_ + kPadding),
+          pxs_(count_ + kPadding) {
+        const float twoSize = 2.0f * star.size;
+        float u = grid.uFirst;
+        for (size_t j = 0; j < count_; ++j, u += grid.step) {
+            us_[j] = u;
+            xrs_[j] = twoSize * u;
+            pxs_[j] = Column(star, grid.firstColumn + static_cast<int32_t>(j));
+        }
+        for (size_t j = count_; j < count_ + kPadding; ++j) {
+            us_[j] = xrs_[j] = 0.0f;
+            pxs_[j] = 0;
+        }
+    }
+
+    const CStarShape& star_;
+    CStarGrid grid_;
+    size_t count_;
+    TCColumnBuffer<float> us_, xrs_;
+    TCColumnBuffer<int32_t> pxs_;
+};
 
 // ---- halo ring ---------------------------------------------------------------------------------
 

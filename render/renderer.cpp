@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 
+#include <new>
+
 #include "framework/host_interrupt.h"
 #include "framework/preset_library.h"
 #include "framework/random.h"
@@ -42,9 +44,12 @@ PF_Err CGlintRenderer::RunInterruptible(const PF_InData* in_data, const std::fun
         try {
             work();
         } catch (const CRenderInterrupted&) {
+        } catch (const std::bad_alloc&) {
+            // Memory that runs out half-way leaves the frame half-drawn, as a stop does.
+            answer = PF_Err_OUT_OF_MEMORY;
         }
         // A pass that saw the stop skipped its rows without throwing.
-        if (interrupt.Stopping()) answer = interrupt.Answer();
+        if (answer == PF_Err_NONE && interrupt.Stopping()) answer = interrupt.Answer();
     }
     if (answer == PF_Err_NONE) return PF_Err_NONE;
     // The frame is the host's to throw away; what carries to the next render is as it was. The
@@ -62,4 +67,5 @@ CGlintRenderer& ModuleRenderer() { return g_moduleRenderer; }
 void ResetRenderState() {
     g_moduleRenderer.state = CGlintRenderState{};
     g_moduleRenderer.list.Clear();
+    g_moduleRenderer.sourceMaps.Clear();
 }

@@ -6,10 +6,13 @@
 
 #include "render/draw_list.h"
 #include "render/render_state.h"
+#include "render/source_maps.h"
 
 struct CGlintRenderer {
     CGlintRenderState state;
     CDrawList list;
+    // The layer's maps and what the emitters build from them, kept from frame to frame.
+    CSourceMapCache sourceMaps;
 
     // The frame set-up of a render (SetupRenderFrame) with an empty list, so nothing a render
     // that failed half-way recorded is drawn into the next.
@@ -27,8 +30,9 @@ struct CGlintRenderer {
     // Runs a render's work under the host's abort and progress callbacks. When the host asks to
     // stop, the work ends at the next primitive, band or pass, the carried render state and the
     // random generator go back to what they were before the work began, and the host's answer
-    // (PF_Interrupt_CANCEL) is returned; else PF_Err_NONE. What the work leaves in the caller's
-    // hands (maps, paths, locks) is the caller's to release either way.
+    // (PF_Interrupt_CANCEL) is returned. An allocation that fails (std::bad_alloc) ends the work
+    // the same way and answers PF_Err_OUT_OF_MEMORY. Else PF_Err_NONE. What the work leaves in the
+    // caller's hands (maps, paths, locks) is the caller's to release either way.
     PF_Err RunInterruptible(const PF_InData* in_data, const std::function<void()>& work);
 };
 

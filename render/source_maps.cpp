@@ -1,7 +1,12 @@
 #include "render/source_maps.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <new>
 
+#include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
 #include "platform/platform.h"
 #include "render/render_state.h"
@@ -37,7 +42,13 @@ V* BuildMap(const CGlintRenderState& s, void (*fill8)(const CGlintRenderState&, 
     auto* map = static_cast<V*>(platform::PageAlloc(pixels * sizeof(V)));
     if (map == nullptr) return nullptr;
     const auto fill = s.deep ? fill16 : fill8;
-    ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+    try {
+        ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+    } catch (...) {
+        // Memory for the bands ran out: the map goes, and so does the render.
+        platform::PageFree(map);
+        throw;
+    }
     return map;
 }
 
@@ -49,4 +60,116 @@ float* BuildSourceBrightnessMap(const CGlintRenderState& s) {
 
 uint8_t* BuildSourceAlphaMask(const CGlintRenderState& s) {
     return BuildMap<uint8_t>(s, FillAlphaMask<uint8_t>, FillAlphaMask<uint16_t>);
+}
+
+namespace {
+
+// The pixels the maps read: rows and columns the input covers, as the maps visit them.
+struct CLayerRows {
+    const uint8_t* first = nullptr;
+    size_t stride = 0, bytes = 0;
+    int32_t rows = 0;
+};
+CLayerRows LayerRows(const CGlintRenderState& s) {
+    CLayerRows l;
+    const size_t channel = s.deep ? 2 : 1;
+    const uint8_t* in = s.deep ? reinterpret_cast<const uint8_t*>(s.inPixels16) : s.inPixels8;
+    if (in == nullptr) return l;
+    l.first = in;
+    l.rows = std::max(0, std::min(s.height, s.inHeight));
+    l.stride = static_cast<size_t>(std::max(s.inRowStride, 0)) * channel;
+    l.bytes = static_cast<size_t>(std::max(0, std::min(s.width, s.inWidth))) * 4 * channel;
+    return l;
+}
+
+// Stops taking what a stopped render would leave half-done.
+bool RenderStopping() { return ModuleInterrupt().Stopping(); }
+
+}  // namespace
+
+uint64_t CSourceMapCache::LayerGeneration(const CGlintRenderState& s) {
+    const CLayerRows l = LayerRows(s);
+    const CLayerKey key{s.deep != 0, l.first != nullptr, s.width, s.height, s.inWidth, s.inHeight};
+    const bool sameKey = valid_ && key == key_;
+    valid_ = false;
+    if (!sameKey) {
+        try {
+            layer_.resize(l.bytes * static_cast<size_t>(l.rows));
+        } catch (const std::bad_alloc&) {
+            Clear();
+            return 0;
+        }
+    }
+    // Each band compares its rows with the kept ones and takes those that differ.
+    std::atomic<bool> changed{!sameKey};
+    ForEachRowBand(l.rows, [&](int32_t first, int32_t end) {
+        bool differs = false;
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* row = l.first + static_cast<size_t>(y) * l.stride;
+            uint8_t* kept = layer_.data() + static_cast<size_t>(y) * l.bytes;
+            if (sameKey && std::memcmp(kept, row, l.bytes) == 0) continue;
+            std::memcpy(kept, row, l.bytes);
+            differs = true;
+        }
+        if (differs) changed.store(true, std::memory_order_relaxed);
+    });
+    if (changed.load()) {
+        ++generation_;
+        brightnessGeneration_ = keptGeneration_ = 0;
+    }
+    // A stopped pass may have skipped rows: the copy is then not the layer.
+    if (RenderStopping()) return 0;
+    key_ = key;
+    valid_ = true;
+    return generation_;
+}
+
+float* CSourceMapCache::BrightnessMap(const CGlintRenderState& s) {
+    const uint64_t generation = LayerGeneration(s);
+    if (generation == 0 || generation != brightnessGeneration_) {
+        float* map = BuildSourceBrightnessMap(s);
+        if (map == nullptr || generation == 0 || RenderStopping()) return map;
+        try {
+            brightness_.assign(map, map + static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
+            brightnessGeneration_ = generation;
+        } catch (const std::bad_alloc&) {
+            brightnessGeneration_ = 0;
+        }
+        return map;
+    }
+    auto* map = static_cast<float*>(platform::PageAlloc(brightness_.size() * sizeof(float)));
+    if (map == nullptr) return nullptr;
+    const size_t width = static_cast<size_t>(s.width);
+    try {
+        ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
+            const size_t from = static_cast<size_t>(first) * width;
+            std::memcpy(map + from, brightness_.data() + from,
+                        static_cast<size_t>(end - first) * width * sizeof(float));
+        });
+    } catch (...) {
+        // As BuildMap: the map goes, and so does the render.
+        platform::PageFree(map);
+        throw;
+    }
+    return map;
+}
+
+const std::vector<uint8_t>* CSourceMapCache::Kept(uint64_t generation, uint64_t tag) const {
+    return generation != 0 && generation == keptGeneration_ && tag == keptTag_ ? &kept_ : nullptr;
+}
+
+void CSourceMapCache::Keep(uint64_t generation, uint64_t tag, std::vector<uint8_t> bytes) {
+    if (generation == 0 || generation != generation_) return;
+    kept_ = std::move(bytes);
+    keptGeneration_ = generation;
+    keptTag_ = tag;
+}
+
+void CSourceMapCache::Clear() {
+    valid_ = false;
+    key_ = {};
+    brightnessGeneration_ = keptGeneration_ = 0;
+    std::vector<uint8_t>().swap(layer_);
+    std::vector<float>().swap(brightness_);
+    std::vector<uint8_t>().swap(kept_);
 }

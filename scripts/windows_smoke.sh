@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: the Windows reference host loads each module, global set-up answers
 # its version, flags and the folders of the module's Windows path, the textures read through GDI
-# equal the Linux ones, a render equals the Linux render within one step per channel, and every
-# command in turn leaves the guard bytes after the host's records untouched.
-# Needs build/linux (fxhost) and build/windows.
+# equal the Linux ones, a render equals the Linux render within one step per channel, every
+# command in turn leaves the guard bytes after the host's records untouched, and a module unloaded
+# without global set-down lets its process end cleanly.
+# Needs build/linux (fxhost) and build/windows (fxhost.exe, unload_probe.exe).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix} WINEDEBUG=-all
@@ -67,12 +68,33 @@ for name in "${!folders[@]}"; do
     && result ok \
     || result fail "$name walk under Wine: $(grep -E 'FAULT|fxhost' "$work/walk-win" "$work/walk-err" | head -3)"
 done
+# A host that unloads the module without global set-down and then ends: once and thirty times
+# over, with one thread and with four; the process must end with status 0.
+for name in "${!folders[@]}"; do
+  for threads in 1 4; do
+    for cycles in 1 30; do
+      FX_THREADS=$threads wine build/windows/unload_probe.exe "build/windows/plugins/$name.AEX" "$cycles" >/dev/null 2>&1 \
+        && result ok || result fail "$name unloaded without global set-down ($cycles cycles, $threads threads) under Wine"
+    done
+  done
+done
 # The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
 # pixels and the hue shift.
 for preset in contour_sparks rainbow_mix glitter_source; do
   for depth in 8 16; do
     compare_render TervoWaterFall64 "$depth" 10 --preset "presets/Kelvane/Waterfall/$preset.txt"
   done
+done
+# The raster kernels of every vector path the processor runs (AVX2 where it has it, SSE2, the
+# one-pixel loops) give the same pictures on Windows, byte for byte.
+for preset in four_point blics_rings glitter_source; do
+  for path in plain sse2 avx2; do
+    FX_VECTOR_PATH=$path wine "$win_host" render build/windows/plugins/TervoWaterFall64.AEX --input "$work/sample.pam" \
+      --output "$work/path-$path-%02d.pam" --depth 16 --frames 3 --preset "presets/Kelvane/Waterfall/$preset.txt" \
+      >/dev/null 2>&1
+  done
+  cmp -s "$work/path-plain-02.pam" "$work/path-sse2-02.pam" && cmp -s "$work/path-plain-02.pam" "$work/path-avx2-02.pam" \
+    && result ok || result fail "$preset differs between the vector paths under Windows"
 done
 # A mask handed through the path suites, inverted, and a render at reduced resolution: the Windows
 # modules read the host's path and input records as the Linux ones do.
@@ -102,5 +124,10 @@ face = pixels.count((232, 232, 232))
 link = pixels.count((0, 0, 255))
 sys.exit(0 if face > 10000 and link > 20 else 1)
 PY
+# The platform's warning box ("Low memory!") on the same display: its caption, the warning icon
+# and one OK button, which closes it.
+box=$(WINEPREFIX=$about_prefix xvfb-run -a -s "-screen 0 1024x768x24" \
+  wine build/windows/tests/wine/warning_box_test.exe 2>/dev/null | tr -d '\r') \
+  && result ok || result fail "$box"
 echo "windows smoke: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

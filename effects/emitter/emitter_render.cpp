@@ -166,16 +166,19 @@ void EndParticleStep(CSequenceData& record, const CParticleStep& work) {
 }
 
 // The particle record as it was before a render stepped it, put back when the host stops that
-// render: the next render goes on from where the last finished one left off.
+// render or memory runs out in it: the next render goes on from where the last finished one left
+// off.
 class CParticleRollback {
 public:
     void Take(const CSequenceData& record) {
-        taken_ = true;
         capacity_ = record.capacity;
         stepCounter_ = record.stepCounter;
         accumulator_ = record.emissionAccumulator;
         const int32_t live = record.particles != nullptr ? record.liveCount : 0;
+        // Taken only once the copy is whole: a copy that cannot be had leaves nothing to put back
+        // over a record not yet stepped.
         particles_.assign(record.particles, record.particles + live);
+        taken_ = true;
     }
     bool Taken() const { return taken_; }
     void Restore(CSequenceData& record) const {
@@ -220,6 +223,11 @@ PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
     out_data->sequence_data = handle;
     if (handle == nullptr) return kSequenceHandleFailure;
     auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (record == nullptr) {
+        in_data->utils->host_dispose_handle(handle);
+        out_data->sequence_data = nullptr;
+        return kSequenceHandleFailure;
+    }
     std::memset(record, 0, sizeof *record);
     record->strips = new (std::nothrow) CPresetStrip[2];
     if (record->strips != nullptr) {
@@ -234,17 +242,20 @@ PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
 PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     PF_Handle handle = in_data->sequence_data;
     if (handle == nullptr) return PF_Err_NONE;
-    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-    platform::PageFree(record->particles);
-    record->particles = nullptr;
-    record->liveCount = record->capacity = record->stepCounter = 0;
-    record->emissionAccumulator = 0;
-    delete[] record->strips;
-    record->strips = nullptr;
-    record->stripCount = 0;
-    in_data->utils->host_unlock_handle(handle);
+    // A record the host cannot lock cannot be read: its particles and strips are lost, the handle
+    // still goes.
+    if (auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle))) {
+        platform::PageFree(record->particles);
+        record->particles = nullptr;
+        record->liveCount = record->capacity = record->stepCounter = 0;
+        record->emissionAccumulator = 0;
+        delete[] record->strips;
+        record->strips = nullptr;
+        record->stripCount = 0;
+        in_data->utils->host_unlock_handle(handle);
+    }
     in_data->utils->host_dispose_handle(handle);
-    in_data->sequence_data = nullptr;
+    // The input record is the host's: the instance's record is ended through the output field.
     out_data->sequence_data = nullptr;
     return PF_Err_NONE;
 }
@@ -263,19 +274,22 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
     CEmitterPath path;
     EmitterSettings settings = ReadEmitterSettings(params, s, path);
     s.hueShift = settings.glint.colorRainbow;
-    const CEmitterFrame emitter(path, s, in_data);
+    const CEmitterFrame emitter(path, s, in_data, &renderer.sourceMaps);
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
-    // Without a record (after a flatten, before the next set-up) there is nothing to simulate.
+    // Without a record (after a flatten, before the next set-up), or with one the host cannot
+    // lock, there is nothing to simulate.
     PF_Handle handle = in_data->sequence_data;
-    if (handle != nullptr && !FrameIsEmpty(s)) {
-        record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (handle != nullptr) record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
+    if (record.locked != nullptr) {
         record.before.Take(*record.locked);
         CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
-        StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
+        // A frame without pixels still counts its step (or restarts), but positions are fractions
+        // of its size: nothing is emitted, moved or drawn in it.
+        if (!FrameIsEmpty(s)) StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
         partDone(EEmitterRenderPart::kSimulation);
-        DrawStarParticles(renderer, settings, work.particles, work.liveCount);
+        if (!FrameIsEmpty(s)) DrawStarParticles(renderer, settings, work.particles, work.liveCount);
         renderer.Flush();
         partDone(EEmitterRenderPart::kDrawing);
         EndParticleStep(*record.locked, work);
@@ -283,7 +297,7 @@ void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData
         record.locked = nullptr;
     }
 
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
+    if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
     partDone(EEmitterRenderPart::kMix);
 }
@@ -296,12 +310,12 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
     CRenderRecord record;
     const PF_Err err = renderer.RunInterruptible(
         in_data, [&] { DrawEmitterFrame(renderer, record, in_data, params, output, done, context); });
-    // A stopped render steps nothing: the record goes back to what it was, locked as it still is,
-    // or locked again when the stop came after the step.
+    // A stopped render, or one that ran out of memory, steps nothing: the record goes back to what
+    // it was, locked as it still is, or locked again when the stop came after the step.
     if (err != PF_Err_NONE && record.before.Taken()) {
         if (record.locked == nullptr)
             record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(in_data->sequence_data));
-        record.before.Restore(*record.locked);
+        if (record.locked != nullptr) record.before.Restore(*record.locked);
     }
     if (record.locked != nullptr) {
         in_data->utils->host_unlock_handle(in_data->sequence_data);

@@ -126,7 +126,7 @@ void DrawHighlightFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDe
     }
     ScatterHighlightGlints(renderer, settings.glint, map.get());
     renderer.Flush();
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
+    if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(frame), static_cast<uint8_t>(settings.mix));
 }
 

@@ -100,11 +100,11 @@ void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* pa
     s.shadeFading = settings.fading;
     s.hueShift = settings.glint.colorRainbow;
 
-    const CEmitterFrame emitter(settings.emitter, s, in_data);
+    const CEmitterFrame emitter(settings.emitter, s, in_data, &renderer.sourceMaps);
     SeedRandom(settings.seed);
     if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
     renderer.Flush();
-    if (settings.mix == EMixMode::kNormal || settings.mix == EMixMode::kAdd)
+    if (settings.mix > EMixMode::kReplace)
         MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
 }
 

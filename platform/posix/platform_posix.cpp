@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "platform/address_sanitizer.h"
 #include "platform/page_alloc_fault.h"
+#include "platform/page_pool.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 
@@ -59,15 +62,24 @@ void PageFree(void* block) {
     std::free(block);
     PageAllocCounted(-1);
 }
+
+void PageTrim() {}
 #else
 // The page allocator keeps each block's length in front of it for munmap.
 constexpr size_t kHeader = 64;
 
 void* PageAlloc(size_t bytes) {
     if (bytes == 0 || bytes > (size_t{1} << 46) || PageAllocMustFail()) return nullptr;
-    void* block = mmap(nullptr, bytes + kHeader, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) return nullptr;
-    *static_cast<size_t*>(block) = bytes + kHeader;
+    const size_t length = bytes + kHeader;
+    void* block = TakePooledBlock(length);
+    if (block != nullptr) {
+        // A kept block is cleared, as a fresh mapping is.
+        std::memset(static_cast<char*>(block) + kHeader, 0, bytes);
+    } else {
+        block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) return nullptr;
+        *static_cast<size_t*>(block) = length;
+    }
     PageAllocCounted(1);
     return static_cast<char*>(block) + kHeader;
 }
@@ -75,8 +87,13 @@ void* PageAlloc(size_t bytes) {
 void PageFree(void* block) {
     if (block == nullptr) return;
     char* start = static_cast<char*>(block) - kHeader;
-    munmap(start, *reinterpret_cast<size_t*>(start));
+    const size_t length = *reinterpret_cast<size_t*>(start);
+    if (!PoolBlock(start, length)) munmap(start, length);
     PageAllocCounted(-1);
+}
+
+void PageTrim() {
+    DrainPagePool([](void* block, size_t length) { munmap(block, length); });
 }
 #endif
 
@@ -178,67 +195,77 @@ bool ShellOpen(WindowHandle, const char* target) {
 
 const char* LastShellOpenTarget() { return g_lastShellOpen; }
 
-namespace {
-struct CWorker {
+// POSIX has no FreeLibraryAndExitThread: a thread that dropped a reference on the module would
+// return into the module's code, which the drop may just have unmapped. So no worker holds one
+// here; instead the module's unload waits for its workers, since dlclose (and the process's end)
+// runs the module's static destructors before the module goes.
+struct CWorkerThread {
     void (*function)(void*);
     void* argument;
-    void* pinned;
+    pthread_t thread{};
+    std::atomic<bool> ended{false};
 };
-// The worker holds a reference on the module, so it stays loaded while the worker runs.
-void* RunWorker(void* data) {
-    CWorker worker = *static_cast<CWorker*>(data);
-    delete static_cast<CWorker*>(data);
-    worker.function(worker.argument);
-    if (worker.pinned != nullptr) dlclose(worker.pinned);
-    return nullptr;
-}
-void* PinThisModule() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&RunWorker), &info) == 0 || info.dli_fname == nullptr) return nullptr;
-    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-}
-}  // namespace
 
 namespace {
-// A pinned worker thread; false when it cannot be started.
-bool StartPinnedThread(void (*function)(void*), void* argument, pthread_t* thread) {
-    auto* worker = new (std::nothrow) CWorker{function, argument, nullptr};
-    if (worker == nullptr) return false;
-    worker->pinned = PinThisModule();
-    if (pthread_create(thread, nullptr, RunWorker, worker) != 0) {
-        if (worker->pinned != nullptr) dlclose(worker->pinned);
-        delete worker;
-        return false;
-    }
-    return true;
-}
-}  // namespace
 
-bool StartWorker(void (*function)(void*), void* argument) {
-    pthread_t thread;
-    if (!StartPinnedThread(function, argument, &thread)) return false;
-    pthread_detach(thread);
-    return true;
+void* RunWorker(void* data) {
+    auto* worker = static_cast<CWorkerThread*>(data);
+    worker->function(worker->argument);
+    worker->ended = true;
+    return nullptr;
 }
 
-struct CWorkerThread {
-    pthread_t thread;
-};
-
-CWorkerThread* StartJoinableWorker(void (*function)(void*), void* argument) {
-    auto* worker = new (std::nothrow) CWorkerThread{};
+// Null when the thread cannot be started.
+CWorkerThread* StartThread(void (*function)(void*), void* argument) {
+    auto* worker = new (std::nothrow) CWorkerThread{function, argument};
     if (worker == nullptr) return nullptr;
-    if (!StartPinnedThread(function, argument, &worker->thread)) {
+    if (pthread_create(&worker->thread, nullptr, RunWorker, worker) != 0) {
         delete worker;
         return nullptr;
     }
     return worker;
 }
 
-void JoinWorker(CWorkerThread* worker) {
-    if (worker == nullptr) return;
+void Join(CWorkerThread* worker) {
     pthread_join(worker->thread, nullptr);
     delete worker;
+}
+
+// The workers started without a joiner: those that have ended are joined when the next one starts,
+// the rest at the module's unload.
+class CDetachedWorkers {
+public:
+    ~CDetachedWorkers() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (CWorkerThread* worker : workers_) Join(worker);
+        workers_.clear();
+    }
+    bool Start(void (*function)(void*), void* argument) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(workers_, [](CWorkerThread* worker) {
+            if (!worker->ended) return false;
+            Join(worker);
+            return true;
+        });
+        CWorkerThread* worker = StartThread(function, argument);
+        if (worker == nullptr) return false;
+        workers_.push_back(worker);
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<CWorkerThread*> workers_;
+} g_detachedWorkers;
+
+}  // namespace
+
+bool StartWorker(void (*function)(void*), void* argument) { return g_detachedWorkers.Start(function, argument); }
+
+CWorkerThread* StartJoinableWorker(void (*function)(void*), void* argument) { return StartThread(function, argument); }
+
+void JoinWorker(CWorkerThread* worker) {
+    if (worker != nullptr) Join(worker);
 }
 
 }  // namespace platform

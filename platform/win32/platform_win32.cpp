@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/page_alloc_fault.h"
+#include "platform/page_pool.h"
 #include "platform/platform.h"
 
 namespace {
@@ -35,17 +36,39 @@ size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size) {
     return length < size ? length : size - 1;
 }
 
+namespace {
+
+// A block's measure in the pool: its committed pages, as VirtualQuery reports them.
+size_t CommittedBytes(size_t bytes) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const size_t page = info.dwPageSize;
+    return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
 void* PageAlloc(size_t bytes) {
     if (bytes == 0 || PageAllocMustFail()) return nullptr;
-    void* block = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    void* block = bytes >= kPooledBlockMin ? TakePooledBlock(CommittedBytes(bytes)) : nullptr;
+    if (block != nullptr)
+        std::memset(block, 0, bytes);  // a kept block is cleared, as fresh pages are
+    else
+        block = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (block != nullptr) PageAllocCounted(1);
     return block;
 }
 
 void PageFree(void* block) {
     if (block == nullptr) return;
-    VirtualFree(block, 0, MEM_RELEASE);
+    MEMORY_BASIC_INFORMATION region{};
+    const bool measured = VirtualQuery(block, &region, sizeof region) != 0;
+    if (!measured || !PoolBlock(block, region.RegionSize)) VirtualFree(block, 0, MEM_RELEASE);
     PageAllocCounted(-1);
+}
+
+void PageTrim() {
+    DrainPagePool([](void* block, size_t) { VirtualFree(block, 0, MEM_RELEASE); });
 }
 
 struct CResourceBitmap {
@@ -122,7 +145,7 @@ const uint8_t* FindRawResource(ModuleHandle module, const char* type, int id, si
 }
 
 void ShowMessageBox(WindowHandle owner, const char* text, const char* caption) {
-    MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
+    MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK | MB_ICONWARNING);
 }
 
 const char* LastShellOpenTarget() { return ""; }

@@ -4,91 +4,13 @@
 // counters are this program's own) through the entry point, at one thread and at several.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "effects/blink/blink_render.h"
-#include "effects/blink/blink_params.h"
-#include "effects/emitter/emitter_params.h"
-#include "effects/emitter/emitter_render.h"
-#include "effects/flare/lens_flare_module.h"
-#include "effects/flare/lens_flare_params.h"
-#include "effects/flare/lens_flare_render.h"
-#include "effects/highlights/highlight_params.h"
-#include "effects/highlights/highlight_render.h"
-#include "framework/single_strip.h"
-#include "effects/rays/rays_params.h"
-#include "effects/rays/rays_render.h"
-#include "framework/strip_sequence.h"
-#include "framework/entry.h"
-#include "geometry/emitter_path.h"
-#include "geometry/mesh_point.h"
-#include "platform/platform.h"
-#include "render/renderer.h"
-#include "tests/support/test_module.h"
-#include "tools/fxhost/downsample.h"
-#include "tools/fxhost/host_sim.h"
-#include "tools/fxhost/image_io.h"
-#include "tools/fxhost/instance_setup.h"
+#include "tests/abort/effect_runs.h"
+#include "tools/fxhost/mask_paths.h"
 
 namespace {
-
-using CSets = std::vector<std::pair<std::string, std::string>>;
-
-struct CEffect {
-    const char* name;
-    CTestHandlers handlers;
-    CSets look;   // every render's values
-    CSets heavy;  // the cancelled render's, over the look: a frame of seconds or minutes
-    bool everySliderAtMaximum;
-};
-
-CTestHandlers Handlers(FxCommandHandler globalSetup, FxCommandHandler paramsSetup, FxCommandHandler sequenceSetup,
-                       FxCommandHandler sequenceSetdown, FxCommandHandler render, FxParamChangedHandler changed) {
-    return CTestHandlers{globalSetup, paramsSetup, sequenceSetup, sequenceSetdown, render, changed,
-                         NoEvent,     NoEvent,     NoEvent,       nullptr};
-}
-
-// The emitters take their path from the layer's mask 1 and build the alpha contour beside it, so a
-// render holds a mask path, its suites, the contour's arrays and the maps.
-const CEffect kEffects[] = {
-    {"emitter",
-     Handlers(GlobalSetup, EmitterParamsSetup, EmitterSequenceSetup, EmitterSequenceSetdown, EmitterRender,
-              EmitterUserChangedParam),
-     {{"Path", "1"}, {"Standard path", "Contour alpha channel"}, {"Intensity", "60"}},
-     {{"Intensity", "10000"}, {"Maximum number of stars", "30000"}, {"Size", "1000"}},
-     false},
-    {"rays",
-     Handlers(GlobalSetup, RaysParamsSetup, RaysSequenceSetup, StripSequenceSetdown, RaysRender, RaysUserChangedParam),
-     {{"Path", "1"}, {"Standard path", "Contour alpha channel"}},
-     {{"Density", "10000"}, {"Size", "1000"}, {"Width", "1000"}},
-     false},
-    {"flare",
-     Handlers(FlareGlobalSetup, FlareParamsSetup, FlareSequenceSetup, StripSequenceSetdown, FlareRender,
-              FlareUserChangedParam),
-     {},
-     {},
-     true},
-    {"highlights",
-     Handlers(GlobalSetup, HighlightParamsSetup, SingleStripSequenceSetup, StripSequenceSetdown, HighlightRender,
-              HighlightUserChangedParam),
-     {},
-     {{"Highlights density", "100"}, {"Rays of highlights", "1000"}},
-     false},
-    {"blink",
-     Handlers(GlobalSetup, BlinkParamsSetup, SingleStripSequenceSetup, StripSequenceSetdown, BlinkRender,
-              BlinkUserChangedParam),
-     {},
-     {{"Type of blink", "7"}},
-     true},
-};
-
-const char* const kThreadCounts[] = {"1", "4"};
 
 // How the host cancels the render between the first and the second frame.
 struct CCancel {
@@ -105,108 +27,6 @@ const CCancel kCancels[] = {
     {"in the middle of a heavy frame", true, 8, true, true, -1},
     {"through progress alone", true, -1, false, true, 0},
 };
-
-constexpr int kFrames = 3;
-
-CPicture Sample() {
-    CPicture full;
-    EXPECT_EQ(ReadPicture(std::string(FX_SOURCE_DIR) + "/samples/sample_1920x1080.png", full), "");
-    return DownsamplePicture(full, 6);  // 320 x 180
-}
-
-// A rectangle in the middle of the layer.
-std::string MaskFile() {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "cancel_test_masks.txt";
-    std::ofstream(path) << "path 1\n60 40 60 40 60 40\n260 40 260 40 260 40\n260 140 260 140 260 140\n"
-                           "60 140 60 140 60 140\n";
-    return path.string();
-}
-
-void SetValues(CHostSim& host, const CSets& sets) {
-    for (const auto& [name, value] : sets) {
-        const int k = host.FindParam(name);
-        ASSERT_GT(k, 0) << name;
-        ASSERT_EQ(SetParamFromText(host.Params()[static_cast<size_t>(k)], value), "") << name;
-    }
-}
-
-void SetEverySliderToItsMaximum(CHostSim& host) {
-    for (PF_ParamDef& def : host.Params()) {
-        if (def.param_type == PF_Param_SLIDER) def.u.sd.value = def.u.sd.valid_max;
-        if (def.param_type == PF_Param_FIX_SLIDER) def.u.fd.value = def.u.fd.valid_max;
-    }
-}
-
-// Module-level state as at load, so each run starts alike.
-void ResetModule() { ResetRenderState(); }
-
-struct CCounts {
-    long pages, bitmaps, handles, suites, meshPoints;
-    bool operator==(const CCounts&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const CCounts& c) {
-        return out << c.pages << " pages, " << c.bitmaps << " bitmaps, " << c.handles << " handles, " << c.suites
-                   << " suites, " << c.meshPoints << " mesh points";
-    }
-};
-
-CCounts Counts(const CHostSim& host) {
-    return {platform::PageAllocOutstanding(), platform::OpenBitmapCount(), host.HandlesOutstanding(),
-            host.SuitesHeld(), CMyPoint::LiveCount()};
-}
-
-class CRun {
-public:
-    CRun(const CEffect& effect, const char* threads, const CPicture& picture, bool deep)
-        : picture_(picture), deep_(deep) {
-        setenv("FX_THREADS", threads, 1);
-        ResetModule();
-        g_testHandlers = effect.handlers;
-        CInstanceSettings settings;
-        settings.mask = MaskFile();
-        settings.sets = effect.look;
-        EXPECT_EQ(SetUpInstance(host, EntryPointFunc, settings, picture.width, picture.height), "");
-        PictureToFrame(picture, input_, deep);
-    }
-    ~CRun() {
-        EXPECT_EQ(TearDownInstance(host, EntryPointFunc), "");
-        ResetTestHandlers();
-        ResetModule();
-        unsetenv("FX_THREADS");
-    }
-
-    PF_Err Render(A_long time, std::vector<uint8_t>* pixels = nullptr) {
-        host.in.current_time = time;
-        CFrame output;
-        MakeFrame(output, picture_.width, picture_.height, deep_);
-        const PF_Err err = host.Render(EntryPointFunc, &input_.layer, &output.layer);
-        if (pixels != nullptr) *pixels = output.storage;
-        return err;
-    }
-
-    CHostSim host;
-
-private:
-    const CPicture& picture_;
-    bool deep_;
-    CFrame input_;
-};
-
-// The frames of the look at times 0, 1, 2, as a host renders them that never cancels.
-std::vector<std::vector<uint8_t>> CleanFrames(const CEffect& effect, const char* threads, const CPicture& picture,
-                                              bool deep, bool callbacks) {
-    CRun run(effect, threads, picture, deep);
-    if (!callbacks) {
-        run.host.in.inter.abort = nullptr;
-        run.host.in.inter.progress = nullptr;
-    }
-    std::vector<std::vector<uint8_t>> frames(kFrames);
-    for (int t = 0; t < kFrames; ++t) EXPECT_EQ(run.Render(t, &frames[static_cast<size_t>(t)]), PF_Err_NONE);
-    return frames;
-}
-
-std::string Describe(const CEffect& effect, const char* threads, bool deep, const char* what) {
-    return std::string(effect.name) + ", " + threads + " threads, " + (deep ? "16" : "8") + " bits, " + what;
-}
 
 TEST(Cancel, ACancelledRenderAnswersTheInterruptAndLeavesNothingBehind) {
     const CPicture picture = Sample();
@@ -328,6 +148,46 @@ TEST(Cancel, AHostThatNeverCancelsGetsTheSamePictures) {
             EXPECT_LE(run.host.LastProgress(), picture.height) << what;
             EXPECT_EQ(run.host.CallbacksOffThread(), 0) << what;
         }
+}
+
+// The host's path data suite, counting the vertices the module reads.
+struct CCountingPathData {
+    static inline long vertexCalls = 0;
+    static PF_Err VertexInfo(PF_ProgPtr ref, PF_PathOutlinePtr path, A_long which, PF_PathVertex* vertex) {
+        ++vertexCalls;
+        return MaskPathDataSuite()->PF_PathVertexInfo(ref, path, which, vertex);
+    }
+    static inline const PF_PathDataSuite1 kSuite = [] {
+        PF_PathDataSuite1 suite = *MaskPathDataSuite();
+        suite.PF_PathVertexInfo = VertexInfo;
+        return suite;
+    }();
+};
+
+// A mask of a hundred thousand vertices takes a while to read from the host: a host that cancels
+// at its first abort call sees the emitters stop reading it, and nothing is left behind.
+TEST(Cancel, ALongMaskPathIsLeftOnceTheHostCancels) {
+    constexpr long kVertices = 100000;
+    CMaskPath mask{1, false, false, {}};
+    for (long i = 0; i < kVertices; ++i) {
+        const double x = 60 + 200.0 * static_cast<double>(i) / kVertices, y = 40 + static_cast<double>(i % 2) * 100;
+        mask.vertices.push_back(PF_PathVertex{x, y, x, y, x, y});
+    }
+    const CPicture picture = Sample();
+    for (const CEffect* effect : {&kEffects[0], &kEffects[1]}) {
+        CRun run(*effect, "1", picture, false);
+        ASSERT_EQ(run.Render(0), PF_Err_NONE) << effect->name;  // what the instance keeps is in place
+        SetMaskPaths({mask});
+        run.host.AddSuite(kPFPathDataSuite, kPFPathDataSuiteVersion1, &CCountingPathData::kSuite);
+        run.host.cancel = {-1, 1};
+        CCountingPathData::vertexCalls = 0;
+        const CCounts before = Counts(run.host);
+        EXPECT_EQ(run.Render(1), PF_Interrupt_CANCEL) << effect->name;
+        EXPECT_LT(CCountingPathData::vertexCalls, kVertices / 100) << effect->name;
+        EXPECT_EQ(run.host.AbortCalls(), 1) << effect->name;
+        EXPECT_EQ(Counts(run.host), before) << effect->name;
+        EXPECT_EQ(MaskPathsCheckedOut(), 0) << effect->name;
+    }
 }
 
 }  // namespace

@@ -48,23 +48,30 @@ class Downsample : public CFxhostRun {};
 
 TEST_F(Downsample, EachEffectDrawsTheSameElementsHalfAsLargeInTheSamePlaces) {
     // Four white squares on black (the highlights key on them), at even places so that the box
-    // average keeps them whole. The particle emitter is compared after ten steps.
+    // average keeps them whole. The particle emitter is compared after ten steps. The emitters also
+    // start on a mask, a rectangle whose vertices the host gives in pixels of the full layer
+    // whatever the factor, as points are not.
     const std::string layer = WriteLayer("specks.pam", kWidth, kHeight, {{40, 40}, {200, 60}, {120, 120}, {260, 140}});
+    const std::string masks = WriteText("masks.txt", "path 1\n60 40 60 40 60 40\n260 40 260 40 260 40\n"
+                                                     "260 140 260 140 260 140\n60 140 60 140 60 140\n");
     const struct {
         const char* module;
         int frames;
-    } effects[] = {{"TervoWaterFall64", 10}, {"TervoRays64", 1}, {"TervoLensFlare64", 1}, {"TervoHiLight64", 1},
-                   {"TervoVirur64", 1}};
+        bool masked;
+    } effects[] = {{"TervoWaterFall64", 10, false}, {"TervoRays64", 1, false}, {"TervoLensFlare64", 1, false},
+                   {"TervoHiLight64", 1, false},    {"TervoVirur64", 1, false}, {"TervoWaterFall64", 10, true},
+                   {"TervoRays64", 1, true}};
     for (const auto& effect : effects) {
-        SCOPED_TRACE(effect.module);
+        SCOPED_TRACE(std::string(effect.module) + (effect.masked ? " on the mask" : ""));
         CLight light[2];
         for (const int factor : {1, 2}) {
             const std::string last = effect.frames == 10 ? "frame09.raw" : "frame00.raw";
-            ASSERT_EQ(Run({"render", Module(effect.module), "--input", layer, "--output", Path("out.pam"), "--raw",
-                           Path("frame%02d.raw"), "--frames", std::to_string(effect.frames), "--quality", "lo",
-                           "--set", "Mix with original=Replace", "--downsample", std::to_string(factor)}),
-                      0)
-                << errors;
+            std::vector<std::string> arguments = {
+                "render",   Module(effect.module),        "--input", layer, "--output", Path("out.pam"), "--raw",
+                Path("frame%02d.raw"), "--frames", std::to_string(effect.frames), "--quality", "lo", "--set",
+                "Mix with original=Replace", "--downsample", std::to_string(factor)};
+            if (effect.masked) arguments.insert(arguments.end(), {"--mask", masks, "--set", "Path=1"});
+            ASSERT_EQ(Run(arguments), 0) << errors;
             light[factor - 1] = Measure(ReadRaw(last, kWidth / factor, kHeight / factor), kWidth / factor,
                                         kHeight / factor, factor);
         }

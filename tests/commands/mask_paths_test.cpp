@@ -1,6 +1,7 @@
 // The emitters' "Path" set to one of the layer's masks with fxhost --mask FILE --set Path=ID: the
 // particles and the rays start on the mask's sides and leave them to the side their orientation
-// rule gives; an ID the layer has no mask of falls back on the Bezier curve of the control points.
+// rule gives; an ID the layer has no mask of, or a mask without vertices, falls back on the Bezier
+// curve of the control points.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -32,7 +33,8 @@ const char kMasks[] =
     "40 130    90 130    40 100\n"
     "path 4 open inverted\n"
     "30 85     30 85     90 85\n"
-    "210 85    150 85    210 85\n";
+    "210 85    150 85    210 85\n"
+    "path 5 open\n";
 
 // One straight side of an emitter, from (ax, ay) to (bx, by) in the direction the emitter runs.
 struct CSide {
@@ -146,6 +148,7 @@ TEST_F(MaskPaths, EmissionFollowsTheChosenMask) {
         {"open", true, "2", &kSegment, nullptr},
         {"inverted", true, "3", &kRectangleInverted, nullptr},
         {"inverted open", true, "4", &kSegmentInverted, nullptr},
+        {"open without vertices", true, "5", &kControlCurve, nullptr},
         {"unknown ID", true, "9", &kControlCurve, "fxhost: note: the layer has no mask with ID 9;"},
         {"layer without masks", false, "2", &kControlCurve, "the layer has no mask with ID 2 (no --mask file)"},
     };

@@ -8,6 +8,8 @@
 #include "effects/emitter/emitter_render.h"
 #include "render/source_maps.h"
 #include "geometry/emitter_path.h"
+#include "framework/preset_strip.h"
+#include "framework/random.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 #include "tests/emitter/emitter_test_host.h"
@@ -40,6 +42,40 @@ TEST(EmitterRender, EveryRenderIsOneStepAndOnlyAnEarlyTimeRestarts) {
             ASSERT_EQ(h.Render(c.times[i]), PF_Err_NONE);
             EXPECT_EQ(h.Record().stepCounter, c.steps[i]) << "render " << i;
         }
+    }
+}
+
+// A render of a frame without pixels is a step like any other, or a restart at an early time;
+// nothing is emitted or moved in it. Ten steady particles come with each step of a 64 x 48 frame.
+TEST(EmitterRender, AFrameWithoutPixelsStillStepsOrRestarts) {
+    struct CRenderCall {
+        A_long time;
+        bool empty;
+    };
+    struct {
+        std::vector<CRenderCall> renders;
+        int32_t steps, live;
+    } const cases[] = {
+        {{{0, true}}, 1, 0},
+        {{{0, false}, {1, true}}, 2, 10},
+        {{{0, false}, {1, true}, {2, false}}, 3, 20},
+        {{{0, false}, {1, false}, {0, true}}, 1, 0},
+        {{{0, false}, {1, false}, {-3, true}, {4, false}}, 2, 10},
+    };
+    for (const auto& c : cases) {
+        CEmitterHost h;
+        SetSteadyParticles(h);
+        const CFrame input = h.input, output = h.output;
+        for (const CRenderCall& r : c.renders) {
+            h.input = input, h.output = output;
+            if (r.empty) MakeFrame(h.input, 0, 0, false), MakeFrame(h.output, 0, 0, false);
+            ASSERT_EQ(h.Render(r.time), PF_Err_NONE);
+        }
+        const CSequenceData record = h.Record();
+        EXPECT_EQ(record.stepCounter, c.steps) << c.renders.size();
+        EXPECT_EQ(record.liveCount, c.live) << c.renders.size();
+        // A restart in an empty frame seeds the generator and draws nothing from it.
+        if (c.renders.back().empty && c.renders.back().time < 1) { EXPECT_EQ(RandomState(), 0u); }
     }
 }
 
@@ -164,7 +200,7 @@ TEST(EmitterRender, MixWithOriginalDecidesWhatAnUntouchedPixelShows) {
     const struct {
         A_long mix;
         int alpha, red;
-    } cases[] = {{1, 0, 0}, {2, 200, 10}, {3, 200, 10}, {9, 0, 0}};
+    } cases[] = {{1, 0, 0}, {2, 200, 10}, {3, 200, 10}, {9, 200, 10}};
     for (bool deep : {false, true}) {
         for (const auto& c : cases) {
             CEmitterHost h(16, 8, deep);
@@ -242,6 +278,27 @@ TEST(EmitterRender, TheContourEmitsFromTheEdgeOfTheLayer) {
     EXPECT_EQ(platform::PageAllocOutstanding(), 1);  // the particle array only
 }
 
+// The contour is kept from frame to frame while the layer stays the same; a layer whose square
+// moved is traced again: the particles of the next start come from the moved square's edge.
+TEST(EmitterRender, TheContourFollowsALayerThatChanges) {
+    CEmitterHost h(40, 40);
+    SetSteadyParticles(h);
+    h.SetInt(kParamStandardPath, 8);
+    h.FillIn(10, 10, 30, 30, 255, 0, 0, 0);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);
+    ASSERT_EQ(h.Render(1), PF_Err_NONE);
+    h.FillIn(0, 0, 40, 40, 0, 0, 0, 0);
+    h.FillIn(2, 20, 14, 32, 255, 0, 0, 0);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);
+    std::vector<CStarParticle> particles;
+    ASSERT_EQ(h.Record(&particles).liveCount, 10);
+    for (const CStarParticle& p : particles) {
+        const float x = p.startX * 40, y = p.startY * 40;
+        const bool onEdge = (x >= 0 && x <= 16 && y >= 18 && y <= 34) && !(x > 4 && x < 12 && y > 22 && y < 30);
+        EXPECT_TRUE(onEdge) << x << "," << y;
+    }
+}
+
 TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     CEmitterHost h;
     const CSequenceData record = h.Record();
@@ -258,6 +315,49 @@ TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     int count = -1;
     EXPECT_EQ(EmitterRecordStrips(nullptr, &count), nullptr);
     EXPECT_EQ(count, 0);
+}
+
+// The host answers a lock with null. The set-up then fails as for a missing handle and leaves
+// none; a render simulates and draws nothing and leaves the record as it was; the set-down still
+// disposes of the handle and touches nothing of what it cannot read.
+TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
+    {
+        CEmitterHost h;
+        ASSERT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
+        h.host.FailLock(1);
+        EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETUP), -108);
+        EXPECT_EQ(h.host.in.sequence_data, nullptr);
+        EXPECT_EQ(h.host.HandlesOutstanding(), 0);
+        EXPECT_EQ(h.Render(0), PF_Err_NONE);
+        EXPECT_TRUE(h.OutputEmpty());
+    }
+    {
+        CEmitterHost h;
+        SetSteadyParticles(h);
+        ASSERT_EQ(h.Render(0), PF_Err_NONE);
+        h.host.FailLock(1);
+        EXPECT_EQ(h.Render(1), PF_Err_NONE);
+        EXPECT_TRUE(h.OutputEmpty());
+        EXPECT_EQ(h.Record().stepCounter, 1);
+        EXPECT_EQ(h.Record().liveCount, 10);
+        EXPECT_EQ(h.Render(2), PF_Err_NONE);
+        EXPECT_EQ(h.Record().stepCounter, 2);
+        EXPECT_EQ(h.Record().liveCount, 20);
+    }
+    {
+        CEmitterHost h;
+        SetSteadyParticles(h);
+        ASSERT_EQ(h.Render(0), PF_Err_NONE);
+        const CSequenceData lost = h.Record();
+        h.host.FailLock(1);
+        EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
+        EXPECT_EQ(h.host.in.sequence_data, nullptr);
+        EXPECT_EQ(h.host.HandlesOutstanding(), 0);
+        // What the module could not reach is the test's to free.
+        EXPECT_EQ(platform::PageAllocOutstanding(), 1);
+        platform::PageFree(lost.particles);
+        delete[] lost.strips;
+    }
 }
 
 TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {

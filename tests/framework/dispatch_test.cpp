@@ -22,6 +22,17 @@ PF_Err Record(const char* name, PF_Err result = PF_Err_NONE) {
     return result;
 }
 
+// The host's handle functions, as a host hands them in every input record; the handlers of these
+// tests never call them.
+const PF_UtilCallbacks kHostUtils = [] {
+    PF_UtilCallbacks utils{};
+    utils.host_new_handle = [](A_u_longlong) -> PF_Handle { return nullptr; };
+    utils.host_lock_handle = [](PF_Handle) -> void* { return nullptr; };
+    utils.host_unlock_handle = [](PF_Handle) {};
+    utils.host_dispose_handle = [](PF_Handle) {};
+    return utils;
+}();
+
 class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,6 +55,7 @@ protected:
         g_testHandlers.drawEvent = [](PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return Record("draw", 3); };
         g_testHandlers.adjustCursorEvent = [](PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return Record("cursor", 3); };
         in.version = kHostVersion;
+        in.utils = const_cast<PF_UtilCallbacks*>(&kHostUtils);
     }
     void TearDown() override { ResetTestHandlers(); }
 
@@ -170,6 +182,42 @@ TEST_F(DispatchTest, WithoutAnInputRecordNoHandlerRuns) {
     // Commands without a handler answer 0 as always; global set-down reads no record and runs.
     EXPECT_EQ(EntryPointFunc(PF_Cmd_FRAME_SETUP, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_NONE);
     EXPECT_EQ(EntryPointFunc(PF_Cmd_GLOBAL_SETDOWN, nullptr, &out, nullptr, nullptr, nullptr), PF_Err_NONE);
+}
+
+// Without the utility table, or without one of its handle functions, the commands that reach the
+// instance's record through them are refused before their handlers run; the others run as ever,
+// global set-down included.
+TEST_F(DispatchTest, WithoutTheHostsHandleFunctionsTheInstanceRecordIsNotReached) {
+    PF_UtilCallbacks withoutLock = kHostUtils;
+    withoutLock.host_lock_handle = nullptr;
+    const PF_UtilCallbacks* const spoiled[] = {nullptr, &withoutLock};
+    const CDispatchCase cases[] = {
+        {PF_Cmd_SEQUENCE_SETUP, nullptr, PF_Err_INTERNAL_STRUCT_DAMAGED},
+        {PF_Cmd_SEQUENCE_RESETUP, nullptr, PF_Err_INTERNAL_STRUCT_DAMAGED},
+        {PF_Cmd_SEQUENCE_FLATTEN, nullptr, PF_Err_INTERNAL_STRUCT_DAMAGED},
+        {PF_Cmd_SEQUENCE_SETDOWN, nullptr, PF_Err_INTERNAL_STRUCT_DAMAGED},
+        {PF_Cmd_RENDER, nullptr, PF_Err_INTERNAL_STRUCT_DAMAGED},
+        {PF_Cmd_GLOBAL_SETUP, "globalSetup", 0},
+        {PF_Cmd_PARAMS_SETUP, "paramsSetup", 7},
+        {PF_Cmd_GLOBAL_SETDOWN, nullptr, 0},
+    };
+    for (const PF_UtilCallbacks* utils : spoiled)
+        for (const CDispatchCase& c : cases) {
+            g_calls.clear();
+            in.utils = const_cast<PF_UtilCallbacks*>(utils);
+            EXPECT_EQ(EntryPointFunc(c.cmd, &in, &out, nullptr, nullptr, nullptr), c.result) << c.cmd;
+            EXPECT_EQ(g_calls, c.handler == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.handler})
+                << c.cmd;
+        }
+    // The interface rules and the events read no record through them.
+    in.utils = nullptr;
+    PF_UserChangedParamExtra extra{4};
+    EXPECT_EQ(EntryPointFunc(PF_Cmd_USER_CHANGED_PARAM, &in, &out, nullptr, nullptr, &extra), 5);
+    PF_EventExtra event{};
+    event.e_type = PF_Event_DRAW;
+    g_calls.clear();
+    EXPECT_EQ(EntryPointFunc(PF_Cmd_EVENT, &in, &out, nullptr, nullptr, &event), 0);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"draw"});
 }
 
 TEST_F(DispatchTest, NoExceptionCrossesTheEntryPoint) {

@@ -30,6 +30,29 @@ TEST(PageAllocator, GivesZeroFilledBlocksCountedUntilFreed) {
     EXPECT_EQ(platform::PageAllocOutstanding(), before);
 }
 
+// A frame-sized block freed is kept for the next frame of that size, which gets it cleared as a
+// fresh block; kept blocks are not counted, and the module's set-down hands them back.
+TEST(PageAllocator, AFrameBlockFreedAndTakenAgainIsZeroFilled) {
+    const long before = platform::PageAllocOutstanding();
+    for (int frame = 0; frame < 3; ++frame) {
+        auto* block = static_cast<uint8_t*>(platform::PageAlloc(kFrameBytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[0], 0) << frame;
+        EXPECT_EQ(block[kFrameBytes / 3], 0) << frame;
+        EXPECT_EQ(block[kFrameBytes - 1], 0) << frame;
+        for (size_t offset : {size_t{0}, kFrameBytes / 3, kFrameBytes - 1}) WriteByte(block, offset);
+        platform::PageFree(block);
+        EXPECT_EQ(platform::PageAllocOutstanding(), before) << frame;
+    }
+    platform::PageTrim();
+    auto* again = static_cast<uint8_t*>(platform::PageAlloc(kFrameBytes));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[kFrameBytes / 3], 0);
+    platform::PageFree(again);
+    platform::PageTrim();
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+}
+
 TEST(PageAllocator, FailsTheAllocationItIsToldToAndNoOther) {
     const long before = platform::PageAllocOutstanding();
     platform::SetPageAllocFailure(1);  // the first allocation succeeds, the second fails

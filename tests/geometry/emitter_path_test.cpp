@@ -23,8 +23,10 @@ bool Finite(const CSample& s) {
 }
 
 // A basic suite that serves the path suites (each may be withheld), counts what is acquired
-// and released, and logs the path calls in order.
+// and released, and logs the path calls in order. One path call may be refused: it answers
+// PF_Err_BAD_CALLBACK_PARAM and writes nothing.
 struct CFakeHost {
+    static inline std::string refuse;
     static inline bool withholdQuery = false;
     static inline bool withholdData = false;
     static inline int acquired = 0;
@@ -48,6 +50,7 @@ struct CFakeHost {
     static PF_Err Checkout(PF_ProgPtr ref, PF_PathID id, A_long time, A_long step, A_u_long scale, PF_PathOutlinePtr* p) {
         calls.push_back("checkout");
         times[0] = time, times[1] = step, times[2] = static_cast<A_long>(scale);
+        if (refuse == "checkout") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathQuerySuite()->PF_CheckoutPath(ref, id, time, step, scale, p);
     }
     static PF_Err Checkin(PF_ProgPtr ref, PF_PathID id, PF_Boolean changed, PF_PathOutlinePtr p) {
@@ -56,17 +59,21 @@ struct CFakeHost {
     }
     static PF_Err IsOpen(PF_ProgPtr ref, PF_PathOutlinePtr p, PF_Boolean* open) {
         calls.push_back("open");
+        if (refuse == "open") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathIsOpen(ref, p, open);
     }
     static PF_Err NumSegments(PF_ProgPtr ref, PF_PathOutlinePtr p, A_long* n) {
         calls.push_back("segments");
+        if (refuse == "segments") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathNumSegments(ref, p, n);
     }
     static PF_Err VertexInfo(PF_ProgPtr ref, PF_PathOutlinePtr p, A_long which, PF_PathVertex* v) {
+        if (refuse == "vertex 1" && which == 1) return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathVertexInfo(ref, p, which, v);
     }
     static PF_Err IsInverted(PF_ProgPtr ref, PF_PathID id, PF_Boolean* inverted) {
         calls.push_back("inverted");
+        if (refuse == "inverted") return PF_Err_BAD_CALLBACK_PARAM;
         return MaskPathDataSuite()->PF_PathIsInverted(ref, id, inverted);
     }
     static inline const PF_PathQuerySuite1 kQuery = [] {
@@ -95,6 +102,7 @@ protected:
         CFakeHost::withholdQuery = CFakeHost::withholdData = false;
         CFakeHost::acquired = CFakeHost::released = 0;
         CFakeHost::calls.clear();
+        CFakeHost::refuse.clear();
         basic_ = SPBasicSuite{};
         basic_.AcquireSuite = CFakeHost::Acquire;
         basic_.ReleaseSuite = CFakeHost::Release;
@@ -374,24 +382,36 @@ TEST_F(EmitterPath, DegenerateMaskPathsAnswerTheirFirstVertex) {
 }
 
 TEST_F(EmitterPath, WithoutAUsablePathTheControlPointsAreTheCurve) {
-    SetMaskPaths({CMaskPath{1, false, false, {}}});  // a closed path of no segment
+    // A closed path of no segment, an open one of no vertex, and a path usable on its own whose
+    // ends are away from the curve's end (10, 0) whether it is taken as open or as closed.
+    SetMaskPaths({CMaskPath{1, false, false, {}}, CMaskPath{2, true, false, {}},
+                  CMaskPath{3, true, false, {Corner(0, 0), Corner(20, 0), Corner(20, 20)}}});
     path_.controlX[3] = 10;
     struct Row {
         const char* name;
         PF_PathID id;
         bool withholdQuery, withholdData;
+        const char* refuse;
     };
-    const Row rows[] = {{"no segment", 1, false, false},
-                        {"unknown path", 9, false, false},
-                        {"no query suite", 1, true, false},
-                        {"no data suite", 1, false, true}};
+    const Row rows[] = {{"no segment", 1, false, false, ""},
+                        {"open without vertices", 2, false, false, ""},
+                        {"unknown path", 9, false, false, ""},
+                        {"no query suite", 1, true, false, ""},
+                        {"no data suite", 1, false, true, ""},
+                        {"checkout refused", 3, false, false, "checkout"},
+                        {"segment count refused", 3, false, false, "segments"},
+                        {"inversion refused", 3, false, false, "inverted"},
+                        {"openness refused", 3, false, false, "open"},
+                        {"a vertex refused", 3, false, false, "vertex 1"}};
     for (const Row& row : rows) {
         CFakeHost::withholdQuery = row.withholdQuery;
         CFakeHost::withholdData = row.withholdData;
+        CFakeHost::refuse = row.refuse;
         UseMaskPath(row.id);
         EXPECT_EQ(path_.pathHandle, nullptr) << row.name;
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << row.name;
         EXPECT_NEAR(Sample(1).x, 10, 1e-6) << row.name;
+        EXPECT_NEAR(Sample(1).y, 0, 1e-6) << row.name;
         ReleaseEmitterPath(path_, &inData_);
         EXPECT_EQ(CFakeHost::acquired, CFakeHost::released) << row.name;
     }
@@ -428,6 +448,47 @@ TEST_F(EmitterPath, FailedPathArraysFallBackToTheCurve) {
         EXPECT_EQ(path_.pathHandle, nullptr) << after;
         EXPECT_EQ(path_.pathVertices, nullptr) << after;
         EXPECT_EQ(MaskPathsCheckedOut(), checkouts_) << after;
+        ReleaseEmitterPath(path_, &inData_);
+    }
+}
+
+// The search for the segment that holds t answers what the walk from the start answers, bit for
+// bit: at every segment end and the floats beside it, between them, at the path's ends and for a
+// t no end reaches (NaN), on paths with segments of no length and with shares beyond float.
+TEST_F(EmitterPath, TheSegmentSearchMatchesTheWalk) {
+    std::vector<PF_PathVertex> circle;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = i * 0.0062831853, x = 500 + 300 * std::cos(a), y = 400 + 300 * std::sin(a);
+        circle.push_back(Corner(x, y));
+        if (i % 7 == 0) circle.push_back(Corner(x, y));  // a segment of no length
+    }
+    // Lengths of no float (their shares NaN) after two short segments.
+    const std::vector<PF_PathVertex> huge = {Corner(0, 0), Corner(1, 0), Corner(2, 0), Corner(3e38, 0),
+                                             Corner(-3e38, 0), Corner(1e39, 5), Corner(4, 4)};
+    SetMaskPaths({CMaskPath{1, false, false, circle}, CMaskPath{2, true, false, circle},
+                  CMaskPath{3, true, false, huge}, CMaskPath{4, false, true, huge}});
+    const auto same = [](const CMaskSegmentAt& a, const CMaskSegmentAt& b) {
+        return a.segment == b.segment && std::memcmp(&a.start, &b.start, sizeof a.start) == 0;
+    };
+    for (PF_PathID id : {1, 2, 3, 4}) {
+        UseMaskPath(id);
+        ASSERT_NE(path_.pathHandle, nullptr) << id;
+        std::vector<float> ts = {0.5f, std::nextafter(0.0f, 1.0f), std::nextafter(1.0f, 0.0f), std::nanf("")};
+        for (int i = 0; i < path_.pathVertexCount; ++i) {
+            const float end = path_.fractionEnds[i];
+            ts.insert(ts.end(), {end, std::nextafter(end, 0.0f), std::nextafter(end, 2.0f)});
+        }
+        for (int k = 1; k < 5000; ++k) ts.push_back(static_cast<float>(k) / 5000);
+        int checked = 0;
+        for (float t : ts) {
+            if (!(t > 0 && t < 1) && !std::isnan(t)) continue;
+            const CMaskSegmentAt found = FindMaskSegment(path_, t), walked = FindMaskSegmentByWalk(path_, t);
+            EXPECT_TRUE(same(found, walked)) << "path " << id << ", t " << t << ": segment " << found.segment
+                                             << " from " << found.start << ", walked " << walked.segment << " from "
+                                             << walked.start;
+            ++checked;
+        }
+        EXPECT_GT(checked, 5000) << id;
         ReleaseEmitterPath(path_, &inData_);
     }
 }

@@ -2,41 +2,25 @@
 // nothing behind. Replaces the program's operator new with one that can be told to fail.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "geometry/mesh_builder.h"
 #include "platform/platform.h"
+#include "tests/support/failing_new.h"
 
 namespace {
 // Allocations left before every further one fails; -1 never fails.
 long g_allocationsLeft = -1;
 
-void* Allocate(size_t size) {
-    if (g_allocationsLeft == 0) throw std::bad_alloc();
+bool BudgetSpent() {
+    if (g_allocationsLeft == 0) return true;
     if (g_allocationsLeft > 0) --g_allocationsLeft;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    return false;
 }
 }  // namespace
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-
 TEST(TracerOutOfMemory, EveryFailedAllocationAnswersFalse) {
+    g_newFails = BudgetSpent;
     // Two loops, one touching the frame, and a checkerboard corner.
     const int rows = 8, columns = 9;
     std::vector<unsigned char> mask(rows * columns, 0);

@@ -1,6 +1,7 @@
 // What the built modules do with host records they cannot rely on: an input record of an older
-// interface, a parameter list whose definitions are not of the declared types or that is too
-// short, a suite the host answers with a null table. Each gets a defined result, never a crash.
+// interface or without the utility table, a parameter list whose definitions are not of the
+// declared types or that is too short, a suite the host answers with a null table. Each gets a
+// defined result, never a crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,27 @@ TEST(HostInterfaceVersion, HostsOlderThanTheDeclaredInterfaceAreRefusedBeforeAny
             EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_FRAME_SETUP), PF_Err_NONE) << what;
             EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_ABOUT), refused) << what;
         }
+    }
+}
+
+// A host that hands no utility table: the render (the particle emitter locks its record there) and
+// the per-instance set-ups and set-downs are refused; the panel and the interface rules still run.
+TEST(HostUtilityTable, WithoutItTheCommandsThatNeedItAreRefused) {
+    for (const char* file : kModules) {
+        CSession s(file);
+        PF_UtilCallbacks* const utils = s.host.in.utils;
+        s.host.in.utils = nullptr;
+        bool untouched = false;
+        EXPECT_EQ(s.Render(&untouched), PF_Err_INTERNAL_STRUCT_DAMAGED) << file;
+        EXPECT_TRUE(untouched) << file;
+        for (PF_Cmd cmd :
+             {PF_Cmd_SEQUENCE_SETUP, PF_Cmd_SEQUENCE_RESETUP, PF_Cmd_SEQUENCE_FLATTEN, PF_Cmd_SEQUENCE_SETDOWN})
+            EXPECT_EQ(s.host.Call(s.entry, cmd), PF_Err_INTERNAL_STRUCT_DAMAGED) << file << ", command " << cmd;
+        EXPECT_EQ(s.host.Call(s.entry, PF_Cmd_UPDATE_PARAMS_UI), PF_Err_NONE) << file;
+        PF_EventExtra event;
+        EXPECT_EQ(s.Event(PF_Event_DRAW, &event), PF_Err_NONE) << file;
+        s.host.in.utils = utils;
+        EXPECT_EQ(s.Render(&untouched), PF_Err_NONE) << file;  // the record is still the instance's
     }
 }
 

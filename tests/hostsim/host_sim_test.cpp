@@ -198,6 +198,109 @@ TEST(HostSimDeathTest, AWriteBeyondARecordStopsTheHostAndNamesTheRecord) {
     EXPECT_EQ(host.Call(MiniModule, PF_Cmd_PARAMS_SETUP), 0);
 }
 
+// A module that writes the host's own records: each command plants one kind of write.
+PF_Err Trespasser(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef*, void*) {
+    PF_SliderDef& slider = params[1]->u.sd;
+    switch (cmd) {
+    case PF_Cmd_ABOUT: in->inter.add_param = nullptr; break;
+    // Between total_sampL (344 to 347) and src_snd (from 352).
+    case PF_Cmd_GLOBAL_SETUP: reinterpret_cast<uint8_t*>(in)[349] = reinterpret_cast<uint8_t*>(in)[350] = 1; break;
+    case PF_Cmd_SEQUENCE_SETDOWN:
+        // Ending the instance's record in the input record as well as in the output record.
+        in->sequence_data = nullptr;
+        out->sequence_data = nullptr;
+        break;
+    case PF_Cmd_RENDER: params[0]->u.ld.width = 1; break;
+    // Greying out by writing the definition instead of through the host's update callback.
+    case PF_Cmd_UPDATE_PARAMS_UI: params[1]->ui_flags |= PF_PUI_DISABLED; break;
+    // A value the host takes back only with the change flag.
+    case PF_Cmd_EVENT: slider.value = 5; break;
+    case PF_Cmd_USER_CHANGED_PARAM:
+        slider.value = 5;
+        params[1]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
+        slider.valid_max = 9;
+        break;
+    // A value at a command where the host takes none back.
+    case PF_Cmd_SEQUENCE_RESETUP:
+        slider.value = 5;
+        params[1]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
+        break;
+    default: break;
+    }
+    return PF_Err_NONE;
+}
+
+TEST(HostSimDeathTest, AWriteIntoTheHostsRecordsStopsTheHostAndNamesTheField) {
+    const struct {
+        PF_Cmd cmd;
+        const char* named;
+    } cases[] = {
+        {PF_Cmd_ABOUT, "the input record's inter.add_param"},
+        {PF_Cmd_GLOBAL_SETUP, "the input record's byte 349"},
+        {PF_Cmd_SEQUENCE_SETDOWN, "the input record's sequence_data"},
+        {PF_Cmd_RENDER, "parameter 0's u.ld.width"},
+        {PF_Cmd_UPDATE_PARAMS_UI, "parameter 1's ui_flags"},
+        {PF_Cmd_EVENT, "parameter 1's u.sd.value without PF_ChangeFlag_CHANGED_VALUE"},
+        {PF_Cmd_USER_CHANGED_PARAM, "parameter 1's u.sd.valid_max"},
+        {PF_Cmd_SEQUENCE_RESETUP, "parameter 1's uu.change_flags, parameter 1's u.sd.value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                CHostSim host;
+                PF_ParamDef slider{};
+                slider.param_type = PF_Param_SLIDER;
+                slider.u.sd.valid_max = 10;
+                host.Params().push_back(slider);
+                host.in.sequence_data = reinterpret_cast<PF_Handle>(&host);
+                PF_LayerDef layer{};
+                PF_EventExtra event{};
+                PF_UserChangedParamExtra changed{1};
+                if (c.cmd == PF_Cmd_RENDER)
+                    host.Render(Trespasser, &layer, &layer);
+                else
+                    host.Call(Trespasser, c.cmd, c.cmd == PF_Cmd_EVENT ? static_cast<void*>(&event) : &changed);
+            },
+            std::string("command ") + std::to_string(c.cmd) + " wrote what only the host writes: " + c.named + "\n");
+    }
+}
+
+// What a module may write: its output record, the event's answer, a value with its change flag at
+// an event, and a definition's interface state through the host's update callback.
+PF_Err Keeper(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef*, void* extra) {
+    out->out_flags = PF_OutFlag_REFRESH_UI;
+    out->sequence_data = nullptr;
+    if (cmd == PF_Cmd_EVENT) {
+        static_cast<PF_EventExtra*>(extra)->evt_out_flags = PF_EO_HANDLED_EVENT;
+        params[1]->u.sd.value = 7;
+        params[1]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
+    }
+    if (cmd == PF_Cmd_UPDATE_PARAMS_UI) {
+        const void* suite = nullptr;
+        in->pica_basicP->AcquireSuite(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion2, &suite);
+        PF_ParamDef copy = *params[1];
+        copy.ui_flags |= PF_PUI_DISABLED;
+        static_cast<const PF_ParamUtilsSuite2*>(suite)->PF_UpdateParamUI(in->effect_ref, 1, &copy);
+        in->pica_basicP->ReleaseSuite(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion2);
+    }
+    return PF_Err_NONE;
+}
+
+TEST(HostSimTest, WhatAModuleMayWriteComesBack) {
+    CHostSim host;
+    PF_ParamDef slider{};
+    slider.param_type = PF_Param_SLIDER;
+    slider.u.sd.valid_max = 10;
+    host.Params().push_back(slider);
+    PF_EventExtra event{};
+    ASSERT_EQ(host.Call(Keeper, PF_Cmd_EVENT, &event), 0);
+    EXPECT_EQ(event.evt_out_flags, PF_EO_HANDLED_EVENT);
+    EXPECT_EQ(host.Params()[1].u.sd.value, 7);
+    ASSERT_EQ(host.Call(Keeper, PF_Cmd_UPDATE_PARAMS_UI), 0);
+    EXPECT_EQ(host.Params()[1].ui_flags, PF_PUI_DISABLED);
+    EXPECT_EQ(host.Params()[1].u.sd.value, 7);
+}
+
 TEST(HostSimTest, ValuesAreTakenInTheUnitsOfTheEffectPanel) {
     PF_ParamDef popup{};
     popup.param_type = PF_Param_POPUP;

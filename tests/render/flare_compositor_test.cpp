@@ -244,6 +244,56 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
     }
 }
 
+// Values only a preset can hold: a halo type past the star is the glow disk with that profile,
+// which draws the soft disk of types 2 and 1; a "Ring use" past 1 draws the ring type two above
+// it, carried in a byte (254 becomes type 0, 255 type 1).
+TEST(LensFlare, HaloAndRingValuesPastTheirChoicesDrawThePrimitiveTheirNumberNames) {
+    const struct {
+        FlareElement element;
+        uint8_t value;
+        uint8_t drawn;  // glow profile or ring type
+    } cases[] = {
+        {FlareElement::kHalo, 6, 1},   {FlareElement::kHalo, 7, 2},    {FlareElement::kHalo, 255, 1},
+        {FlareElement::kRing, 2, 4},   {FlareElement::kRing, 3, 5},    {FlareElement::kRing, 6, 8},
+        {FlareElement::kRing, 7, 9},   {FlareElement::kRing, 28, 30},  {FlareElement::kRing, 253, 255},
+        {FlareElement::kRing, 254, 0}, {FlareElement::kRing, 255, 1},
+    };
+    for (const auto& c : cases) {
+        const bool halo = c.element == FlareElement::kHalo;
+        CTestFrame expected(200, 100, false);
+        CLensFlareParams e = SetUpFlareScene(expected.State());
+        EnableFlareElement(e, c.element);
+        CGlintRenderState& s = expected.State();
+        if (halo) {
+            s.blendMode = EBlend::kLighten;
+            s.hueShift = e.rainbowOfHalo;
+            s.modMix = e.moireValueOfHalo;
+            DrawGlowDisk(expected.Renderer(), e.flareX, e.flareY, e.flareSize, e.colorOfHaloR, e.colorOfHaloG,
+                         e.colorOfHaloB, e.valueOfHalo, e.modType, static_cast<EGlowProfile>(c.drawn));
+        } else {
+            s.blendMode = EBlend::kAdd;
+            s.modMix = e.moireOfRing;
+            s.hueShift = e.rainbowOfRing;
+            s.hueShiftOn = e.rainbowOfRing != 0.0f ? 1 : 0;
+            const float x = e.flareX * (1.0f - e.offsetOfRing) + e.centerX * e.offsetOfRing;
+            const float y = e.flareY * (1.0f - e.offsetOfRing) + e.centerY * e.offsetOfRing;
+            DrawHaloRing(expected.Renderer(), x, y, 2.0f * e.radiusOfRing, e.colorOfRingR, e.colorOfRingG,
+                         e.colorOfRingB, e.valueOfRing, static_cast<ERingType>(c.drawn), e.widthOfRing / 100.0f);
+        }
+        EXPECT_GT(expected.LitCount(), 0) << int{c.value};
+
+        CTestFrame frame(200, 100, false);
+        CLensFlareParams f = SetUpFlareScene(frame.State());
+        EnableFlareElement(f, c.element);
+        if (halo)
+            f.typeOfHalo = static_cast<EHaloType>(c.value);
+        else
+            f.ringUse = c.value;
+        DrawLensFlare(frame.Renderer(), f);
+        EXPECT_EQ(frame.Pixels(), expected.Pixels()) << (halo ? "halo " : "ring ") << int{c.value};
+    }
+}
+
 TEST(LensFlare, NothingOnDrawsNothingAndLeavesTheGenerator) {
     CTestFrame frame(200, 100, false);
     CLensFlareParams f = SetUpFlareScene(frame.State());
@@ -278,7 +328,6 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
         FlareElement element;
         void (*spoil)(CLensFlareParams&);
     } cases[] = {
-        {FlareElement::kHalo, [](CLensFlareParams& f) { f.typeOfHalo = EHaloType{6}; }},
         {FlareElement::kHalo, [](CLensFlareParams& f) { f.flareSize = kInf; }},
         {FlareElement::kHalo, [](CLensFlareParams& f) { f.rotateOfHalo = kNaN; }},
         {FlareElement::kFascia, [](CLensFlareParams& f) { f.sizeOfFascia = 1e30f; }},
@@ -286,7 +335,6 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
         {FlareElement::kSunshade, [](CLensFlareParams& f) { f.typeOfSunshade = ESunshadeType{6}; }},
         {FlareElement::kSunshade, [](CLensFlareParams& f) { f.offsetOfSunshade = kNaN; }},
         {FlareElement::kAperture, [](CLensFlareParams& f) { f.centerX = -kInf; }},
-        {FlareElement::kRing, [](CLensFlareParams& f) { f.ringUse = 2; }},
         {FlareElement::kRing, [](CLensFlareParams& f) { f.widthOfRing = kNaN; }},
         {FlareElement::kLensSpread, [](CLensFlareParams& f) { f.typeOfLensSpread = ELensSpreadType{14}; }},
         {FlareElement::kLensSpread, [](CLensFlareParams& f) { f.countOfLensSpread = 2000000000; }},

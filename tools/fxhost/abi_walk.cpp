@@ -293,7 +293,9 @@ int CWalk::Run() {
     Command("global set-down", PF_Cmd_GLOBAL_SETDOWN);
     if (host_.HandlesOutstanding() != 0) Fault(-1, "handles left undisposed");
     if (host_.SuitesHeld() != 0) Fault(-1, "suites left unreleased");
-    std::printf("guard bytes after every record intact after every command; %d fault(s)\n", faults_);
+    std::printf("after every command the guard bytes intact and the input record and definitions as handed over; "
+                "%d fault(s)\n",
+                faults_);
     return faults_;
 }
 

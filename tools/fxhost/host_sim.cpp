@@ -9,6 +9,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "tools/fxhost/record_fields.h"
+
 CHostSim* CHostSim::s_current = nullptr;
 
 namespace {
@@ -148,8 +150,11 @@ PF_Err CHostSim::Send(PF_EntryPointFunc entry, PF_Cmd cmd, void* extra, PF_Layer
     s_current = this;
     HandParams();
     in.num_params = static_cast<A_long>(params_.size());
+    PF_InData handedIn;
+    std::memcpy(&handedIn, &in, sizeof in);
     const PF_Err err = entry(cmd, &in, &out, paramPointers_.data(), output, extra);
     CheckGuards(cmd);
+    CheckHostFields(cmd, handedIn);
     TakeParamsBack();
     ReadOutData(cmd);
     // What the module hands back as its record is what the host passes from now on.
@@ -165,7 +170,8 @@ void CHostSim::HandParams() {
     while (paramSlots_.size() < params_.size()) paramSlots_.push_back(std::make_unique<TCGuardedRecord<PF_ParamDef>>());
     paramPointers_.clear();
     for (size_t i = 0; i < params_.size(); ++i) {
-        **paramSlots_[i] = params_[i];
+        // Byte for byte, so that the copy compares equal to the host's own after the command.
+        std::memcpy(paramSlots_[i]->Get(), &params_[i], sizeof(PF_ParamDef));
         paramPointers_.push_back(paramSlots_[i]->Get());
     }
 }
@@ -201,6 +207,23 @@ void CHostSim::CheckGuards(PF_Cmd cmd) const {
     std::abort();
 }
 
+// The input record and the definitions as handed over are the host's: only values and change
+// flags come back, at the commands where the host takes them (the host's own interface updates
+// are in its copy already).
+void CHostSim::CheckHostFields(PF_Cmd cmd, const PF_InData& handedIn) const {
+    std::string changed;
+    for (const std::string& field : ChangedInputFields(handedIn, in)) changed += " the input record's " + field + ",";
+    const bool valuesWritable = cmd == PF_Cmd_EVENT || cmd == PF_Cmd_USER_CHANGED_PARAM;
+    const size_t handed = std::min(paramPointers_.size(), params_.size());
+    for (size_t i = 0; i < handed; ++i)
+        for (const std::string& field : ChangedParamFields(params_[i], *paramPointers_[i], valuesWritable))
+            changed += " parameter " + std::to_string(i) + "'s " + field + ",";
+    if (changed.empty()) return;
+    changed.pop_back();
+    std::fprintf(stderr, "fxhost: command %d wrote what only the host writes:%s\n", cmd, changed.c_str());
+    std::abort();
+}
+
 void CHostSim::AddSuite(const std::string& name, int32_t version, const void* suite) {
     suites_[{name, version}] = suite;
 }
@@ -233,13 +256,15 @@ void* CHostSim::LockHandle(PF_Handle h) {
         std::fprintf(stderr, "fxhost: lock of an unknown handle\n");
         std::abort();
     }
+    if (s_current->locksBeforeFailure_ > 0 && --s_current->locksBeforeFailure_ == 0) return nullptr;
     // Move the contents to a new block, as a host may between locks.
     std::vector<uint8_t> moved(block->begin(), block->end());
     block->swap(moved);
+    ++s_current->locksHeld_;
     return block->data();
 }
 
-void CHostSim::UnlockHandle(PF_Handle) {}
+void CHostSim::UnlockHandle(PF_Handle) { --s_current->locksHeld_; }
 
 void CHostSim::DisposeHandle(PF_Handle h) {
     auto* block = reinterpret_cast<std::vector<uint8_t>*>(h);

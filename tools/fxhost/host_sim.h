@@ -5,7 +5,10 @@
 // Every record handed to a module (the input and output records, each parameter definition, the
 // layers, the extra record of a command, the callback tables, the event window) lies in its own
 // block followed by guard bytes; they are checked after every command, and a module that wrote
-// past the end of a record stops the host with a message that names it.
+// past the end of a record stops the host with a message that names it. So does a module that
+// changed a field of the input record or of a definition as handed over, naming the field: a
+// module writes its output record and the output layer, and of a definition only its value and
+// change flags, at an event or a changed parameter.
 #pragma once
 
 #include <atomic>
@@ -57,7 +60,12 @@ public:
 
     // Handles: every lock moves the block, so a pointer kept across commands shows.
     long HandlesOutstanding() const { return static_cast<long>(handles_.size()); }
+    // Locks not yet matched by an unlock.
+    long LocksHeld() const { return locksHeld_; }
     void FailNextHandle() { failNextHandle_ = true; }
+    // The `n`-th lock from now on (counted from 1) answers null, as a host short of memory may;
+    // 0 never.
+    void FailLock(long n) { locksBeforeFailure_ = n; }
 
     // The user's cancel, as the abort and progress callbacks answer it (PF_Interrupt_CANCEL):
     // once `afterMs` milliseconds of the render command in progress have passed, or from the
@@ -117,6 +125,7 @@ private:
     void TakeParamsBack();
     void ReadOutData(PF_Cmd cmd);
     void CheckGuards(PF_Cmd cmd) const;
+    void CheckHostFields(PF_Cmd cmd, const PF_InData& handedIn) const;
 
     TCGuardedRecord<PF_UtilCallbacks> utils_;
     TCGuardedRecord<SPBasicSuite> basic_;
@@ -132,6 +141,8 @@ private:
     long suitesHeld_ = 0;
     std::set<std::vector<uint8_t>*> handles_;
     bool failNextHandle_ = false;
+    long locksBeforeFailure_ = 0;
+    long locksHeld_ = 0;
     std::vector<PF_ParamDef> params_;
     std::vector<PF_ParamDef*> paramPointers_;  // the guarded copies handed to the module
     int failAddParamAt_ = -1;

@@ -2,17 +2,34 @@
 
 #include "framework/preset_library.h"
 #include "tools/fxhost/mask_paths.h"
+#include "tools/fxhost/text_lines.h"
 
 namespace {
 
+// The names of preset lines that no parameter has, a few of them quoted.
+std::string UnknownNames(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 5;
+    std::string text = names.size() == 1 ? "a line names no parameter of the module: "
+                                         : std::to_string(names.size()) + " lines name no parameter of the module: ";
+    for (size_t i = 0; i < names.size() && i < kShown; ++i) text += (i > 0 ? ", " : "") + QuotedPrefix(names[i], 40);
+    if (names.size() > kShown) text += ", ...";
+    return text + (names.size() == 1 ? "; it was skipped" : "; they were skipped");
+}
+
 // The same reader the modules apply a clicked preset with; its points are fractions of the layer.
-std::string ApplyPreset(CHostSim& host, const std::string& path) {
+std::string ApplyPreset(CHostSim& host, const std::string& path, std::vector<std::string>* warnings) {
     std::vector<PF_ParamDef*> params;
     for (PF_ParamDef& def : host.Params()) params.push_back(&def);
     CPresetFileBytes file(path.c_str());
     if (file.Data() == nullptr) return "cannot read the preset file " + path;
     CPresetReader reader(file.Data(), file.Size());
-    ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data());
+    CPresetSkips skips;
+    ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data(), &skips);
+    if (warnings == nullptr) return "";
+    if (skips.notAPreset)
+        warnings->push_back(path + " is not a preset file (it does not begin with \"" + kPresetHeader +
+                            "\"): nothing of it was applied");
+    if (!skips.unknownNames.empty()) warnings->push_back(path + ": " + UnknownNames(skips.unknownNames));
     return "";
 }
 
@@ -29,7 +46,7 @@ std::string ApplySets(CHostSim& host, const std::vector<std::pair<std::string, s
 }  // namespace
 
 std::string SetUpInstance(CHostSim& host, PF_EntryPointFunc entry, const CInstanceSettings& settings, int width,
-                          int height) {
+                          int height, std::vector<std::string>* warnings) {
     // The layer's mask paths, from a file, served by the two path suites.
     host.AddSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1, MaskPathQuerySuite());
     host.AddSuite(kPFPathDataSuite, kPFPathDataSuiteVersion1, MaskPathDataSuite());
@@ -47,7 +64,7 @@ std::string SetUpInstance(CHostSim& host, PF_EntryPointFunc entry, const CInstan
     for (PF_ParamDef& def : host.Params()) SetDefaultValue(def, width, height);
     host.in.width = width;
     host.in.height = height;
-    std::string error = settings.preset.empty() ? "" : ApplyPreset(host, settings.preset);
+    std::string error = settings.preset.empty() ? "" : ApplyPreset(host, settings.preset, warnings);
     if (error.empty()) error = ApplySets(host, settings.sets);
     if (!error.empty()) return error;
     err = host.Call(entry, PF_Cmd_SEQUENCE_SETUP);

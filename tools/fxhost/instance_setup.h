@@ -17,9 +17,11 @@ struct CInstanceSettings {
     std::vector<std::string> withheld;                      // suites the host refuses
 };
 
-// Returns an empty string, or what failed (the instance is then not usable).
+// Returns an empty string, or what failed (the instance is then not usable). What the module
+// passed over in silence (a file that is no preset, lines of a preset that name no parameter)
+// goes to *warnings, a line each, when it is given.
 std::string SetUpInstance(CHostSim& host, PF_EntryPointFunc entry, const CInstanceSettings& settings, int width,
-                          int height);
+                          int height, std::vector<std::string>* warnings = nullptr);
 
 // Sequence and global set-down; returns the leaks found after them, a line each, or nothing.
 std::string TearDownInstance(CHostSim& host, PF_EntryPointFunc entry);

@@ -8,7 +8,6 @@
 #endif
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "effects/rays/identity.h"
 #include "framework/module.h"
 #include "framework/texture.h"
+#include "framework/thread_pool.h"
 #include "platform/resources.h"
 #include "tools/fxhost/abi_walk.h"
 #include "tools/fxhost/downsample.h"
@@ -31,6 +31,8 @@
 #include "tools/fxhost/mask_paths.h"
 #include "tools/fxhost/module_loader.h"
 #include "tools/fxhost/progress_bar.h"
+#include "tools/fxhost/thread_window.h"
+#include "tools/fxhost/text_lines.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ const char kUsage[] =
     " [--frames N] [--depth 8|16] [--quality hi|lo] [--raw RAWFILE] [--mask FILE]\n"
     "                [--withhold SUITE]... [--downsample N]   (N = 1 to 8: at 1/N resolution)\n"
     "                [--abort-after MS] [--timing]   (cancel each render after MS ms; print render times)\n"
+    "                [--fail-lock N]   (the N-th lock of a handle answers null)\n"
     "  fxhost panel MODULE --output PANEL.png [--preset FILE] [--set NAME=VALUE]... [--hover X,Y]\n"
     "                [--click X,Y]...   (the effect panel's custom controls, after the clicks)\n"
     "  fxhost about MODULE --output DIALOG.pam   (Windows: shows the About dialog, pictures it, closes it)\n"
@@ -57,7 +60,7 @@ struct COptions {
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::pair<std::string, std::string>> pointer;  // ("click" or "hover", "X,Y") in order
     std::vector<std::string> withheld;
-    long time = 0, timeStep = 1, abortAfter = -1;
+    long time = 0, timeStep = 1, abortAfter = -1, failLock = 0;
     int frames = 1, depth = 8, width = 1920, height = 1080, downsample = 1;
     bool quality = true, timing = false;
 };
@@ -70,21 +73,16 @@ constexpr int kCancelledStatus = 3;
     std::exit(1);
 }
 
-// A whole number as the host's records hold them: 32 bits.
-long ParseLong(const std::string& text, const char* option) {
+// A whole number as the host's records hold them: 32 bits, or the part of them the option takes.
+long ParseLong(const std::string& text, const char* option, long lowest = INT32_MIN, long highest = INT32_MAX) {
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0') Fail(std::string(option) + " takes a whole number, not \"" + text + "\"");
-    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        Fail(std::string(option) + " takes a whole number from -2147483648 to 2147483647, not " + text);
+    if (errno == ERANGE || v < lowest || v > highest)
+        Fail(std::string(option) + " takes a whole number from " + std::to_string(lowest) + " to " +
+             std::to_string(highest) + ", not " + text);
     return static_cast<long>(v);
-}
-
-long ParseMilliseconds(const std::string& text, const char* option) {
-    const long ms = ParseLong(text, option);
-    if (ms < 0) Fail(std::string(option) + " takes a number of milliseconds, 0 or more");
-    return ms;
 }
 
 COptions ParseOptions(int argc, char** argv) {
@@ -113,7 +111,8 @@ COptions ParseOptions(int argc, char** argv) {
         else if (option == "--frames") o.frames = static_cast<int>(ParseLong(value, "--frames"));
         else if (option == "--depth") o.depth = static_cast<int>(ParseLong(value, "--depth"));
         else if (option == "--downsample") o.downsample = static_cast<int>(ParseLong(value, "--downsample"));
-        else if (option == "--abort-after") o.abortAfter = ParseMilliseconds(value, "--abort-after");
+        else if (option == "--abort-after") o.abortAfter = ParseLong(value, "--abort-after", 0);
+        else if (option == "--fail-lock") o.failLock = ParseLong(value, "--fail-lock");
         else if (option == "--width") o.width = static_cast<int>(ParseLong(value, "--width"));
         else if (option == "--height") o.height = static_cast<int>(ParseLong(value, "--height"));
         else if (option == "--withhold") o.withheld.push_back(value);
@@ -133,6 +132,7 @@ COptions ParseOptions(int argc, char** argv) {
     if (o.depth != 8 && o.depth != 16) Fail("--depth takes 8 or 16");
     if (o.frames < 1 || o.frames > 100000) Fail("--frames takes 1 to 100000");
     if (o.downsample < 1 || o.downsample > 8) Fail("--downsample takes 1 to 8");
+    if (o.failLock < 0) Fail("--fail-lock takes a count of locks, 1 or more (0: none fails)");
     if (o.width < 1 || o.height < 1 || o.width > 32768 || o.height > 32768) Fail("the layer size is 1 to 32768");
     return o;
 }
@@ -148,8 +148,10 @@ const CModuleIdentity* IdentityByMatchName(const std::string& matchName) {
 // Global set-up, parameter set-up and the defaults and values the user gave.
 void SetUp(CHostSim& host, const CLoadedModule& module, const COptions& o, int width, int height) {
     const CInstanceSettings settings{o.preset, o.mask, o.sets, o.withheld};
-    const std::string error = SetUpInstance(host, module.Entry(), settings, width, height);
+    std::vector<std::string> warnings;
+    const std::string error = SetUpInstance(host, module.Entry(), settings, width, height, &warnings);
     if (!error.empty()) Fail(error);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "fxhost: warning: %s\n", warning.c_str());
     // The host hands out no path for a mask the layer lacks; the effect then falls back on its own.
     for (const PF_ParamDef& def : host.Params())
         if (def.param_type == PF_Param_PATH && def.u.path_d.path_id != 0 && !HasMaskPath(def.u.path_d.path_id))
@@ -240,6 +242,7 @@ int Render(const CLoadedModule& module, const COptions& o) {
              ", outside the host's 32-bit times");
     host.in.time_step = static_cast<A_long>(o.timeStep);
     host.in.local_time_step = static_cast<A_long>(o.timeStep);
+    host.FailLock(o.failLock);
     SetUp(host, module, o, layerWidth, layerHeight);
     host.SetDownsample(o.downsample, layerWidth, layerHeight);
     host.cancel.afterMs = o.abortAfter;
@@ -355,47 +358,33 @@ struct CAboutWatch {
 
 DWORD WINAPI WatchAbout(LPVOID argument) {
     auto* watch = static_cast<CAboutWatch*>(argument);
-    for (int i = 0; i < 200; ++i) {
-        Sleep(50);
-        HWND dialog = nullptr;
-        EnumThreadWindows(
-            watch->thread,
-            [](HWND window, LPARAM found) -> BOOL {
-                char title[32] = "";
-                GetWindowTextA(window, title, sizeof title);
-                if (std::strcmp(title, "About") != 0) return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
-        if (dialog == nullptr) continue;
-        Sleep(300);
-        RECT frame;
-        GetWindowRect(dialog, &frame);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-        CPicture picture;
-        picture.width = width;
-        picture.height = height;
-        for (int p = 0; p < width * height; ++p) {
-            const uint8_t* bgra = static_cast<const uint8_t*>(bits) + 4 * p;
-            picture.rgba.insert(picture.rgba.end(), {bgra[2], bgra[1], bgra[0], 255});
-        }
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        watch->error = WritePicture(watch->output, picture);
-        PostMessageA(dialog, WM_COMMAND, 2, 0);
-        return 0;
+    HWND dialog = WaitForThreadWindow(watch->thread, "About");
+    if (dialog == nullptr) return 0;
+    Sleep(300);
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    CPicture picture;
+    picture.width = width;
+    picture.height = height;
+    for (int p = 0; p < width * height; ++p) {
+        const uint8_t* bgra = static_cast<const uint8_t*>(bits) + 4 * p;
+        picture.rgba.insert(picture.rgba.end(), {bgra[2], bgra[1], bgra[0], 255});
     }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    watch->error = WritePicture(watch->output, picture);
+    PostMessageA(dialog, WM_COMMAND, 2, 0);
     return 0;
 }
 
@@ -446,6 +435,17 @@ int Textures(const CLoadedModule& module) {
     return 0;
 }
 
+// The modules read FX_THREADS themselves and, silent as a module must be, use every hardware
+// thread when it names no count: the host says so.
+void WarnOfThreadSetting() {
+    const char* text = std::getenv("FX_THREADS");
+    int32_t count = 0;
+    if (text == nullptr || ParseThreadCount(text, &count)) return;
+    std::fprintf(stderr,
+                 "fxhost: warning: FX_THREADS=%s is not a thread count from 1 to %d; the modules use all %d threads\n",
+                 QuotedPrefix(text).c_str(), kMaxPoolThreads, ConfiguredThreadCount());
+}
+
 }  // namespace
 
 static int Run(int argc, char** argv) {
@@ -457,6 +457,7 @@ static int Run(int argc, char** argv) {
         return 0;
     }
     const COptions o = ParseOptions(argc, argv);
+    WarnOfThreadSetting();
     CLoadedModule module;
     const std::string error = module.Load(o.module);
     if (!error.empty()) Fail(error);

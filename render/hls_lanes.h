@@ -1,0 +1,114 @@
+// ColorToHls and HlsToColor lane by lane. Every value they compute is a whole number below 2^24,
+// so float lanes hold them exactly; each integer division is a float division truncated, which
+// for such numerators (never negative) gives the integer quotient. A hue beyond that range is
+// reduced pixel by pixel. The tests hold both to the integer code over every input they can see.
+// Included by the files that set the lane width (render/lanes.h) only.
+#pragma once
+
+#include <cstdint>
+
+#include "render/lanes.h"
+#include "render/pixel_writer.h"
+
+namespace {
+
+// a / b truncated, for whole a >= 0 below 2^24 and whole b > 0.
+FX_LANE_INLINE CLaneF Quotient(CLaneF a, CLaneF b) { return ToFloat(Trunc(a / b)); }
+// The same for a whole constant b >= 2, by the reciprocal: a * (1 / b) is off the true quotient by
+// less than 1 for such a, so the truncated product is the quotient or one either side of it, and
+// the remainder, exact in float, tells which.
+FX_LANE_INLINE CLaneF Quotient(CLaneF a, float b) {
+    const CLaneF divisor = Splat(b);
+    CLaneF q = ToFloat(Trunc(a * Splat(1.0f / b)));
+    const CLaneF rest = a - q * divisor;
+    q = rest < Splat(0.0f) ? q - Splat(1.0f) : q;
+    return rest >= divisor ? q + Splat(1.0f) : q;
+}
+
+// HueToValue with hue in (-480, 480): the rising and the falling stretch share one quotient.
+FX_LANE_INLINE CLaneF HueToValueLanes(CLaneF lo, CLaneF hi, CLaneF hue) {
+    hue = hue < Splat(0.0f) ? hue + (hue > Splat(-240.0f) ? Splat(240.0f) : Splat(480.0f))
+                            : (hue > Splat(240.0f) ? hue - Splat(240.0f) : hue);
+    const CLaneI rising = hue < Splat(40.0f);
+    const CLaneF slope = lo + Quotient((hi - lo) * Select(rising, hue, Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
+    return rising ? slope : hue < Splat(120.0f) ? hi : hue < Splat(160.0f) ? slope : lo;
+}
+
+void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
+    l = Min(Max(l, SplatI(0)), SplatI(240));
+    s = Min(Max(s, SplatI(0)), SplatI(240));
+    constexpr int32_t kExact = 1 << 24;
+    if (Any((h >= SplatI(kExact)) | (h <= SplatI(-kExact)))) {
+        for (int k = 0; k < kLanes; ++k) h[k] %= 240;
+    } else {
+        // The remainder of the truncating division, as C's %: of the magnitude, with h's sign.
+        const CLaneF magnitude = Abs(ToFloat(h));
+        const CLaneF reduced = magnitude - Splat(240.0f) * Quotient(magnitude, 240.0f);
+        h = Trunc(Select(h < SplatI(0), -reduced, reduced));
+    }
+    const CLaneF fh = ToFloat(h), fl = ToFloat(l), fs = ToFloat(s);
+    const CLaneI low = fl <= Splat(120.0f);
+    const CLaneF part = Quotient(Select(low, fl * (Splat(240.0f) + fs), fl * fs) + Splat(120.0f), 240.0f);
+    const CLaneF m2 = Select(low, part, fl + fs - part);
+    const CLaneF m1 = Splat(2.0f) * fl - m2;
+    auto channel = [&](CLaneF hue) {
+        return Quotient(HueToValueLanes(m1, m2, hue) * Splat(255.0f) + Splat(120.0f), 240.0f);
+    };
+    const CLaneI gray = s == SplatI(0);
+    const CLaneF grayValue = Quotient(fl * Splat(255.0f), 240.0f);
+    r = Trunc(Select(gray, grayValue, channel(fh + Splat(80.0f))));
+    g = Trunc(Select(gray, grayValue, channel(fh)));
+    b = Trunc(Select(gray, grayValue, channel(fh - Splat(80.0f))));
+}
+
+// HlsToColorLanes that converts a group whose lanes all hold one triple once, and keeps the colour
+// of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it.
+class CLaneHlsCache {
+public:
+    FX_LANE_INLINE void Convert(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
+        const CLaneI same = (h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]));
+        if (LaneBits(same) != (1 << kLanes) - 1) {
+            HlsToColorLanes(h, l, s, r, g, b);
+            return;
+        }
+        if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
+            HlsToColor(h[0], l[0], s[0], r_, g_, b_);
+            h_ = h[0];
+            l_ = l[0];
+            s_ = s[0];
+            valid_ = true;
+        }
+        r = SplatI(r_);
+        g = SplatI(g_);
+        b = SplatI(b_);
+    }
+
+private:
+    bool valid_ = false;
+    int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
+};
+
+void ColorToHlsLanes(CLaneI red, CLaneI green, CLaneI blue, CLaneI& h, CLaneI& l, CLaneI& s) {
+    const CLaneF r = ToFloat(red & 0xFF), g = ToFloat(green & 0xFF), b = ToFloat(blue & 0xFF);
+    const CLaneF cMax = Max(r, Max(g, b)), cMin = Min(r, Min(g, b));
+    const CLaneF fl = Quotient((cMax + cMin) * Splat(240.0f) + Splat(255.0f), 510.0f);
+    const CLaneI gray = cMax == cMin;
+    // Gray lanes, whose results are not taken, divide by 1 instead of 0.
+    const CLaneF one = Splat(1.0f);
+    const CLaneF sum = cMax + cMin, span = Select(gray, one, cMax - cMin);
+    const CLaneF low = Quotient(span * Splat(240.0f) + Quotient(sum, 2.0f), Select(gray, one, sum));
+    const CLaneF rest = Splat(510.0f) - sum;
+    const CLaneF high = Quotient(span * Splat(240.0f) + Quotient(rest, 2.0f), Select(gray, one, rest));
+    const CLaneF half = Quotient(span, 2.0f);
+    const CLaneF dR = Quotient((cMax - r) * Splat(40.0f) + half, span);
+    const CLaneF dG = Quotient((cMax - g) * Splat(40.0f) + half, span);
+    const CLaneF dB = Quotient((cMax - b) * Splat(40.0f) + half, span);
+    CLaneF fh = r == cMax ? dB - dG : g == cMax ? Splat(80.0f) + dR - dB : Splat(160.0f) + dG - dR;
+    fh = fh < Splat(0.0f) ? fh + Splat(240.0f) : fh;
+    fh = fh > Splat(240.0f) ? fh - Splat(240.0f) : fh;
+    l = Trunc(fl);
+    s = Select(gray, SplatI(0), Trunc(fl <= Splat(120.0f) ? low : high));
+    h = Select(gray, SplatI(160), Trunc(fh));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The table of the raster kernels at the width of the file that includes this (render/lanes.h):
+// every lane kernel, each depth chosen once per primitive.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "render/lanes.h"
+#include "render/polygon_lanes.h"
+#include "render/radial_lanes.h"
+#include "render/raster_lanes.h"
+
+namespace {
+
+template <typename Shape, void (*Loop8)(const CRenderTarget&, CPaint&, const Shape&),
+          void (*Loop16)(const CRenderTarget&, CPaint&, const Shape&)>
+void AtDepth(const CRenderTarget& t, CPaint& p, const Shape& shape) {
+    t.deep ? Loop16(t, p, shape) : Loop8(t, p, shape);
+}
+
+// A lane conversion over n triples, the last group padded.
+template <void (*Convert)(CLaneI, CLaneI, CLaneI, CLaneI&, CLaneI&, CLaneI&)>
+void ConvertTriples(const int32_t* a, const int32_t* b, const int32_t* c, int32_t* x, int32_t* y, int32_t* z,
+                    size_t n) {
+    for (size_t k = 0; k < n; k += kLanes) {
+        const size_t m = n - k < static_cast<size_t>(kLanes) ? n - k : static_cast<size_t>(kLanes);
+        int32_t in[3][kLanes] = {}, out[3][kLanes];
+        std::memcpy(in[0], a + k, m * sizeof(int32_t));
+        std::memcpy(in[1], b + k, m * sizeof(int32_t));
+        std::memcpy(in[2], c + k, m * sizeof(int32_t));
+        CLaneI o[3];
+        Convert(Load(in[0]), Load(in[1]), Load(in[2]), o[0], o[1], o[2]);
+        for (int t = 0; t < 3; ++t) Store(out[t], o[t]);
+        std::memcpy(x + k, out[0], m * sizeof(int32_t));
+        std::memcpy(y + k, out[1], m * sizeof(int32_t));
+        std::memcpy(z + k, out[2], m * sizeof(int32_t));
+    }
+}
+
+constexpr CLaneKernels kLaneKernels = {
+    AtDepth<CGlowDiskShape, GlowDiskLoopLanes<uint8_t>, GlowDiskLoopLanes<uint16_t>>,
+    AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
+    AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
+    AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
+    ConvertTriples<HlsToColorLanes>,
+    ConvertTriples<ColorToHlsLanes>,
+};
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The fill of a ray polygon at the width of the file that includes this (render/lanes.h): the
+// inner span and the soft-edge bands of each row shaded a group of lanes at a time and written
+// through the span blender of the same width. Every value comes from the same operations in the
+// same order as in the plain fill of ray_polygon.cpp.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/hls_lanes.h"
+#include "render/lanes.h"
+#include "render/polygon_parts.h"
+#include "render/radial_lanes.h"
+#include "render/span_lanes.h"
+
+namespace {
+
+typedef double CLaneD __attribute__((vector_size(kLanes * 8)));
+
+// RuleLight lane by lane; distance(k) gives the lanes' distances from line k.
+template <EShadeRule R, typename Distance>
+FX_LANE_INLINE CLaneF RuleLightLanes(const CPaint& p, const CPolygonShape& g, CLaneF l, Distance&& distance) {
+    const CLaneF W = Splat(g.halfWidthBase);
+    const CLaneF F = Splat(p.shadeFading);
+    const CLaneF one = Splat(1.0f);
+    const bool sliderFading = p.fadingFromSlider != 0;
+    if constexpr (R == EShadeRule::kSpike) {
+        const CLaneF v = distance(1) / W * (one + Splat(0.9f) * l);
+        const CLaneF a = one - Min(one, v * v);
+        const CLaneF m = one - F * l;
+        return a * a * (m * m);
+    } else if constexpr (R == EShadeRule::kBar) {
+        const CLaneF v = distance(1) / W;
+        const CLaneF d = sliderFading ? F * l : l;
+        return one - Splat(2.0f) * (v * v + d * d);
+    } else if constexpr (R == EShadeRule::kAxis || R == EShadeRule::kAxisFromCenter) {
+        const CLaneF f = one - F * l;
+        const CLaneF m = f * f;
+        const CLaneF v = distance(1) / W;
+        return m * Sqrt(v / Splat(2.0f) + Splat(1.25f) * m);
+    } else if constexpr (R == EShadeRule::kSideEdge) {
+        const CLaneF f = one - (sliderFading ? F * l : l);
+        const CLaneF m = f * f;
+        const CLaneF v = distance(1) / W;
+        return ClampUnit((v * v + Max(Splat(0.0f), m * m - Splat(0.1f))) * m);
+    } else {
+        static_assert(R == EShadeRule::kAxisRoot || R == EShadeRule::kSideRoot);
+        const CLaneF f = one - F * l;
+        const CLaneF m = f * f;
+        const CLaneF v = distance(1) / W;
+        // The product is taken in double precision.
+        const CLaneD root = __builtin_convertvector(Sqrt(Max(Splat(0.0f), one - v)), CLaneD);
+        const CLaneD sum = CLaneD{} + 0.75 + __builtin_convertvector(m, CLaneD);
+        return __builtin_convertvector(root * sum, CLaneF);
+    }
+}
+
+// RuleShift lane by lane, with the limits ApplyRuleShift puts on lightness and saturation.
+template <EShadeRule R, typename Distance>
+FX_LANE_INLINE CLaneHls RuleShiftLanes(const CRayHueBase& b, const CPolygonShape& g, CLaneF l, Distance&& distance) {
+    const CLaneF hs = Splat(b.hs), S = Splat(b.S), bh = Splat(b.bh), bl = Splat(b.bl), bs = Splat(b.bs);
+    CLaneHls h;
+    if constexpr (R == EShadeRule::kSpike) {
+        const CLaneF t = Max(Splat(0.0f), l - Splat(0.5f - b.s));
+        h = {bh + t * t * hs, bl - Splat(4.0f) * t * t * S, bs + Splat(2.0f) * t * S};
+    } else if constexpr (R == EShadeRule::kBar || R == EShadeRule::kAxisFromCenter) {
+        const CLaneF t = distance(2) / Splat(g.length);
+        h = {bh + t * hs, bl - Splat(0.5f) * t * S, bs + Splat(5.0f) * t * S};
+    } else if constexpr (R == EShadeRule::kAxis) {
+        const CLaneF t = Max(Splat(0.0f), l - Splat(0.5f - b.s));
+        h = {bh + t * t * hs, bl - Splat(0.5f) * t * t * S, bs + Splat(5.0f) * t * S};
+    } else if constexpr (R == EShadeRule::kSideEdge) {
+        const CLaneF t = Max(Splat(0.0f), l - Splat(0.5f - b.s));
+        h = {bh + t * hs, bl - Splat(4.0f) * t * S, bs + Splat(2.0f) * t * S};
+    } else {
+        const CLaneF e = (R == EShadeRule::kAxisRoot ? distance(1) : distance(2)) / Splat(g.halfWidthBase);
+        const CLaneF t = Max(Splat(0.0f), Sqrt(e) - Splat(0.75f - b.s));
+        h = {bh + Splat(0.5f) * t * t * hs, bl - Splat(2.5f) * t * t * S, bs + Splat(0.5f) * t * S};
+    }
+    h.lightness = Max(h.lightness, Splat(120.0f));
+    h.saturation = Min(h.saturation, Splat(240.0f));
+    return h;
+}
+
+// The shader of the fast fill at this width: runs of a row shaded in lanes, single pixels by the
+// one-pixel shader.
+template <typename T, EShadeRule R>
+class TCLaneShader {
+public:
+    TCLaneShader(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon)
+        : p_(paint), g_(polygon), hue_(RayHueBase(paint)), blender_(target, paint), one_(target, paint, polygon) {}
+
+    void Pixel(int32_t x, int32_t y, float intensity) { one_.Pixel(x, y, intensity); }
+    void Span(int32_t y, int32_t begin, int32_t end) { Run(y, begin, end, nullptr); }
+    void Band(int32_t y, int32_t begin, int32_t end, const float* intensity) { Run(y, begin, end, intensity); }
+
+private:
+    CPaint& p_;
+    const CPolygonShape& g_;
+    const CRayHueBase hue_;
+    TCLaneBlender<T> blender_;
+    TCFastShader<T, R> one_;
+    CLaneHlsCache hls_;
+    std::vector<float> light_;
+    std::vector<int32_t> r_, gr_, b_;
+
+    // Columns [begin, end) of row y at the given intensities, or at full scale.
+    void Run(int32_t y, int32_t begin, int32_t end, const float* intensity) {
+        const size_t n = static_cast<size_t>(end - begin);
+        const size_t room = n + kLanes;
+        const bool shift = p_.hueShiftOn != 0;
+        light_.resize(room);
+        if (shift) {
+            r_.resize(room);
+            gr_.resize(room);
+            b_.resize(room);
+        }
+        const float fy = static_cast<float>(y);
+        CLaneF a[3], bfyc[3], norm[3];
+        for (int k = 0; k < 3; ++k) {
+            const CEdgeLine& line = g_.edgeLines[k];
+            a[k] = Splat(line.a);
+            bfyc[k] = Splat(line.b * fy);
+            norm[k] = Splat(line.n);
+        }
+        const CLaneF opacity = Splat(p_.opacity);
+        for (size_t k = 0; k < n; k += kLanes) {
+            const CLaneF fx = ToFloat(SplatI(begin + static_cast<int32_t>(k)) + LaneIndex());
+            auto distance = [&](int line) {
+                return Abs(a[line] * fx + bfyc[line] + Splat(g_.edgeLines[line].c)) / norm[line];
+            };
+            const CLaneF l = distance(0) / Splat(g_.length);
+            CLaneF g = RuleLightLanes<R>(p_, g_, l, distance);
+            // Without light the pixel is left as it is: rule 1's colour weight lies in 0.5 .. 1, so
+            // it cannot bring light where the opacity alone gives none.
+            CLaneF light = ClampUnit(g * opacity);
+            const CLaneI lit = LanesBefore(k, n) & (light != Splat(0.0f));
+            if (!Any(lit)) {
+                Store(light_.data() + k, Splat(0.0f));
+                continue;
+            }
+            if (shift) {
+                const CLaneHls h = RuleShiftLanes<R>(hue_, g_, l, distance);
+                CLaneI red, green, blue;
+                hls_.Convert(Trunc(h.hue), Trunc(h.lightness), Trunc(h.saturation), red, green, blue);
+                Store(r_.data() + k, red);
+                Store(gr_.data() + k, green);
+                Store(b_.data() + k, blue);
+                if constexpr (R == EShadeRule::kBar) {
+                    const CLaneI difference = red - blue;
+                    const CLaneI strongest = Max(Select(difference < SplatI(0), -difference, difference), green);
+                    const CLaneF one = Splat(1.0f);
+                    g = g * Min(one, Splat(0.5f) * (one + ToFloat(strongest) / Splat(255.0f)));
+                    light = ClampUnit(g * opacity);
+                }
+            }
+            const CLaneF level = intensity != nullptr ? Load(intensity + k) : Splat(TCDepth<T>::kMax);
+            Store(light_.data() + k, Select(lit, level * light, Splat(0.0f)));
+        }
+        const CSpanColors colors{r_.data(), gr_.data(), b_.data()};
+        blender_.Blend(y, begin, end - begin, light_.data(), shift ? &colors : nullptr);
+    }
+};
+
+template <typename T>
+void PolygonLoopLanes(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon) {
+    if (target.Out<T>() == nullptr) return;
+    AtShadeRule(paint.shadeRule, [&]<EShadeRule R>() {
+        // A rule no value names lights nothing.
+        if constexpr (R == EShadeRule::kSpike || R == EShadeRule::kBar || R == EShadeRule::kAxis ||
+                      R == EShadeRule::kSideEdge || R == EShadeRule::kAxisFromCenter ||
+                      R == EShadeRule::kAxisRoot || R == EShadeRule::kSideRoot) {
+            TCLaneShader<T, R> shader(target, paint, polygon);
+            TCPolygonScan<T, TCLaneShader<T, R>>(target, paint, polygon, shader).ScanFill();
+        }
+    });
+}
+
+}  // namespace

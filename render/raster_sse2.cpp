@@ -1,0 +1,19 @@
+// The raster kernels four lanes wide: SSE2, which every x86-64 processor has.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "render/raster_lanes.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+
+#define FX_LANES 4
+#include "render/lane_kernels.h"
+
+const CLaneKernels* Sse2Kernels() { return &kLaneKernels; }
+#else
+const CLaneKernels* Sse2Kernels() { return nullptr; }
+#endif

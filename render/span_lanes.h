@@ -1,0 +1,230 @@
+// The span blender's lanes: PlotPixel for a run of pixels of one row, a group of kLanes pixels a
+// step, lane by lane with the same operations in the same order as PlotPixel. Included by the
+// files that set the lane width (render/lanes.h) only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "render/lanes.h"
+#include "render/pixel_plot.h"
+#include "render/pixel_span.h"
+
+namespace {
+
+// The channels of a lane group of pixels.
+struct CLanePixels {
+    CLaneF a, r, g, b;
+};
+
+template <typename T>
+FX_LANE_INLINE CLanePixels LoadPixels(const T* p) {
+    if constexpr (sizeof(T) == 1) {
+        CLaneI v;
+        std::memcpy(&v, p, sizeof v);
+        return {ToFloat(v & 0xFF), ToFloat((v >> 8) & 0xFF), ToFloat((v >> 16) & 0xFF), ToFloat((v >> 24) & 0xFF)};
+    } else {
+        // Two pixels in each vector: words alpha and red, then green and blue, in each pair.
+        CLaneI v0, v1;
+        std::memcpy(&v0, p, sizeof v0);
+        std::memcpy(&v1, p + 2 * kLanes, sizeof v1);
+#if FX_LANES == 8
+        const CLaneI ar = __builtin_shufflevector(v0, v1, 0, 2, 4, 6, 8, 10, 12, 14);
+        const CLaneI gb = __builtin_shufflevector(v0, v1, 1, 3, 5, 7, 9, 11, 13, 15);
+#else
+        const CLaneI ar = __builtin_shufflevector(v0, v1, 0, 2, 4, 6);
+        const CLaneI gb = __builtin_shufflevector(v0, v1, 1, 3, 5, 7);
+#endif
+        return {ToFloat(ar & 0xFFFF), ToFloat((ar >> 16) & 0xFFFF), ToFloat(gb & 0xFFFF), ToFloat((gb >> 16) & 0xFFFF)};
+    }
+}
+
+// StoreChannel lane by lane.
+template <typename T>
+FX_LANE_INLINE CLaneI StoreLanes(CLaneF v) {
+    return __builtin_convertvector(Min(Splat(TCDepth<T>::kMax), Max(Splat(0.0f), v)), CLaneI);
+}
+
+// Writes the lanes that `write` selects.
+template <typename T>
+FX_LANE_INLINE void StorePixels(T* p, const CLanePixels& q, CLaneI write) {
+    const CLaneI a = StoreLanes<T>(q.a), r = StoreLanes<T>(q.r), g = StoreLanes<T>(q.g), b = StoreLanes<T>(q.b);
+    if constexpr (sizeof(T) == 1) {
+        CLaneI old;
+        std::memcpy(&old, p, sizeof old);
+        const CLaneI packed = a | (r << 8) | (g << 16) | (b << 24);
+        const CLaneI result = write ? packed : old;
+        std::memcpy(p, &result, sizeof result);
+    } else {
+        CLaneI old0, old1;
+        std::memcpy(&old0, p, sizeof old0);
+        std::memcpy(&old1, p + 2 * kLanes, sizeof old1);
+        const CLaneI ar = a | (r << 16), gb = g | (b << 16);
+#if FX_LANES == 8
+        const CLaneI new0 = __builtin_shufflevector(ar, gb, 0, 8, 1, 9, 2, 10, 3, 11);
+        const CLaneI new1 = __builtin_shufflevector(ar, gb, 4, 12, 5, 13, 6, 14, 7, 15);
+        const CLaneI write0 = __builtin_shufflevector(write, write, 0, 0, 1, 1, 2, 2, 3, 3);
+        const CLaneI write1 = __builtin_shufflevector(write, write, 4, 4, 5, 5, 6, 6, 7, 7);
+#else
+        const CLaneI new0 = __builtin_shufflevector(ar, gb, 0, 4, 1, 5);
+        const CLaneI new1 = __builtin_shufflevector(ar, gb, 2, 6, 3, 7);
+        const CLaneI write0 = __builtin_shufflevector(write, write, 0, 0, 1, 1);
+        const CLaneI write1 = __builtin_shufflevector(write, write, 2, 2, 3, 3);
+#endif
+        const CLaneI result0 = write0 ? new0 : old0, result1 = write1 ? new1 : old1;
+        std::memcpy(p, &result0, sizeof result0);
+        std::memcpy(p + 2 * kLanes, &result1, sizeof result1);
+    }
+}
+
+// BlendPixel of an unmasked code on a lane group of pixels; i is the resolved intensity.
+template <typename T, EBlend Code>
+FX_LANE_INLINE CLanePixels BlendPixels(const CLanePixels& o, const CLaneF color[3], CLaneF i) {
+    const CLaneF M = Splat(TCDepth<T>::kMax);
+    const CLaneF zero = Splat(0.0f);
+    auto clamp = [&](CLaneF v) { return Min(M, Max(zero, v)); };
+    CLanePixels n = o;
+    const CLaneF ch[3] = {o.r, o.g, o.b};
+    CLaneF out[3];
+    if constexpr (Code == EBlend::kCover) {
+        i = clamp(i);
+        const CLaneI plain = (o.a == zero) | (i == M);
+        const CLaneF f = i / M;
+        for (int c = 0; c < 3; ++c) out[c] = plain ? color[c] : f * color[c] + ch[c] * (Splat(1.0f) - f);
+        n.a = plain ? (o.a == zero ? i : M) : Max(o.a, i);
+    } else if constexpr (Code == EBlend::kAdd) {
+        i = clamp(i);
+        const CLaneF f = i / M;
+        for (int c = 0; c < 3; ++c) out[c] = Min(M, ch[c] + color[c] * f);
+        n.a = Min(M, o.a + i);
+    } else if constexpr (Code == EBlend::kLighten || Code == EBlend::kLightenRaise) {
+        i = clamp(i);
+        const CLaneF f = i / M;
+        for (int c = 0; c < 3; ++c) out[c] = Min(M, Max(ch[c], color[c] * f));
+        const CLaneF largest = Max(out[0], Max(out[1], out[2]));
+        n.a = Code == EBlend::kLighten ? largest : Max(o.a, Max(i, largest));
+    } else if constexpr (Code == EBlend::kAddFull || Code == EBlend::kAddFullClamped) {
+        if constexpr (Code == EBlend::kAddFullClamped) i = clamp(i);
+        for (int c = 0; c < 3; ++c) out[c] = Min(M, ch[c] + color[c]);
+        n.a = Min(M, o.a + i);
+    } else {
+        static_assert(Code == EBlend::kAddFullGlow);
+        for (int c = 0; c < 3; ++c) out[c] = Min(M, ch[c] + color[c]);
+        n.a = Max(o.a, Max(out[0], Max(out[1], out[2])));
+    }
+    n.r = out[0];
+    n.g = out[1];
+    n.b = out[2];
+    return n;
+}
+
+// The unmasked code a masked code blends with.
+constexpr EBlend Unmasked(EBlend code) {
+    return code == EBlend::kCoverMasked ? EBlend::kCover
+           : code == EBlend::kLightenMasked ? EBlend::kLighten
+           : code == EBlend::kLightenRaiseMasked ? EBlend::kLightenRaise
+                                                : code;
+}
+
+template <typename T, EBlend Code, bool MaskBySource, bool Varying>
+void BlendRun(const CRenderTarget& t, int32_t y, int32_t x0, int32_t n, const float* light, const CSpanColors* colors,
+              const int32_t rgb[3]) {
+    constexpr bool kMasked = Code != Unmasked(Code);
+    constexpr float M = TCDepth<T>::kMax;
+    T* row = t.Out<T>() + static_cast<size_t>(y) * static_cast<size_t>(t.outRowStride);
+    CLaneF color[3];
+    if constexpr (!Varying)
+        for (int c = 0; c < 3; ++c) color[c] = Splat(static_cast<float>(rgb[c]) * TCDepth<T>::kColorScale);
+    const T* in = t.In<T>();
+    const bool inRow = in != nullptr && y < t.inHeight;
+    auto sourceAlpha = [&](int32_t x) {
+        return inRow && x < t.inWidth
+                   ? static_cast<float>(in[static_cast<size_t>(x) * 4 +
+                                           static_cast<size_t>(y) * static_cast<size_t>(t.inRowStride)])
+                   : 0.0f;
+    };
+
+    int32_t k = 0;
+    for (; k + kLanes <= n; k += kLanes) {
+        CLaneF i;
+        std::memcpy(&i, light + k, sizeof i);
+        CLaneI write = i > Splat(0.0f);
+        if (!Any(write)) continue;
+        if constexpr (Varying) {
+            CLaneI c[3];
+            std::memcpy(&c[0], colors->r + k, sizeof c[0]);
+            std::memcpy(&c[1], colors->g + k, sizeof c[1]);
+            std::memcpy(&c[2], colors->b + k, sizeof c[2]);
+            for (int ch = 0; ch < 3; ++ch) color[ch] = ToFloat(c[ch]) * Splat(TCDepth<T>::kColorScale);
+        }
+        if constexpr (kMasked) {
+            // ResolveMaskedBlend lane by lane.
+            if constexpr (MaskBySource) {
+                CLaneF s;
+                for (int lane = 0; lane < kLanes; ++lane) s[lane] = sourceAlpha(x0 + k + lane);
+                i = i * s / Splat(M);
+            }
+            i = Min(i, Splat(M));
+            if constexpr (Code == EBlend::kCoverMasked)
+                write &= i > Splat(0.0f);
+            else
+                i = Max(i, Splat(0.0f));
+            if (!Any(write)) continue;
+        }
+        T* p = row + static_cast<size_t>(x0 + k) * 4;
+        StorePixels<T>(p, BlendPixels<T, Unmasked(Code)>(LoadPixels<T>(p), color, i), write);
+    }
+    // The last pixels one by one.
+    for (; k < n; ++k) {
+        float i = light[k];
+        if (!(i > 0.0f)) continue;
+        EBlend code = Code;
+        if constexpr (kMasked)
+            if (!ResolveMaskedBlend<T>(code, i, MaskBySource, MaskBySource ? sourceAlpha(x0 + k) : 0.0f)) continue;
+        float scaled[3];
+        if constexpr (Varying)
+            ScaleColor<T>(colors->r[k], colors->g[k], colors->b[k], scaled);
+        else
+            ScaleColor<T>(rgb[0], rgb[1], rgb[2], scaled);
+        BlendPixel<T>(row + static_cast<size_t>(x0 + k) * 4, scaled, i, code);
+    }
+}
+
+template <typename T, EBlend Code>
+void BlendRunOf(const CRenderTarget& t, bool maskBySource, int32_t y, int32_t x0, int32_t n, const float* light,
+                const CSpanColors* colors, const int32_t rgb[3]) {
+    const bool varying = colors != nullptr;
+    if (Code != Unmasked(Code) && maskBySource) {
+        if (varying)
+            BlendRun<T, Code, true, true>(t, y, x0, n, light, colors, rgb);
+        else
+            BlendRun<T, Code, true, false>(t, y, x0, n, light, colors, rgb);
+    } else if (varying) {
+        BlendRun<T, Code, false, true>(t, y, x0, n, light, colors, rgb);
+    } else {
+        BlendRun<T, Code, false, false>(t, y, x0, n, light, colors, rgb);
+    }
+}
+
+// The span blender's run at this width: the blend code chosen once, then every pixel of the run.
+template <typename T>
+void BlendSpanLanes(const CRenderTarget& t, EBlend code, bool maskBySource, int32_t y, int32_t x0, int32_t n,
+                    const float* light, const CSpanColors* colors, const int32_t rgb[3]) {
+    auto run = [&]<EBlend Code>() { BlendRunOf<T, Code>(t, maskBySource, y, x0, n, light, colors, rgb); };
+    switch (code) {
+        case EBlend::kCover: return run.template operator()<EBlend::kCover>();
+        case EBlend::kAdd: return run.template operator()<EBlend::kAdd>();
+        case EBlend::kLighten: return run.template operator()<EBlend::kLighten>();
+        case EBlend::kAddFull: return run.template operator()<EBlend::kAddFull>();
+        case EBlend::kAddFullClamped: return run.template operator()<EBlend::kAddFullClamped>();
+        case EBlend::kAddFullGlow: return run.template operator()<EBlend::kAddFullGlow>();
+        case EBlend::kCoverMasked: return run.template operator()<EBlend::kCoverMasked>();
+        case EBlend::kLightenMasked: return run.template operator()<EBlend::kLightenMasked>();
+        case EBlend::kLightenRaise: return run.template operator()<EBlend::kLightenRaise>();
+        case EBlend::kLightenRaiseMasked: return run.template operator()<EBlend::kLightenRaiseMasked>();
+        default: return;  // a code no value names writes nothing
+    }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The lane kernels' colour conversions against the integer code, over every input they can see:
+// every 8-bit triple into HLS, and every lightness and saturation (and the values beyond the
+// scale, which limit to it) with hues of every residue, up to and past the range the lanes
+// reduce exactly, back into colour. And the switch the tests use to take each path.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/pixel_writer.h"
+#include "render/raster_lanes.h"
+#include "render/vector_path.h"
+
+namespace {
+
+struct CPathKernels {
+    const char* name;
+    const CLaneKernels* kernels;
+};
+
+// The lane kernels this processor runs.
+std::vector<CPathKernels> RunnableKernels() {
+    std::vector<CPathKernels> paths;
+    if (ProcessorRuns(EVectorPath::kSse2) && Sse2Kernels() != nullptr) paths.push_back({"sse2", Sse2Kernels()});
+    if (ProcessorRuns(EVectorPath::kAvx2) && Avx2Kernels() != nullptr) paths.push_back({"avx2", Avx2Kernels()});
+    return paths;
+}
+
+// The triples a test converts, a chunk at a time, by the lanes and by the integer code.
+class CTriples {
+public:
+    void Add(int32_t a, int32_t b, int32_t c) {
+        in_[0].push_back(a);
+        in_[1].push_back(b);
+        in_[2].push_back(c);
+    }
+    size_t Size() const { return in_[0].size(); }
+    void Clear() {
+        for (std::vector<int32_t>& v : in_) v.clear();
+    }
+    // The first triple whose conversion differs, as text; empty when none does.
+    template <typename Lanes, typename Plain>
+    std::string FirstDifference(Lanes lanes, Plain plain) {
+        const size_t n = Size();
+        for (std::vector<int32_t>& v : out_) v.assign(n, 0);
+        lanes(in_[0].data(), in_[1].data(), in_[2].data(), out_[0].data(), out_[1].data(), out_[2].data(), n);
+        for (size_t i = 0; i < n; ++i) {
+            int32_t x = 0, y = 0, z = 0;
+            plain(in_[0][i], in_[1][i], in_[2][i], x, y, z);
+            if (out_[0][i] != x || out_[1][i] != y || out_[2][i] != z)
+                return std::to_string(in_[0][i]) + " " + std::to_string(in_[1][i]) + " " + std::to_string(in_[2][i]) +
+                       " gives " + std::to_string(out_[0][i]) + " " + std::to_string(out_[1][i]) + " " +
+                       std::to_string(out_[2][i]) + ", not " + std::to_string(x) + " " + std::to_string(y) + " " +
+                       std::to_string(z);
+        }
+        return "";
+    }
+
+private:
+    std::vector<int32_t> in_[3], out_[3];
+};
+
+TEST(LaneColorConversion, EveryColorGivesTheIntegerHls) {
+    for (const CPathKernels& path : RunnableKernels()) {
+        CTriples t;
+        // Every 8-bit triple, a red at a time.
+        for (int32_t r = 0; r < 256; ++r) {
+            t.Clear();
+            for (int32_t g = 0; g < 256; ++g)
+                for (int32_t b = 0; b < 256; ++b) t.Add(r, g, b);
+            ASSERT_EQ(t.FirstDifference(path.kernels->colorToHls, ColorToHls), "") << path.name;
+        }
+        // Components beyond 8 bits count by their low byte.
+        t.Clear();
+        for (int32_t odd : {-1, 256, 300, -255, INT_MIN, INT_MAX}) t.Add(odd, 17, odd);
+        EXPECT_EQ(t.FirstDifference(path.kernels->colorToHls, ColorToHls), "") << path.name;
+    }
+}
+
+TEST(LaneColorConversion, EveryHlsGivesTheIntegerColor) {
+    for (const CPathKernels& path : RunnableKernels()) {
+        CTriples t;
+        // Every lightness and saturation of the scale and a step past each end, at every hue of a
+        // turn either way: all the integer code sees once it has limited and reduced them.
+        for (int32_t hue = -240; hue <= 240; ++hue) {
+            t.Clear();
+            for (int32_t light = -1; light <= 241; ++light)
+                for (int32_t sat = -1; sat <= 241; ++sat) t.Add(hue, light, sat);
+            ASSERT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
+        }
+        // Hues across the whole range the lanes reduce on their own (below 2^24 either way), every
+        // seventh so that each residue comes up in each stretch of the range, and some beyond,
+        // where the reduction is the integer one; at lightnesses and a saturation that show every
+        // step of the hue.
+        for (int32_t light : {60, 180}) {
+            for (int32_t from = -(1 << 24) - 512; from <= (1 << 24) + 512; from += 1 << 22) {
+                t.Clear();
+                for (int32_t hue = from; hue < from + (1 << 22); hue += 7) t.Add(hue, light, 240);
+                ASSERT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
+            }
+            t.Clear();
+            for (int32_t hue : {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 239, -(1 << 30), 1 << 30}) t.Add(hue, light, 240);
+            EXPECT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
+        }
+        // Lightness and saturation far beyond the scale limit to it.
+        t.Clear();
+        for (int32_t a : {INT_MIN, -100000, 100000, INT_MAX})
+            for (int32_t b : {INT_MIN, -100000, 100000, INT_MAX})
+                for (int32_t hue : {0, 100, 200}) t.Add(hue, a, b);
+        EXPECT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
+    }
+}
+
+TEST(VectorPathSwitch, TakesOnlyPathsTheProcessorRuns) {
+    EXPECT_TRUE(ProcessorRuns(EVectorPath::kPlain));
+    const EVectorPath starting = ActiveVectorPath();
+    EXPECT_TRUE(ForceVectorPath(EVectorPath::kPlain));
+    EXPECT_EQ(ActiveVectorPath(), EVectorPath::kPlain);
+    EXPECT_EQ(ActiveKernels(), nullptr);
+    EXPECT_EQ(ForceVectorPath(EVectorPath::kAvx2), ProcessorRuns(EVectorPath::kAvx2));
+    ResetVectorPath();
+    EXPECT_EQ(ActiveVectorPath(), starting);
+}
+
+}  // namespace

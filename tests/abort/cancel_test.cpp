@@ -97,8 +97,11 @@ const CEffect kContourEffects[] = {
 
 // The host's second question comes while the layer is traced (the first comes as the frame is set
 // up), and so does a cancel a few milliseconds into the render: the render ends with the host's
-// code, the trace leaves nothing behind, and the frames after it are as if it had not run.
+// code, the trace leaves nothing behind, and the frames after it are as if it had not run. The
+// first frame has the plain sample as its layer and the checkerboard comes with the second, so
+// that the second frame traces its layer rather than take the contour kept from the first.
 TEST(Cancel, ACancelWhileTheLayersContourIsTracedLeavesNothingBehind) {
+    const CPicture first = Sample();
     const CPicture picture = CheckerboardLayer();
     const CCancel cancels[] = {
         {"at the second question", false, 2, true, true, -1},
@@ -106,11 +109,19 @@ TEST(Cancel, ACancelWhileTheLayersContourIsTracedLeavesNothingBehind) {
     };
     for (const CEffect& effect : kContourEffects)
         for (const char* threads : kThreadCounts) {
-            const std::vector<std::vector<uint8_t>> clean = CleanFrames(effect, threads, picture, false, true);
+            std::vector<std::vector<uint8_t>> clean(kFrames);
+            {
+                CRun run(effect, threads, first, false);
+                for (int t = 0; t < kFrames; ++t) {
+                    if (t == 1) run.ChangeLayer(picture);
+                    EXPECT_EQ(run.Render(t, &clean[static_cast<size_t>(t)]), PF_Err_NONE);
+                }
+            }
             for (const CCancel& cancel : cancels) {
                 const std::string what = Describe(effect, threads, false, cancel.name);
-                CRun run(effect, threads, picture, false);
+                CRun run(effect, threads, first, false);
                 ASSERT_EQ(run.Render(0), PF_Err_NONE) << what;
+                run.ChangeLayer(picture);
                 run.host.cancel = {cancel.afterMs, cancel.atAbortCall};
                 const CCounts before = Counts(run.host);
                 EXPECT_EQ(run.Render(1), PF_Interrupt_CANCEL) << what;

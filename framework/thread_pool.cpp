@@ -168,6 +168,7 @@ void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_
         interrupt.EndPass();
         return;
     }
+    if (minBands == kBandsOfAskedRows) minBands = (rows - 1) / kRowsPerAskedBand + 1;
     CThreadPool& pool = ModuleThreadPool();
     // A few bands per thread even out rows that cost more than others.
     constexpr int32_t kBandsPerThread = 4;

@@ -73,11 +73,17 @@ CThreadPool& ModuleThreadPool();
 // Stops and frees the module's pool (global set-down, unload); the next use starts a new one.
 void ShutdownModuleThreadPool();
 
+// A pass over pixel rows, whose bands cost nothing to split, keeps its bands within this many
+// rows, so that it asks the host between them at one thread too.
+constexpr int32_t kRowsPerAskedBand = 64;
+// minBands of such a pass: as many bands as keep each within kRowsPerAskedBand rows.
+constexpr int32_t kBandsOfAskedRows = 0;
+
 // Splits rows [0, rows) into bands of whole rows, one or more per thread and at least `minBands`,
 // and runs band(first, end) for each on the module's pool. Rows beyond the thread count give
-// one-row bands.
+// one-row bands. Bands run in order of their rows where there is one thread.
 // Under a render the host watches (ModuleInterrupt), the host's thread asks the host before each
 // band and while it waits for the workers, and once the host has asked to stop no band starts;
 // the rows done are the progress shown.
 void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band,
-                    int32_t minBands = 1);
+                    int32_t minBands = kBandsOfAskedRows);

@@ -6,6 +6,7 @@
 
 #include "framework/numeric.h"
 #include "geometry/border_line.h"
+#include "geometry/trace_interrupt.h"
 
 namespace {
 typedef CBorderLine::Position Position;
@@ -56,7 +57,9 @@ void CBorderLine::Simplify(CMyPointSet& pointSet, float tolerance, int step) {
     }
 
     // Staircase corners give way to the midpoints of the pixel edges around them.
+    CTraceSteps steps;
     for (Position s = points_.begin(); std::next(s) != points_.end();) {
+        steps.Step();
         Position r = std::next(s);
         if (!IsRunPoint(*s) && !IsRunPoint(*r)) {
             points_.insert(r, pointSet.Insert(MidCoordinate((*s)->x, (*r)->x), MidCoordinate((*s)->y, (*r)->y), -10.0f));
@@ -112,10 +115,13 @@ int CBorderLine::FixCorners(CMyPointSet& pointSet) {
         points_.push_front(beforeClosing);
         points_.push_back(second);
     }
+    CTraceSteps steps;
     for (Position p = closed_ ? std::next(points_.begin()) : points_.begin(); p != points_.end(); ++p) {
+        steps.Step();
         if (!FixStairCorner(p, pointSet)) break;
     }
     for (Position p = points_.begin(); p != points_.end(); ++p) {
+        steps.Step();
         if (!FixStairRun(p, pointSet)) break;
     }
     if (closed_) {
@@ -199,7 +205,10 @@ double CBorderLine::MaxDeviation(Position first, Position last, Position* farthe
     const CLineEquation line(*first, *last, 0.01f);
     double max = 0;
     Position f = points_.end();
+    // A long line of many equal teeth is split tooth by tooth, its whole length each time.
+    CTraceSteps steps;
     for (Position q = std::next(first); q != last; ++q) {
+        steps.Step();
         const double d = std::fabs(line.Distance(*q));
         if (d > max) {
             max = d;
@@ -212,7 +221,9 @@ double CBorderLine::MaxDeviation(Position first, Position last, Position* farthe
 
 void CBorderLine::Densify(int step, CMyPointSet& pointSet) {
     if (step <= 0 || points_.empty()) return;
+    CTraceSteps steps;
     for (Position p = points_.begin(); std::next(p) != points_.end();) {
+        steps.Step();
         const Position q = std::next(p);
         const CMyPoint& P = **p;
         const CMyPoint& Q = **q;

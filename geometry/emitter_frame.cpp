@@ -6,6 +6,7 @@
 
 #include "framework/host_interrupt.h"
 #include "geometry/contour_emitter.h"
+#include "geometry/trace_interrupt.h"
 #include "platform/platform.h"
 #include "render/render_state.h"
 #include "render/source_maps.h"
@@ -62,8 +63,9 @@ CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& 
                              CSourceMapCache* cache)
     : path_(fromParams), in_data_(in_data) {
     uint8_t* alphaMask = nullptr;
-    // Memory that runs out half-way (the contour's) gives back what was taken so far, as the
-    // destructor would, which does not run for a frame that was never made.
+    // Memory that runs out half-way (the contour's), or a render the host stops while the maps are
+    // built or the layer is traced, gives back what was taken so far, as the destructor would,
+    // which does not run for a frame that was never made.
     try {
         // The maps follow the chosen standard path, before a mask path overrides it.
         const EEmitterKind kind = path_.emitterKind;
@@ -75,6 +77,7 @@ CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& 
         const uint64_t tag = ContourTag(frame.resolutionScale);
         const std::vector<uint8_t>* kept = generation != 0 ? cache->Kept(generation, tag) : nullptr;
         if (kind == EEmitterKind::kContour && kept == nullptr) alphaMask = BuildSourceAlphaMask(frame);
+        LeaveIfStopping();  // a pass the host stopped leaves its map part filled
         bool mapMissing = (kind == EEmitterKind::kRasterMask && brightness_ == nullptr) ||
                           (kind == EEmitterKind::kContour && alphaMask == nullptr && kept == nullptr);
         PrepareEmitterPath(path_, in_data_);

@@ -14,7 +14,8 @@ struct CGlintFrame;
 // standard path needs (the brightness map of "Source as raster mask", the alpha mask of "Contour
 // alpha channel"), checks out a chosen mask path or measures the shape, traces the contour, and
 // lets a chosen mask stand in for the standard path. What it took goes back when it goes: maps and
-// contour freed, the mask path checked in, the suites released. With a cache, the brightness map
+// contour freed, the mask path checked in, the suites released, also when the host stops the
+// render while they are being built. With a cache, the brightness map
 // and the traced contour of a layer that has not changed are taken from it instead of built again.
 class CEmitterFrame {
 public:

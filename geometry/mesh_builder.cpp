@@ -1,9 +1,11 @@
 #include "geometry/mesh_builder.h"
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
+#include "geometry/trace_interrupt.h"
 #include "platform/platform.h"
 
 namespace {
@@ -52,14 +54,20 @@ struct CMeshBuilder::CNodePoints {
     // More nodes than this are traced without (the table would take 8 bytes a node).
     static constexpr size_t kMaxNodes = size_t{1} << 24;
 
-    std::vector<CMyPoint*> points;  // per node, row by row; null until a line passes
+    struct CFree {
+        void operator()(CMyPoint** table) const { std::free(table); }
+    };
+    // Per node, row by row; null until a line passes. Taken zeroed from the system, so that pages
+    // no line reaches cost nothing and the others are taken as the trace reaches them.
+    std::unique_ptr<CMyPoint*[], CFree> points;
+    size_t count = 0;
     size_t columns = 0;
 };
 
 TCRefPtr<CMyPoint> CMeshBuilder::NodePoint(int row, int column) {
     const auto insert = [&] { return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f); };
     if (nodePoints_ == nullptr || row < 0 || column < 0 || static_cast<size_t>(column) >= nodePoints_->columns ||
-        static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->points.size())
+        static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->count)
         return insert();
     CMyPoint*& stored = nodePoints_->points[static_cast<size_t>(row) * nodePoints_->columns + column];
     if (stored == nullptr) stored = insert().Get();  // the set holds it from now on
@@ -104,7 +112,10 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (!mask.Load(rows, columns, stride, maskData))
             throw CTraceError("Error! CMeshBuilder::LoadMask: Cannot load input mask!");
         FindBorderLines(mask, lines);
-        for (int i = 0; i < lines.GetSize(); ++i) lines.GetAt(i)->Simplify(points, tolerance, step);
+        for (int i = 0; i < lines.GetSize(); ++i) {
+            lines.GetAt(i)->Simplify(points, tolerance, step);
+            AskHostWhileTracing(lines.GetAt(i)->GetCount());
+        }
 
         for (int i = 0; i < lines.GetSize(); ++i) {
             CBorderLine*& line = lines.GetAt(i);
@@ -120,8 +131,11 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
                 line->ClearFlags(kPointRemove);
             }
         }
-        points.RemoveWith(kPointRemove);
-        points.RemoveWithout(kPointKept);
+        // Nothing reads the set after this: the fast tracer leaves its points to the builder's end.
+        if (path_ == ETracerPath::kPlain) {
+            points.RemoveWith(kPointRemove);
+            points.RemoveWithout(kPointKept);
+        }
 
         // Lines along the frame of the mask are left out.
         auto isOutput = [](const CBorderLine* line) {
@@ -179,6 +193,7 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
         throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot create raster of borders.");
 
     for (int i = 0; i <= rows; ++i) {
+        AskHostWhileTracing(columns);
         // The pixels left of a node are the right ones of the node before it.
         unsigned char ul = kOutsideLabel, ll = kOutsideLabel;
         for (int j = 0; j <= columns; ++j) {
@@ -200,9 +215,10 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
     CNodePoints nodePoints;
     const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
     if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
-        nodePoints.points.assign(nodeCount, nullptr);
+        nodePoints.points.reset(static_cast<CMyPoint**>(std::calloc(nodeCount, sizeof(CMyPoint*))));
+        nodePoints.count = nodeCount;
         nodePoints.columns = static_cast<size_t>(columns) + 1;
-        nodePoints_ = &nodePoints;
+        if (nodePoints.points != nullptr) nodePoints_ = &nodePoints;
     }
     try {
         TraceAllLines(maskRaster, nodes, lineArray);
@@ -218,6 +234,7 @@ void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<u
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
     for (int i = 0; i <= rows; ++i) {
+        AskHostWhileTracing(columns);
         for (int j = 0; j <= columns; ++j) {
             const unsigned char code = nodes.Get(i, j);
             if (code == 0 || code == kJunction) continue;
@@ -230,6 +247,7 @@ void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<u
                 line->First()->SetFlags(kPointKept);
                 line->Last()->SetFlags(kPointKept);
             }
+            AskHostWhileTracing(line->GetCount());
             lineArray.Add(line.get());
             line.release();
         }
@@ -262,7 +280,9 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
 
     int r = i, c = j;
     unsigned char previous = 15;
+    CTraceSteps steps;  // a line may run over most of the mask's edges
     for (;;) {
+        steps.Step();
         if (d != previous) add(r, c);
         const unsigned char before = previous;
         previous = d;

@@ -44,10 +44,12 @@ bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoi
 bool CPointKeyLess::operator()(const CPointKey& a, const CPointKey& b) const {
     // Only points at the same or a near place read z from the point.
     const bool before = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.point->z < b.point->z)));
+    if (plainOrder != nullptr && *plainOrder) return before;
     return before && !(Near(a.x, b.x) && Near(a.y, b.y) && Near(a.point->z, b.point->z));
 }
 
-CMyPointSet::CMyPointSet(EPointIndex index) : index_(index), keys_(CPointKeyLess(), TCPoolAllocator<CPointKey>(&pool_)) {}
+CMyPointSet::CMyPointSet(EPointIndex index)
+    : index_(index), keys_(CPointKeyLess{&plainOrder_}, TCPoolAllocator<CPointKey>(&pool_)) {}
 
 void CMyPointSet::Clear() {
     points_.clear();
@@ -63,10 +65,15 @@ size_t CMyPointSet::GetSize() const {
     }
 }
 
+CPointHash::EFind CMyPointSet::FindInHash(float x, float y, float z, CMyPoint** found) {
+    const CPointHash::EFind answer = hash_.Find(x, y, z, found);
+    return answer == CPointHash::EFind::kNear ? hash_.FindByTreeShape(x, y, z, found) : answer;
+}
+
 TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
     if (index_ == EPointIndex::kHashed) {
         CMyPoint* found = nullptr;
-        switch (hash_.Find(p->x, p->y, p->z, &found)) {
+        switch (FindInHash(p->x, p->y, p->z, &found)) {
             case CPointHash::EFind::kFound: return TCRefPtr<CMyPoint>(found);
             case CPointHash::EFind::kNone: hash_.Add(p.Get()); return p;
             case CPointHash::EFind::kNear: MoveToTree(); break;
@@ -80,7 +87,7 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
     // A stored point the tree would answer is answered without making the point it replaces.
     CMyPoint* found = nullptr;
     const CPointHash::EFind answer =
-        index_ == EPointIndex::kHashed ? hash_.Find(x, y, z, &found) : CPointHash::EFind::kNear;
+        index_ == EPointIndex::kHashed ? FindInHash(x, y, z, &found) : CPointHash::EFind::kNear;
     if (answer == CPointHash::EFind::kFound) return TCRefPtr<CMyPoint>(found);
     TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
     p->SetFlags(newFlags);
@@ -92,6 +99,9 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
 }
 
 void CMyPointSet::MoveToTree() {
+    // The tree holds its points in plain x, y, z order, near ones too: they go back in that
+    // order, each where the tree's own insert put it.
+    plainOrder_ = true;
     try {
         if (hash_.HasRemovals()) {
             hash_.Replay([this](CMyPoint* p) { keys_.insert(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}); },
@@ -103,7 +113,9 @@ void CMyPointSet::MoveToTree() {
             // Each point goes in just before the point that followed it when it was stored: the
             // node takes the place a search would give it, without the search.
             hash_.DropTable();
-            const std::vector<uint32_t> successors = hash_.EarlierSuccessors();
+            CPointHash::CNeighbours neighbours;
+            hash_.EarlierNeighbours(neighbours);
+            const std::vector<uint32_t>& successors = neighbours.successors;
             std::vector<decltype(keys_)::iterator> placed(successors.size());
             hash_.Drain([&](uint32_t i, CMyPoint* p) {
                 const auto hint = successors[i] == CPointHash::kEnd ? keys_.end() : placed[successors[i]];
@@ -112,11 +124,13 @@ void CMyPointSet::MoveToTree() {
         }
     } catch (...) {
         // Left empty: the caller gives up on the set.
+        plainOrder_ = false;
         keys_.clear();
         hash_.Clear();
         index_ = EPointIndex::kPooledTree;
         throw;
     }
+    plainOrder_ = false;
     index_ = EPointIndex::kPooledTree;
 }
 

@@ -123,8 +123,10 @@ struct CMyPointLess {
 // CMyPointLess in the same way, so they grow the same shape and answer every insert alike. The
 // plain one holds references to the points, whose coordinates each comparison reads from the
 // point; the pooled one holds each point's x and y in its own node too, and takes its nodes from
-// a pool. The hashed set answers alike while its points lie apart and turns into the pooled tree
-// at the first insert whose answer would depend on the tree's shape.
+// a pool. The hashed set answers alike from a hash over places wherever the tree's order decides
+// the answer, and from the shape of the tree its inserts grew where that shape decides it; it
+// turns into the pooled tree only where the shape cannot be had (after removals, or at places too
+// far out for the hash).
 enum class EPointIndex { kOrderedTree, kPooledTree, kHashed };
 
 // A point's place as the pooled tree keeps it. Its z, which only points at the same or a near
@@ -134,9 +136,12 @@ struct CPointKey {
     mutable TCRefPtr<CMyPoint> point;  // the point stored there
 };
 
-// CMyPointLess on keys, its cheaper half first (the same answers).
+// CMyPointLess on keys, its cheaper half first (the same answers). While *plainOrder is set it
+// orders by x, y and z alone, so that points closer than 0.01 which the hashed set holds apart
+// go back into the tree where they lay.
 struct CPointKeyLess {
     bool operator()(const CPointKey& a, const CPointKey& b) const;
+    const bool* plainOrder = nullptr;
 };
 
 class CMyPointSet {
@@ -154,16 +159,22 @@ public:
     void Clear();
     size_t GetSize() const;
     EPointIndex Index() const { return index_; }
+    // Points of the hashed set whose tree shape it has grown: 0 while the hash answered alone.
+    size_t TreeShapeSize() const { return hash_.TreeShapeSize(); }
     // While empty: the points to come lie about this many units wide (for the hashed set).
     void ExpectWidth(size_t units) { hash_.SetRowLength(units); }
 
 private:
+    // The hash's answer, or where that depends on the tree's shape, the answer of the shape the
+    // same inserts grew; kNear where neither can be had.
+    CPointHash::EFind FindInHash(float x, float y, float z, CMyPoint** found);
     // The hashed set becomes the pooled tree the same history would have grown.
     void MoveToTree();
 
     EPointIndex index_;
     std::set<TCRefPtr<CMyPoint>, CMyPointLess> points_;
     CNodePool pool_;  // before keys_, which gives its nodes back to it
+    bool plainOrder_ = false;  // while the hash's points are moved into keys_
     std::set<CPointKey, CPointKeyLess, TCPoolAllocator<CPointKey>> keys_;
     CPointHash hash_;
 };

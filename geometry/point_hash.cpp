@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "geometry/mesh_point.h"
+#include "geometry/trace_interrupt.h"
 
 namespace {
 // Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
@@ -36,56 +39,108 @@ void CPointHash::SetRowLength(size_t cells) {
 // few cache lines of the table.
 size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
     return static_cast<size_t>(static_cast<uint64_t>(cy) * rowStride_ + static_cast<uint64_t>(cx)) &
-           (buckets_.size() - 1);
+           (bucketCount_ - 1);
 }
 
 namespace {
-// (y, z) of b lies strictly between those of a and c, in either order.
-bool LiesBetween(const CMyPoint& a, const CMyPoint& b, float cy, float cz) {
-    const auto less = [](float y1, float z1, float y2, float z2) { return y1 < y2 || (y1 == y2 && z1 < z2); };
-    return (less(a.y, a.z, b.y, b.z) && less(b.y, b.z, cy, cz)) || (less(cy, cz, b.y, b.z) && less(b.y, b.z, a.y, a.z));
+// The tree's order where no two of the points compared are one key: x, then y, then z.
+bool Before(float ax, float ay, float az, float bx, float by, float bz) {
+    if (ax != bx) return ax < bx;
+    if (ay != by) return ay < by;
+    return az < bz;
 }
+
+bool Before(const CPointHash::CPlace& a, const CPointHash::CPlace& b) { return Before(a.x, a.y, a.z, b.x, b.y, b.z); }
+
+CPointHash::CPlace PlaceOf(const CMyPoint& p) { return {p.x, p.y, p.z}; }
 }  // namespace
 
+// The tree's walk for a new point p goes right at every point before p or equal to it, and left
+// at every other one. Where those answers keep the tree's order (no point between p and an equal
+// point after it), the walk ends just after the last point it goes right at, whatever the tree's
+// shape: the tree answers that point if it is equal to p, else stores p.
 CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) const {
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(x, &cx, &sx) || !CellOf(y, &cy, &sy)) return EFind::kNear;
-    if (buckets_.empty()) return EFind::kNone;
-    // The stored points near in x and y (z aside); the tree's walk meets each of them that
-    // lies next to the point in the tree's order.
+    if (bucketCount_ == 0) return EFind::kNone;
+    // The stored points near in x and y (z aside): every point between p and a point equal to
+    // it with the same x is one of them.
     constexpr int kMaxNear = 8;
     const CMyPoint* nearPoints[kMaxNear];
     int nearCount = 0;
-    CMyPoint* equal = nullptr;
+    CMyPoint* last = nullptr;  // the last equal point in the order, after p where one is
+    bool lastAfter = false;
     for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
         for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy) {
             const size_t bucket = Bucket(cx + dx * sx, cy + dy * sy);
-            for (uint32_t i = buckets_[bucket]; i != kEnd;) {
+            for (uint32_t i = First(bucket); i != kEnd;) {
                 const CEntry& entry = At(i);
-                i = entry.next;
-                if (entry.removed || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
-                if (NearCoordinate(entry.point->z, z)) {
-                    if (equal != nullptr && equal != entry.point) return EFind::kNear;
-                    equal = entry.point;
-                }
+                i = entry.Next();
+                if (entry.Removed() || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
                 if (nearCount == kMaxNear) return EFind::kNear;
                 nearPoints[nearCount++] = entry.point;
+                if (!NearCoordinate(entry.z, z)) continue;
+                const bool after = !Before(entry.x, entry.y, entry.z, x, y, z);
+                if (last == nullptr || (after && !lastAfter) ||
+                    (after == lastAfter && Before(PlaceOf(*last), PlaceOf(*entry.point)))) {
+                    last = entry.point;
+                    lastAfter = after;
+                }
             }
         }
-    if (equal == nullptr) return EFind::kNone;
-    // Only an equal point of the same x is next to it whatever else is stored, unless a point
-    // of that x lies between them.
-    if (equal->x != x) return EFind::kNear;
-    for (int n = 0; n < nearCount; ++n)
-        if (nearPoints[n] != equal && nearPoints[n]->x == x && LiesBetween(*equal, *nearPoints[n], y, z))
-            return EFind::kNear;
-    *found = equal;
+    if (last == nullptr) return EFind::kNone;
+    const CPlace p{x, y, z};
+    const CNear nearP{nearPoints, nearCount, p};
+    if (lastAfter) {
+        // Only points equal to p may lie between p and the last equal point; any other breaks
+        // the order of the answers, and the tree's shape decides.
+        if (Between(p, PlaceOf(*last), nearP, true) != EBetween::kNone) return EFind::kNear;
+    } else {
+        switch (Between(PlaceOf(*last), p, nearP, false)) {
+            case EBetween::kNone: break;
+            case EBetween::kSome: return EFind::kNone;  // the walk ends after a point not equal to p
+            case EBetween::kUnknown: return EFind::kNear;
+        }
+    }
+    *found = last;
     return EFind::kFound;
 }
 
+CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const {
+    const auto between = [&](const CPlace& k) {
+        if (!Before(a, k) || !Before(k, b)) return false;
+        const CPlace& p = nearP.place;
+        return !(skipEqual && NearCoordinate(k.x, p.x) && NearCoordinate(k.y, p.y) && NearCoordinate(k.z, p.z));
+    };
+    // Points of the same x as both lie as near in y as they do.
+    if (a.x == b.x) {
+        for (int n = 0; n < nearP.count; ++n)
+            if (between(PlaceOf(*nearP.points[n]))) return EBetween::kSome;
+        return EBetween::kNone;
+    }
+    // Else any point of a column between their x may lie between: the column's cells are read,
+    // within a budget past which the tree answers.
+    int64_t firstColumn = 0, lastColumn = 0;
+    int side = 0;
+    CellOf(a.x, &firstColumn, &side);
+    CellOf(b.x, &lastColumn, &side);
+    const int64_t cells = (lastColumn - firstColumn + 1) * (maxRow_ - minRow_ + 1);
+    if (cells > columnBudget_) return EBetween::kUnknown;
+    columnBudget_ -= cells;
+    for (int64_t column = firstColumn; column <= lastColumn; ++column)
+        for (int64_t row = minRow_; row <= maxRow_; ++row)
+            for (uint32_t i = First(Bucket(column, row)); i != kEnd;) {
+                const CEntry& entry = At(i);
+                i = entry.Next();
+                if (!entry.Removed() && entry.x >= a.x && entry.x <= b.x && between(CPlace{entry.x, entry.y, entry.z}))
+                    return EBetween::kSome;
+            }
+    return EBetween::kNone;
+}
+
 void CPointHash::Add(CMyPoint* p) {
-    if (count_ >= kEnd - 1) throw std::bad_alloc();
+    if (count_ >= kRemoved - 1) throw std::bad_alloc();
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
@@ -93,26 +148,34 @@ void CPointHash::Add(CMyPoint* p) {
         chunks_.reserve(chunks_.size() + 1);
         chunks_.push_back(std::unique_ptr<CEntry[]>(new CEntry[kChunkSize]));  // filled as used
     }
-    if (count_ >= buckets_.size()) Grow();
+    if (count_ >= bucketCount_) Grow();
+    minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
+    maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
+    columnBudget_ += kColumnCellsPerEntry;
     const size_t bucket = Bucket(cx, cy);
-    At(count_) = CEntry{p->x, p->y, p, buckets_[bucket], false};
-    buckets_[bucket] = static_cast<uint32_t>(count_);
+    At(count_) = CEntry{p->x, p->y, p->z, First(bucket) + 1, p};
+    buckets_[bucket] = static_cast<uint32_t>(count_) + 1;
     ++count_;
     p->AddRef();
 }
 
 void CPointHash::Grow() {
-    std::vector<uint32_t> buckets(std::max<size_t>(rowStride_ * 64, buckets_.size() * 2), kEnd);
-    buckets_.swap(buckets);
+    const size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
+    uint32_t* const table = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+    if (table == nullptr) throw std::bad_alloc();
+    buckets_.reset(table);
+    bucketCount_ = count;
+    CTraceSteps steps;  // a stop leaves the table half filled: the set is only emptied after it
     for (size_t i = 0; i < count_; ++i) {
+        steps.Step();
         int64_t cx = 0, cy = 0;
         int sx = 0, sy = 0;
         CEntry& entry = At(i);
         CellOf(entry.x, &cx, &sx);
         CellOf(entry.y, &cy, &sy);
         const size_t bucket = Bucket(cx, cy);
-        entry.next = buckets_[bucket];
-        buckets_[bucket] = static_cast<uint32_t>(i);
+        entry.link = (entry.link & kRemoved) | (First(bucket) + 1);
+        buckets_[bucket] = static_cast<uint32_t>(i) + 1;
     }
 }
 
@@ -125,14 +188,16 @@ void CPointHash::Clear() {
     for (size_t i = 0; i < count_; ++i)
         if (chunks_[i >> kChunkShift] != nullptr) At(i).point->Release();
     chunks_.clear();
-    buckets_.clear();
+    DropTable();
+    treeShape_.Clear();
     removals_.clear();
     count_ = 0;
     removedCount_ = 0;
+    columnBudget_ = kColumnCellsAtStart;
 }
 
 void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
-    // The points held at once are apart, where the tree's order is plain x, y, z.
+    // The tree's order of the points it holds at once is plain x, y, z.
     std::sort(points.begin(), points.end(), [](const CMyPoint* a, const CMyPoint* b) {
         if (a->x != b->x) return a->x < b->x;
         if (a->y != b->y) return a->y < b->y;
@@ -140,40 +205,152 @@ void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
     });
 }
 
-std::vector<uint32_t> CPointHash::EarlierSuccessors() const {
-    const size_t n = count_;
-    std::vector<uint32_t> rank(n), indexOfRank(n);
-    {
-        struct CKey {
-            float x, y, z;
-            uint32_t index;
-        };
-        std::vector<CKey> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = CKey{At(i).x, At(i).y, At(i).point->z, static_cast<uint32_t>(i)};
-        std::sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
-            if (a.x != b.x) return a.x < b.x;
-            if (a.y != b.y) return a.y < b.y;
-            return a.z < b.z;
-        });
-        for (size_t r = 0; r < n; ++r) {
-            rank[keys[r].index] = static_cast<uint32_t>(r);
-            indexOfRank[r] = keys[r].index;
-        }
+namespace {
+// A float's place in the tree's order as an unsigned number; -0 and 0 are one place.
+uint32_t OrderBits(float v) {
+    uint32_t bits = 0;
+    const float plain = v == 0 ? 0.0f : v;
+    std::memcpy(&bits, &plain, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// The entries' indices in the tree's order (x, then y, then z) into `order`: sorted by each
+// 16-bit half of z, y and x in turn, keeping the order of equal halves, with `spare` as the other
+// buffer of each pass, and asking the host between the passes.
+void SortInTreeOrder(const std::vector<uint32_t> keys[3], std::vector<uint32_t>& order, std::vector<uint32_t>& spare) {
+    const size_t n = keys[0].size();
+    order.clear();
+    order.reserve(n);
+    CTraceSteps steps;
+    for (size_t i = 0; i < n; ++i) {
+        steps.Step();
+        order.push_back(static_cast<uint32_t>(i));
     }
-    // Taken out in reverse order of storing, an entry's neighbour in the order is the one it had
-    // when it was stored. Its rank is not needed again, so its slot takes the answer.
-    std::vector<uint32_t> next(n), previous(n);
+    spare.resize(n);
+    std::vector<uint32_t> counts(size_t{1} << 16);
+    for (int key = 2; key >= 0; --key)
+        for (int shift = 0; shift <= 16; shift += 16) {
+            std::fill(counts.begin(), counts.end(), 0u);
+            for (size_t i = 0; i < n; ++i) ++counts[(keys[key][i] >> shift) & 0xFFFF];
+            AskHostWhileTracing(static_cast<int64_t>(n));
+            // A pass over halves that are all alike would keep the order as it is.
+            if (n == 0 || counts[(keys[key][order[0]] >> shift) & 0xFFFF] == n) continue;
+            uint32_t start = 0;
+            for (uint32_t& count : counts) {
+                const uint32_t c = count;
+                count = start;
+                start += c;
+            }
+            for (size_t i = 0; i < n; ++i) spare[counts[(keys[key][order[i]] >> shift) & 0xFFFF]++] = order[i];
+            order.swap(spare);
+            AskHostWhileTracing(static_cast<int64_t>(n));
+        }
+}
+}  // namespace
+
+// A few buffers of an entry each serve the sort, the walk back through the history and, after, the
+// tree's links: millions of entries are that many pages fewer to take from the system.
+void CPointHash::EarlierNeighbours(CNeighbours& out) const {
+    const size_t n = count_;
+    // Room for the tree that grows from these buffers to take a quarter more without moving.
+    const size_t room = n + n / 4;
+    std::vector<uint32_t> keys[3];
+    for (std::vector<uint32_t>& key : keys) key.reserve(room);
+    CTraceSteps steps;
+    for (size_t i = 0; i < n; ++i) {
+        steps.Step();
+        const CPlace place = PlaceAt(static_cast<uint32_t>(i));
+        keys[0].push_back(OrderBits(place.x));
+        keys[1].push_back(OrderBits(place.y));
+        keys[2].push_back(OrderBits(place.z));
+    }
+    std::vector<uint32_t>& indexOfRank = out.spare[0];
+    indexOfRank.reserve(room);
+    out.predecessors.reserve(room);  // the sort swaps the two
+    SortInTreeOrder(keys, indexOfRank, out.predecessors);
+    std::vector<uint32_t>& rank = keys[0];
+    for (size_t r = 0; r < n; ++r) {
+        steps.Step();
+        rank[indexOfRank[r]] = static_cast<uint32_t>(r);
+    }
+    // Taken out in reverse order of storing, an entry's neighbours in the order are the ones it
+    // had when it was stored. Its rank is not needed again, so its slot takes its successor.
+    std::vector<uint32_t>& next = keys[1];
+    std::vector<uint32_t>& previous = keys[2];
     for (size_t r = 0; r < n; ++r) {
         next[r] = r + 1 < n ? static_cast<uint32_t>(r + 1) : kEnd;
         previous[r] = r > 0 ? static_cast<uint32_t>(r - 1) : kEnd;
     }
-    std::vector<uint32_t>& successor = rank;
     for (size_t i = n; i-- > 0;) {
+        steps.Step();
         const uint32_t r = rank[i];
-        const uint32_t following = next[r];
-        if (following != kEnd) previous[following] = previous[r];
-        if (previous[r] != kEnd) next[previous[r]] = following;
-        successor[i] = following == kEnd ? kEnd : indexOfRank[following];
+        const uint32_t following = next[r], preceding = previous[r];
+        if (following != kEnd) previous[following] = preceding;
+        if (preceding != kEnd) next[preceding] = following;
+        rank[i] = following == kEnd ? kEnd : indexOfRank[following];
+        out.predecessors[i] = preceding == kEnd ? kEnd : indexOfRank[preceding];
     }
-    return std::move(successor);
+    out.successors = std::move(rank);
+    out.spare[1] = std::move(next);
+    out.spare[2] = std::move(previous);
+}
+
+CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).z}; }
+
+void CPointHash::GrowTreeShape() {
+    if (treeShape_.Size() == 0 && count_ > 0) {
+        CNeighbours neighbours;
+        EarlierNeighbours(neighbours);
+        treeShape_.TakeStorage(neighbours.spare, count_);
+        CTraceSteps steps;
+        for (size_t i = 0; i < count_; ++i) {
+            steps.Step();
+            treeShape_.InsertBetween(neighbours.predecessors[i], neighbours.successors[i]);
+        }
+        return;
+    }
+    // Entries stored since were answered in the tree's plain order: a walk by that order finds
+    // the slot the tree's own walk gave them.
+    CTraceSteps steps;
+    for (size_t i = treeShape_.Size(); i < count_; ++i) {
+        const CEntry& entry = At(i);
+        uint32_t parent = CTreeShape::kNone;
+        bool left = true;
+        for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
+            steps.Step();
+            parent = node;
+            const CEntry& other = At(node);
+            left = Before(entry.x, entry.y, entry.z, other.x, other.y, other.z);
+            node = left ? treeShape_.Left(node) : treeShape_.Right(node);
+        }
+        treeShape_.Insert(parent, left);
+    }
+}
+
+CPointHash::EFind CPointHash::FindByTreeShape(float x, float y, float z, CMyPoint** found) {
+    int64_t cell = 0;
+    int side = 0;
+    if (HasRemovals() || !CellOf(x, &cell, &side) || !CellOf(y, &cell, &side)) return EFind::kNear;
+    GrowTreeShape();
+    // The set's own insert: a walk by CMyPointLess, then the last point it went right at.
+    const CPlace p{x, y, z};
+    const auto less = [](const CPlace& a, const CPlace& b) {
+        const bool equal = NearCoordinate(a.x, b.x) && NearCoordinate(a.y, b.y) && NearCoordinate(a.z, b.z);
+        return !equal && Before(a, b);
+    };
+    uint32_t last = CTreeShape::kNone;
+    bool wentLeft = true;
+    for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
+        last = node;
+        wentLeft = less(p, PlaceAt(node));
+        node = wentLeft ? treeShape_.Left(node) : treeShape_.Right(node);
+    }
+    if (last == CTreeShape::kNone) return EFind::kNone;
+    if (wentLeft) {
+        if (last == treeShape_.First()) return EFind::kNone;
+        last = treeShape_.Previous(last);
+    }
+    if (less(PlaceAt(last), p)) return EFind::kNone;
+    *found = At(last).point;
+    return EFind::kFound;
 }

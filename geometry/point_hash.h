@@ -2,23 +2,30 @@
 // 0.01 within which two points are one: a hash over cells of the plane answers each insert after
 // one or a few short chains, where the ordered tree walks some twenty nodes.
 //
-// The tree's answer for a point near a stored point it does not match exactly depends on the
-// tree's shape, so the hash answers only when no such point is stored; otherwise it says so, and
-// its owner rebuilds the tree from the hash's history, which holds every insertion and removal
-// in order and so grows the very tree the plain set would hold.
+// The tree keeps its points in plain x, y, z order whatever it answers (a point it stores goes
+// between the last point its walk went right at and the first it went left at), so its answer
+// for a point near stored ones follows from that order unless a point it tells apart from the new
+// one lies between it and an equal point after it: then the walk's answers break the order and
+// the tree's shape decides. The hash answers every other insert; for those it says so, and its
+// owner rebuilds the tree from the hash's history, which holds every insertion and removal in
+// order and so grows the very tree the plain set would hold.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "geometry/trace_interrupt.h"
+#include "geometry/tree_shape.h"
 
 class CMyPoint;
 
 class CPointHash {
 public:
     enum class EFind {
-        kNone,   // no stored point is equal to it
-        kFound,  // the one stored point equal to it, which the tree's walk meets whatever its shape
+        kNone,   // the tree would store it: no equal point, or one its walk passes by
+        kFound,  // the stored point the tree's walk ends at, whatever its shape
         kNear,   // the tree's answer depends on its shape: ask the tree
     };
 
@@ -28,6 +35,11 @@ public:
     ~CPointHash() { Clear(); }
 
     EFind Find(float x, float y, float z, CMyPoint** found) const;
+    // The tree's own answer where Find answered kNear, from the shape of the tree the stored
+    // points grew, brought up to date first: kFound with the stored point, or kNone. kNear when
+    // that shape cannot be had here (a history with removals, a place the hash cannot hold).
+    EFind FindByTreeShape(float x, float y, float z, CMyPoint** found);
+    size_t TreeShapeSize() const { return treeShape_.Size(); }
     // The width of the area the points lie in, in whole units, while nothing is stored: the
     // table keeps the cells of a row together.
     void SetRowLength(size_t cells);
@@ -45,31 +57,55 @@ public:
     template <typename I, typename R>
     void Replay(I insert, R remove) const;
     bool HasRemovals() const { return !removals_.empty(); }
-    // For a history without removals: for every entry, the entry that followed it in the tree's
-    // order when it was stored (kEnd for none), so that the tree can be grown from hints.
-    std::vector<uint32_t> EarlierSuccessors() const;
+    // For a history without removals: for every entry, the entries that preceded and followed it
+    // in the tree's order when it was stored (kEnd for none), so that the tree can be grown from
+    // hints; and three buffers of an entry each that served to find them.
+    struct CNeighbours {
+        std::vector<uint32_t> predecessors, successors;
+        std::vector<uint32_t> spare[3];
+    };
+    void EarlierNeighbours(CNeighbours& out) const;
     // insert(index, point) for every entry in order; the entries are let go chunk by chunk as
     // they are passed, and the hash is empty after.
     template <typename I>
     void Drain(I insert);
     // Lets go of the lookup table before a Drain, leaving Find unusable.
     void DropTable() {
-        buckets_.clear();
-        buckets_.shrink_to_fit();
+        buckets_.reset();
+        bucketCount_ = 0;
     }
 
-    static constexpr uint32_t kEnd = UINT32_MAX;
+    static constexpr uint32_t kEnd = CTreeShape::kNone;
+
+    // A place in the plane with its z, as the tree orders it.
+    struct CPlace {
+        float x, y, z;
+    };
 
 private:
     static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
+    // A stored point with its place, so that searches need not read the point. 24 bytes.
     struct CEntry {
-        float x, y;
+        float x, y, z;
+        uint32_t link;  // the next entry of its bucket's chain plus one (0: none), and kRemoved
         CMyPoint* point;
-        uint32_t next;  // in its bucket's chain
-        bool removed;
+        uint32_t Next() const { return (link & ~kRemoved) - 1; }  // kEnd for none
+        bool Removed() const { return (link & kRemoved) != 0; }
     };
+    static constexpr uint32_t kRemoved = 0x80000000u;  // entries number fewer
+    // The stored points near p in x and y, whatever their z.
+    struct CNear {
+        const CMyPoint* const* points;
+        int count;
+        CPlace place;  // p
+    };
+    // Cells a column search may read per stored entry, and before any: the searches together
+    // read no more than a few times the table.
+    static constexpr int64_t kColumnCellsPerEntry = 4;
+    static constexpr int64_t kColumnCellsAtStart = 1 << 16;
+
     struct CRemoval {
         size_t at;  // entries stored before it
         std::vector<uint32_t> entries;
@@ -78,8 +114,17 @@ private:
     CEntry& At(size_t i) { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
     const CEntry& At(size_t i) const { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
     size_t Bucket(int64_t cx, int64_t cy) const;
+    uint32_t First(size_t bucket) const { return buckets_[bucket] - 1; }  // kEnd for none
     void Grow();
     void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
+    CPlace PlaceAt(uint32_t i) const;
+    // The shape of the tree over every entry, grown from hints the first time and by walks after.
+    void GrowTreeShape();
+    // Whether a stored point lies strictly between a and b in the tree's order, leaving out points
+    // equal to p where skipEqual; a and b are near p, and one of them is p. Unknown when the
+    // search would pass its budget, and then the tree answers.
+    enum class EBetween { kNone, kSome, kUnknown };
+    EBetween Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const;
     // Releases the points of a full chunk and frees it.
     void LetGoChunk(size_t chunk);
 
@@ -87,19 +132,29 @@ private:
     std::vector<std::unique_ptr<CEntry[]>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
-    std::vector<uint32_t> buckets_;  // first entry of each chain; a power of two long
+    struct CFree {
+        void operator()(uint32_t* table) const { std::free(table); }
+    };
+    // The first entry of each chain, plus one (0: none), bucketCount_ of them, a power of two.
+    // Taken zeroed from the system, so that pages of cells no point reaches cost nothing.
+    std::unique_ptr<uint32_t[], CFree> buckets_;
+    size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
     std::vector<CRemoval> removals_;
+    CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
+    int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
+    mutable int64_t columnBudget_ = kColumnCellsAtStart;
 };
 
 template <typename F>
 void CPointHash::RemoveIf(F remove) {
     CRemoval removal{count_, {}};
     for (size_t i = 0; i < count_; ++i)
-        if (!At(i).removed && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
+        if (!At(i).Removed() && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
     if (removal.entries.empty()) return;
+    treeShape_.Clear();
     removals_.reserve(removals_.size() + 1);
-    for (uint32_t i : removal.entries) At(i).removed = true;
+    for (uint32_t i : removal.entries) At(i).link |= kRemoved;
     removedCount_ += removal.entries.size();
     removals_.push_back(std::move(removal));
 }
@@ -107,24 +162,33 @@ void CPointHash::RemoveIf(F remove) {
 template <typename I, typename R>
 void CPointHash::Replay(I insert, R remove) const {
     size_t next = 0;
+    CTraceSteps steps;
+    const auto insertNext = [&] {
+        steps.Step();
+        insert(At(next).point);
+    };
     for (const CRemoval& removal : removals_) {
-        for (; next < removal.at; ++next) insert(At(next).point);
+        for (; next < removal.at; ++next) insertNext();
         std::vector<CMyPoint*> points;
         points.reserve(removal.entries.size());
         for (uint32_t i : removal.entries) points.push_back(At(i).point);
         SortByTreeOrder(points);
         remove(points);
     }
-    for (; next < count_; ++next) insert(At(next).point);
+    for (; next < count_; ++next) insertNext();
 }
 
 template <typename I>
 void CPointHash::Drain(I insert) {
     DropTable();
+    treeShape_.Clear();
     try {
         for (size_t i = 0; i < count_; ++i) {
             insert(static_cast<uint32_t>(i), At(i).point);
-            if ((i & (kChunkSize - 1)) == kChunkSize - 1) LetGoChunk(i >> kChunkShift);
+            if ((i & (kChunkSize - 1)) == kChunkSize - 1) {
+                LetGoChunk(i >> kChunkShift);
+                AskHostWhileTracing(static_cast<int64_t>(kChunkSize));  // a stop lets go of the rest
+            }
         }
     } catch (...) {
         Clear();

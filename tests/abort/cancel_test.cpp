@@ -71,6 +71,75 @@ TEST(Cancel, ACancelledRenderAnswersTheInterruptAndLeavesNothingBehind) {
             }
 }
 
+// A layer whose alpha is a checkerboard of single pixels: its contour runs through every pixel
+// corner, and the emitters' contour look spends most of a frame tracing it.
+CPicture CheckerboardLayer() {
+    CPicture picture = Sample();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.rgba[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4 + 3] =
+                (x + y) % 2 == 0 ? 0 : static_cast<uint16_t>(picture.bits == 8 ? 255 : 65535);
+    return picture;
+}
+
+// The emitters of kEffects emitting from the layer's own contour, without a mask path.
+CEffect ContourLook(const CEffect& effect, CSets look) {
+    CEffect contour = effect;
+    contour.look = std::move(look);
+    contour.heavy = {};
+    return contour;
+}
+
+const CEffect kContourEffects[] = {
+    ContourLook(kEffects[0], {{"Standard path", "Contour alpha channel"}, {"Intensity", "60"}}),
+    ContourLook(kEffects[1], {{"Standard path", "Contour alpha channel"}}),
+};
+
+// The host's second question comes while the layer is traced (the first comes as the frame is set
+// up), and so does a cancel a few milliseconds into the render: the render ends with the host's
+// code, the trace leaves nothing behind, and the frames after it are as if it had not run. The
+// first frame has the plain sample as its layer and the checkerboard comes with the second, so
+// that the second frame traces its layer rather than take the contour kept from the first.
+TEST(Cancel, ACancelWhileTheLayersContourIsTracedLeavesNothingBehind) {
+    const CPicture first = Sample();
+    const CPicture picture = CheckerboardLayer();
+    const CCancel cancels[] = {
+        {"at the second question", false, 2, true, true, -1},
+        {"a few milliseconds in", false, -1, true, true, 5},
+    };
+    for (const CEffect& effect : kContourEffects)
+        for (const char* threads : kThreadCounts) {
+            std::vector<std::vector<uint8_t>> clean(kFrames);
+            {
+                CRun run(effect, threads, first, false);
+                for (int t = 0; t < kFrames; ++t) {
+                    if (t == 1) run.ChangeLayer(picture);
+                    EXPECT_EQ(run.Render(t, &clean[static_cast<size_t>(t)]), PF_Err_NONE);
+                }
+            }
+            for (const CCancel& cancel : cancels) {
+                const std::string what = Describe(effect, threads, false, cancel.name);
+                CRun run(effect, threads, first, false);
+                ASSERT_EQ(run.Render(0), PF_Err_NONE) << what;
+                run.ChangeLayer(picture);
+                run.host.cancel = {cancel.afterMs, cancel.atAbortCall};
+                const CCounts before = Counts(run.host);
+                EXPECT_EQ(run.Render(1), PF_Interrupt_CANCEL) << what;
+                EXPECT_EQ(Counts(run.host), before) << what;
+                EXPECT_EQ(run.host.CallbacksOffThread(), 0) << what;
+                if (cancel.atAbortCall > 0) {
+                    EXPECT_EQ(run.host.AbortCalls(), cancel.atAbortCall) << what;
+                }
+                run.host.cancel = {};
+                std::vector<uint8_t> frame;
+                for (int t = 1; t < kFrames; ++t) {
+                    ASSERT_EQ(run.Render(t, &frame), PF_Err_NONE) << what;
+                    EXPECT_TRUE(frame == clean[static_cast<size_t>(t)]) << what << ", frame " << t;
+                }
+            }
+        }
+}
+
 // A host without callbacks is never asked and gets the same pictures; one with them, never
 // cancelling, sees the progress of each pass, rows done of the frame's rows.
 TEST(Cancel, AHostThatNeverCancelsGetsTheSamePictures) {

@@ -180,6 +180,9 @@ public:
         return err;
     }
 
+    // The layer the next renders hand the module: a picture of the same size.
+    void ChangeLayer(const CPicture& picture) { PictureToFrame(picture, input_, deep_); }
+
     CHostSim host;
 
 private:

@@ -57,6 +57,36 @@ TEST_F(CancelAndTiming, ARenderThatEndsBeforeItsTimeIsTheSameAndEachFrameIsTimed
     }
 }
 
+// A layer whose alpha is a checkerboard of single pixels, under the emitters' contour looks: the
+// cancel comes while the layer's contour is traced, and the render ends there as any other.
+TEST_F(CancelAndTiming, ARenderCancelledWhileTheLayerIsTracedWritesNothingAndLeavesNothing) {
+    CPicture picture;
+    picture.width = 480;
+    picture.height = 270;
+    picture.rgba.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4, 200);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.rgba[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4 + 3] =
+                (x + y) % 2 == 0 ? 0 : 255;
+    ASSERT_EQ(WritePicture(Path("checkerboard.pam"), picture), "");
+    const struct {
+        const char* module;
+        const char* preset;
+    } looks[] = {{"TervoWaterFall64", "Waterfall/contour_sparks.txt"}, {"TervoRays64", "Rays/contour_glow.txt"}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.module);
+        const std::string preset = std::string(FX_PLUGIN_DIR) + "/Kelvane/" + look.preset;
+        EXPECT_EQ(Run({"render", Module(look.module), "--input", Path("checkerboard.pam"), "--output", Path("out.pam"),
+                       "--preset", preset, "--abort-after", "10", "--timing"}),
+                  3);
+        EXPECT_NE(errors.find("fxhost: frame 0: the render was cancelled after "), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+        EXPECT_TRUE(std::regex_match(output, std::regex("frame 0: render [0-9]+\\.[0-9]{2} ms \\(cancelled\\)\n")))
+            << output;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.pam")));
+    }
+}
+
 TEST_F(CancelAndTiming, OptionsThatDoNotFitAreRefused) {
     const std::string layer = WriteLayer("layer.pam", 8, 8);
     EXPECT_EQ(Run({"render", Module("TervoVirur64"), "--input", layer, "--output", Path("o.pam"), "--abort-after",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -132,6 +133,30 @@ TEST(HostInterrupt, BandsAskTheHostOnItsThreadAndStopStartingOnceItCancels) {
     rows = 0;
     ForEachRowBand(400, [&](int32_t first, int32_t end) { rows += end - first; });
     EXPECT_EQ(rows.load(), 400);
+    ShutdownModuleThreadPool();
+    unsetenv("FX_THREADS");
+}
+
+// At one thread a pass of pixel rows runs in bands of at most kRowsPerAskedBand rows and asks the
+// host between them, so that a tall frame stops within a band.
+TEST(HostInterrupt, APassAtOneThreadAsksTheHostBetweenBandsOfAFewRows) {
+    setenv("FX_THREADS", "1", 1);
+    ShutdownModuleThreadPool();
+    CFakeInterruptHost host;
+    host.cancelAt = 3;
+    host.answerTime = std::chrono::milliseconds(5);
+    int32_t rows = 0, widest = 0;
+    {
+        const CHostWatch watch(ModuleInterrupt(), &host.in);
+        ForEachRowBand(10 * kRowsPerAskedBand, [&](int32_t first, int32_t end) {
+            rows += end - first;
+            widest = std::max(widest, end - first);
+        });
+    }
+    // Asked before the pass, then before each band: the third answer stops the second band.
+    EXPECT_EQ(host.aborts, 3);
+    EXPECT_EQ(rows, kRowsPerAskedBand);
+    EXPECT_EQ(widest, kRowsPerAskedBand);
     ShutdownModuleThreadPool();
     unsetenv("FX_THREADS");
 }

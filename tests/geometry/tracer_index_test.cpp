@@ -144,6 +144,8 @@ TEST_F(TracerIndex, FragmentedMasksTraceAlike) {
     SeedRandom(23);
     const std::vector<CMaskCase> masks = {
         MaskOf("large checkerboard", 150, 190, [](int r, int c) { return (r + c) % 2 == 0; }),
+        MaskOf("large checkerboard, other parity", 151, 197, [](int r, int c) { return (r + c) % 2 == 1; }),
+        MaskOf("tall checkerboard", 260, 61, [](int r, int c) { return (r + c) % 2 == 0; }),
         MaskOf("checkerboard with flips", 90, 110, [](int r, int c) { return ((r + c) % 2 == 0) != (Random() % 9 == 0); }),
         MaskOf("checkerboard with holes", 80, 100, [](int r, int c) { return (r + c) % 2 == 1 && r % 7 != 3; }),
         MaskOf("diagonal pixel stripes", 100, 90, [](int r, int c) { return (r + c) % 3 == 0; }),
@@ -161,11 +163,23 @@ TEST_F(TracerIndex, FragmentedMasksTraceAlike) {
         }
 }
 
-// Near points (closer than 0.01 without being the same) are where the tree's answer depends on
-// its shape: streams of them, with removals between or none, get the same answers from the
+// Places of a stream of inserts: whole and half places in `columns` x `rows` half units, one in
+// `nudgeXEvery` and one in `nudgeYEvery` nudged by up to 0.012 (0: never), with z -10 or, one in
+// `zEvery`, a z within or beyond 0.01 of it.
+struct CStreamPlaces {
+    int columns, rows;
+    int nudgeXEvery, nudgeYEvery;
+    int zEvery;
+};
+
+// Near points (closer than 0.01 without being the same) are where the tree's answer may depend
+// on its shape: streams of them, with removals between or none, get the same answers from the
 // plain tree and from the other index.
-void ExpectStreamsAlike(EPointIndex index, int removalEvery) {
+void ExpectStreamsAlike(EPointIndex index, int removalEvery, const CStreamPlaces& places = {8, 8, 3, 3, 0}) {
     SeedRandom(5);
+    const auto nudge = [](int every) {
+        return every > 0 && Random() % every == 0 ? (Random() % 25 - 12) / 1000.0f : 0.0f;
+    };
     for (int stream = 0; stream < 200; ++stream) {
         CMyPointSet plain(EPointIndex::kOrderedTree), other(index);
         std::map<const CMyPoint*, const CMyPoint*> same;  // plain point -> other point
@@ -177,12 +191,12 @@ void ExpectStreamsAlike(EPointIndex index, int removalEvery) {
                 other.RemoveWith(flag);
                 continue;
             }
-            // Whole and half places, nudged by up to 0.012 now and then.
-            const float x = static_cast<float>(Random() % 8) / 2 + (Random() % 3 == 0 ? (Random() % 25 - 12) / 1000.0f : 0);
-            const float y = static_cast<float>(Random() % 8) / 2 + (Random() % 3 == 0 ? (Random() % 25 - 12) / 1000.0f : 0);
+            const float x = static_cast<float>(Random() % places.columns) / 2 + nudge(places.nudgeXEvery);
+            const float y = static_cast<float>(Random() % places.rows) / 2 + nudge(places.nudgeYEvery);
+            const float z = places.zEvery > 0 && Random() % places.zEvery == 0 ? -10.0f + (Random() % 5 - 2) / 200.0f : -10.0f;
             const int flags = Random() % 4 == 0 ? kPointKept : (Random() % 4 == 0 ? kPointRemove : 0);
-            const TCRefPtr<CMyPoint> a = plain.Insert(x, y, -10.0f, flags);
-            const TCRefPtr<CMyPoint> b = other.Insert(x, y, -10.0f, flags);
+            const TCRefPtr<CMyPoint> a = plain.Insert(x, y, z, flags);
+            const TCRefPtr<CMyPoint> b = other.Insert(x, y, z, flags);
             seen.push_back(a);
             seen.push_back(b);
             ASSERT_EQ(same.emplace(a.Get(), b.Get()).first->second, b.Get()) << "stream " << stream << " op " << op;
@@ -199,20 +213,84 @@ TEST(PointSetIndex, HashedSetAnswersStreamsOfNearPointsLikeTheTree) {
     if (!HasFailure()) ExpectStreamsAlike(EPointIndex::kHashed, 0);
 }
 
-// Points apart stay in the hash; the first near one that the hash cannot answer for the tree
-// moves the set to the tree, which then holds what the hash held.
-TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPoint) {
+// Tall columns of points, nudged across them: many points between a nudged point and the one
+// it is near, before it or after it in the tree's order; and near points of another z.
+TEST(PointSetIndex, HashedSetAnswersNearPointsAcrossColumnsLikeTheTree) {
+    const CStreamPlaces cases[] = {{4, 60, 2, 0, 0}, {4, 60, 2, 10, 0}, {3, 30, 3, 3, 4}, {8, 8, 3, 3, 3}};
+    for (const CStreamPlaces& places : cases) {
+        ExpectStreamsAlike(EPointIndex::kHashed, 0, places);
+        ExpectStreamsAlike(EPointIndex::kHashed, 50, places);
+        if (HasFailure()) return;
+    }
+}
+
+// Points apart stay in the hash; once points were removed, the first near one that the hash
+// cannot answer for the tree moves the set to the tree, which then holds what the hash held.
+TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPointAfterARemoval) {
     CMyPointSet set(EPointIndex::kHashed);
     const TCRefPtr<CMyPoint> first = set.Insert(3, 4, -10);
     EXPECT_EQ(set.Insert(3, 5, -10).Get(), set.Insert(3, 5, -10).Get());
+    set.Insert(3, 1, -10);
+    set.Insert(7, 7, -10, kPointRemove);
+    set.RemoveWith(kPointRemove);
     // Same x, 0.005 lower: next to (3, 4) in the tree's order whatever its shape.
     EXPECT_EQ(set.Insert(3, 3.995f, -10).Get(), first.Get());
     EXPECT_EQ(set.Index(), EPointIndex::kHashed);
-    EXPECT_EQ(set.GetSize(), 2u);
-    // 0.005 to the right: (3, 5) lies between in the tree's order, so the tree answers.
-    set.Insert(3.005f, 4, -10);
+    EXPECT_EQ(set.GetSize(), 3u);
+    // 0.005 to the left: (3, 1) lies between it and (3, 4) in the tree's order, and the walk
+    // meets (3, 4) only if (3, 4) lies above (3, 1): the tree answers.
+    set.Insert(2.995f, 4, -10);
     EXPECT_EQ(set.Index(), EPointIndex::kPooledTree);
     EXPECT_EQ(set.Insert(3, 4, -10).Get(), first.Get());
+}
+
+// The same four points stored in two orders grow two trees. The walk for (2.995, 4) goes left at
+// every point of x 3 but (3, 4), which it cannot tell from it, so it meets (3, 4) only where (3, 4)
+// lies above (3, 1) and (3, 2). Stored as (3, 2), (3, 1), (3, 4), (3, 5), the tree is (3, 2) over
+// (3, 1) and (3, 4), with (3, 5) under (3, 4): the walk goes left twice and the tree stores the new
+// point. Stored as (3, 4), (3, 5), (3, 1), (3, 2), the tree is (3, 4) over (3, 1) and (3, 5), with
+// (3, 2) under (3, 1): the walk goes right at (3, 4), left at (3, 5), and answers (3, 4). The
+// hashed set answers so from the shape its inserts grew, and stays a hash.
+TEST(PointSetIndex, HashedSetAnswersFromTheShapeItsInsertsGrew) {
+    const struct {
+        float order[4];  // the y of the points of x 3, in the order they are stored
+        bool findsFourth;
+    } cases[] = {{{2, 1, 4, 5}, false}, {{4, 5, 1, 2}, true}};
+    for (const auto& c : cases) {
+        CMyPointSet hashed(EPointIndex::kHashed), plain(EPointIndex::kOrderedTree);
+        TCRefPtr<CMyPoint> fourth;
+        for (float y : c.order) {
+            const TCRefPtr<CMyPoint> p = hashed.Insert(3, y, -10);
+            plain.Insert(3, y, -10);
+            if (y == 4) fourth = p;
+        }
+        const TCRefPtr<CMyPoint> near = hashed.Insert(2.995f, 4, -10);
+        const TCRefPtr<CMyPoint> plainNear = plain.Insert(2.995f, 4, -10);
+        EXPECT_EQ(near.Get() == fourth.Get(), c.findsFourth) << c.order[0];
+        EXPECT_EQ(plainNear->x == 3, c.findsFourth) << c.order[0];
+        EXPECT_EQ(hashed.GetSize(), plain.GetSize());
+        EXPECT_EQ(hashed.Index(), EPointIndex::kHashed);
+        EXPECT_EQ(hashed.TreeShapeSize(), 4u);  // grown when asked, of the points stored before
+    }
+}
+
+// A point near one before it in the tree's order, with a point of that x between them: the walk
+// goes right at both and stops after the one between, whatever the tree's shape, so the tree
+// stores the new point; the hash answers so without the tree.
+TEST(PointSetIndex, HashedSetStoresANearPointThatAPointBetweenKeepsApart) {
+    CMyPointSet set(EPointIndex::kHashed);
+    const TCRefPtr<CMyPoint> first = set.Insert(3, 4, -10);
+    set.Insert(3, 5, -10);
+    const TCRefPtr<CMyPoint> right = set.Insert(3.005f, 4, -10);
+    EXPECT_NE(right.Get(), first.Get());
+    EXPECT_EQ(right->x, 3.005f);
+    EXPECT_EQ(set.Index(), EPointIndex::kHashed);
+    EXPECT_EQ(set.GetSize(), 3u);
+    // Without (3, 5) the walk ends at (3, 4).
+    CMyPointSet apart(EPointIndex::kHashed);
+    const TCRefPtr<CMyPoint> alone = apart.Insert(3, 4, -10);
+    EXPECT_EQ(apart.Insert(3.005f, 4, -10).Get(), alone.Get());
+    EXPECT_EQ(apart.GetSize(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Picture files the reference host reads: a header that declares more pixels than its file holds
-// is refused before any memory is taken for them.
+// is refused before any memory is taken for them; an interlaced PNG reads as the plain one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,6 +88,32 @@ TEST(PictureFiles, APamThatHoldsItsPixelsIsRead) {
     EXPECT_EQ(picture.width, 2);
     EXPECT_EQ(picture.height, 1);
     EXPECT_EQ(picture.rgba, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Channel c of pixel (x, y) in the fixtures that fixtures/write_interlaced.py writes.
+uint16_t Value(int bits, int x, int y, int c) {
+    return bits == 16 ? static_cast<uint16_t>((x * 5003 + y * 3001 + c * 17011 + 12345) % 65536)
+                      : static_cast<uint16_t>((x * 29 + y * 53 + c * 71 + 7) % 256);
+}
+
+TEST(PictureFiles, AnInterlacedPngReadsAsThePlainOneAtBothDepths) {
+    for (const int bits : {8, 16})
+        for (const char* layout : {"plain", "interlaced"}) {
+            const std::string name = "rgba" + std::to_string(bits) + "_13x11_" + layout + ".png";
+            SCOPED_TRACE(name);
+            CPicture picture;
+            ASSERT_EQ(ReadPicture(std::string(FX_SOURCE_DIR) + "/tests/hostsim/fixtures/" + name, picture), "");
+            ASSERT_EQ(picture.width, 13);
+            ASSERT_EQ(picture.height, 11);
+            EXPECT_EQ(picture.bits, bits);
+            ASSERT_EQ(picture.rgba.size(), size_t{13 * 11 * 4});
+            int wrong = 0;
+            for (int y = 0; y < 11; ++y)
+                for (int x = 0; x < 13; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        wrong += picture.rgba[static_cast<size_t>((y * 13 + x) * 4 + c)] != Value(bits, x, y, c);
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 }  // namespace

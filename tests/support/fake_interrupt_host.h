@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "host/pf_api.h"
@@ -21,6 +22,7 @@ struct CFakeInterruptHost {
         CFakeInterruptHost& h = *s_host;
         h.NoteThread();
         ++h.aborts;
+        std::this_thread::sleep_for(h.answerTime);
         return h.cancelAt > 0 && h.aborts >= h.cancelAt ? PF_Interrupt_CANCEL : PF_Err_NONE;
     }
     static PF_Err Progress(PF_ProgPtr, A_long current, A_long total) {
@@ -39,6 +41,9 @@ struct CFakeInterruptHost {
     PF_InData in{};
     std::thread::id thread = std::this_thread::get_id();
     long cancelAt = -1;
+    // How long abort takes to answer: longer than the watch's poll period, every look at the
+    // clock asks the host, so that the host is asked after each weight of work.
+    std::chrono::milliseconds answerTime{0};
     PF_Err progressAnswer = PF_Err_NONE;
     std::atomic<long> offThread{0};
     long aborts = 0, progresses = 0;

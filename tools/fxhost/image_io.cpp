@@ -92,6 +92,39 @@ std::string WritePam(const std::string& path, const CPicture& picture) {
 // The most a deflate stream can expand: 1032 bytes out of one byte in.
 constexpr uint64_t kDeflateMaxRatio = 1032;
 
+// The stored 16-bit RGBA values of every row, of an interlaced file too: libpng puts the pixels of
+// each of its seven passes in their places. False for a file that is not the width x height
+// picture it said it was, or that ends in an error. Nothing here owns memory, since an error
+// leaves through longjmp.
+bool ReadStoredRows16(FILE* fp, png_uint_32 width, png_uint_32 height, png_bytep* rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, fp);
+    png_set_user_limits(png, 32768, 32768);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const bool fits = png_get_image_width(png, info) == width && png_get_image_height(png, info) == height &&
+                      png_get_rowbytes(png, info) == static_cast<size_t>(width) * 8;
+    if (fits) {
+        png_read_image(png, rows);
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fits;
+}
+
 std::string ReadPng(const std::string& path, CPicture& picture) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -121,29 +154,14 @@ std::string ReadPng(const std::string& path, CPicture& picture) {
         png_image_free(&image);
         FILE* fp = std::fopen(path.c_str(), "rb");
         if (fp == nullptr) return "cannot open " + path;
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) {
-            png_destroy_read_struct(&png, &info, nullptr);
-            std::fclose(fp);
-            return path + ": unreadable PNG";
-        }
-        png_init_io(png, fp);
-        png_set_user_limits(png, 32768, 32768);
-        png_read_info(png, info);
-        png_set_expand(png);
-        png_set_gray_to_rgb(png);
-        png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
-        png_read_update_info(png, info);
-        std::vector<uint8_t> row(png_get_rowbytes(png, info));
-        for (int y = 0; y < picture.height; ++y) {
-            png_read_row(png, row.data(), nullptr);
-            for (int i = 0; i < picture.width * 4; ++i)
-                picture.rgba[static_cast<size_t>(y) * picture.width * 4 + i] =
-                    static_cast<uint16_t>(row[2 * i] << 8 | row[2 * i + 1]);
-        }
-        png_destroy_read_struct(&png, &info, nullptr);
+        const size_t rowBytes = static_cast<size_t>(picture.width) * 8;
+        std::vector<uint8_t> bytes(rowBytes * static_cast<size_t>(picture.height));
+        std::vector<png_bytep> rows(static_cast<size_t>(picture.height));
+        for (size_t y = 0; y < rows.size(); ++y) rows[y] = bytes.data() + y * rowBytes;
+        const bool read = ReadStoredRows16(fp, image.width, image.height, rows.data());
         std::fclose(fp);
+        if (!read) return path + ": unreadable PNG";
+        for (size_t i = 0; i < count; ++i) picture.rgba[i] = static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
         return "";
     }
     image.format = PNG_FORMAT_RGBA;

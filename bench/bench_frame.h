@@ -18,10 +18,12 @@ template <typename T>
 struct CBenchFrame {
     std::vector<T> out, in, copy;
     CGlintRenderer renderer;
-    explicit CBenchFrame(bool deep) : out(size_t{kWidth} * kHeight * 4), in(out.size()), copy(out.size()) {
+    // The renderer shades as the particle module does unless the benchmark says otherwise.
+    explicit CBenchFrame(bool deep, const CRendererSettings& shading = {false, ShadeEdge::kByPhase})
+        : out(size_t{kWidth} * kHeight * 4), in(out.size()), copy(out.size()), renderer(shading) {
         for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<T>((k * 37) % 200);
         for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<T>(k % 8 < 4 ? 0 : (k * 13) % 200);
-        CGlintRenderState& s = renderer.state;
+        CGlintFrame& s = renderer.state.frame;
         s.width = s.inWidth = kWidth;
         s.height = s.inHeight = kHeight;
         s.outRowStride = s.inRowStride = kWidth * 4;
@@ -35,7 +37,7 @@ struct CBenchFrame {
         }
     }
     size_t Bytes() const { return out.size() * sizeof(T); }
-    CRenderTarget Target() const { return FrameTarget(renderer.state); }
+    CRenderTarget Target() const { return FrameTarget(renderer.state.frame); }
 };
 
 template <typename T>

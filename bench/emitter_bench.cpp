@@ -35,7 +35,7 @@ void PartDone(EEmitterRenderPart part, void*) {
 PF_Err BenchEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output,
                   void*) {
     switch (cmd) {
-    case PF_Cmd_PARAMS_SETUP: return EmitterParamsSetup(in_data, out_data, params, output);
+    case PF_Cmd_PARAMS_SETUP: return ModuleParamsSetup(in_data, out_data, params, output);
     case PF_Cmd_SEQUENCE_SETUP: return EmitterSequenceSetup(in_data, out_data, params, output);
     case PF_Cmd_SEQUENCE_SETDOWN: return EmitterSequenceSetdown(in_data, out_data, params, output);
     case PF_Cmd_RENDER:

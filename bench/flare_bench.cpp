@@ -15,6 +15,9 @@
 
 namespace {
 
+// The flare module's renderer settings.
+constexpr CRendererSettings kFlareShading = {false, ShadeEdge::kRandom};
+
 // A flare of moderate settings, its size 0.3 of the frame width, with every element on.
 CLensFlareParams SetUpFullFlare(CGlintRenderState& s) {
     if (g_largeSprite.pixels == nullptr) {
@@ -22,8 +25,7 @@ CLensFlareParams SetUpFullFlare(CGlintRenderState& s) {
         LoadTextureFromBitmap(g_mediumSprite, platform::ThisModule(), 9992, 100, 100, 1.0f);
         LoadTextureFromBitmap(g_largeSprite, platform::ThisModule(), 9993, 200, 200, 1.0f);
     }
-    s.renderer = {false, ShadeEdge::kRandom};
-    s.antiAlias = 1;
+    s.paint.SetAntiAlias(true);
     CLensFlareParams f;
     f.spectralScale = 1.0f;
     f.modType = EModulation::kNone;
@@ -129,7 +131,7 @@ CLensFlareParams SetUpFullFlare(CGlintRenderState& s) {
 // The flare as the render draws it: on a cleared frame, after seeding the generator with 0.
 template <typename T>
 void BM_FullFlare(benchmark::State& state) {
-    CBenchFrame<T> frame(sizeof(T) == 2);
+    CBenchFrame<T> frame(sizeof(T) == 2, kFlareShading);
     const CLensFlareParams flare = SetUpFullFlare(frame.renderer.state);
     for (auto _ : state) {
         std::fill(frame.out.begin(), frame.out.end(), T{0});
@@ -156,7 +158,7 @@ void KeepOnlyElement(CLensFlareParams& f, int64_t element) {
 }
 
 void BM_FlareElement(benchmark::State& state) {
-    CBenchFrame<uint8_t> frame(false);
+    CBenchFrame<uint8_t> frame(false, kFlareShading);
     CLensFlareParams flare = SetUpFullFlare(frame.renderer.state);
     KeepOnlyElement(flare, state.range(0));
     for (auto _ : state) {

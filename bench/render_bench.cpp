@@ -18,7 +18,7 @@ template <typename T>
 void BM_MixNormal(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
     for (auto _ : state) {
-        MixWithOriginal(frame.Target(), 2);
+        MixWithOriginal(frame.Target(), EMixMode::kNormal);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -31,18 +31,18 @@ void BM_MixNormalDrawnFrame(benchmark::State& state) {
     CBenchFrame<T> frame(sizeof(T) == 2);
     std::fill(frame.out.begin(), frame.out.end(), T{0});
     CGlintRenderer& r = frame.renderer;
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShiftOn = 0;
-    r.state.antiAlias = 1;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShiftOn(false);
+    r.state.paint.SetAntiAlias(true);
     DrawGlowDisk(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, EModulation::kNone, EGlowProfile::kSimple);
-    DrawRayGlint(r, 2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+    DrawRayGlint(r, EGlintType::kRays2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
     r.Flush();
     const std::vector<T> drawn = frame.out;
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(drawn.begin(), drawn.end(), frame.out.begin());
         state.ResumeTiming();
-        MixWithOriginal(frame.Target(), 2);
+        MixWithOriginal(frame.Target(), EMixMode::kNormal);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -52,8 +52,8 @@ void BM_MixNormalDrawnFrame(benchmark::State& state) {
 void BM_GlowDisk200(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
     CGlintRenderer& r = frame.renderer;
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShift = 0.0f;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShift(0.0f);
     for (auto _ : state) {
         DrawGlowDisk(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, EModulation::kNone, EGlowProfile::kSimple);
         r.Flush();
@@ -63,8 +63,8 @@ void BM_GlowDisk200(benchmark::State& state) {
 void BM_HaloRing200(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
     CGlintRenderer& r = frame.renderer;
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShiftOn = 0;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShiftOn(false);
     for (auto _ : state) {
         DrawHaloRing(r, 960.5f, 540.5f, 400, 200, 150, 100, 0.01f, ERingType::kBlink, 0);
         r.Flush();
@@ -74,11 +74,11 @@ void BM_HaloRing200(benchmark::State& state) {
 void BM_RayStar12x500(benchmark::State& state) {
     CBenchFrame<uint8_t> frame(false);
     CGlintRenderer& r = frame.renderer;
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShiftOn = 0;
-    r.state.antiAlias = 1;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShiftOn(false);
+    r.state.paint.SetAntiAlias(true);
     for (auto _ : state) {
-        DrawRayGlint(r, 2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
+        DrawRayGlint(r, EGlintType::kRays2, 960.5f, 540.5f, 500, 20, 10, 12, 200, 150, 100, 0.01f);
         r.Flush();
     }
 }
@@ -86,54 +86,54 @@ void BM_RayStar12x500(benchmark::State& state) {
 // The raster loops of each primitive kind on one thread, the fast ones beside the plain ones they
 // replace: each case records its elements once and rasterises them into the whole frame.
 void DiskHalfRing(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kLighten;
-    r.state.hueShift = 0.0f;
+    r.state.paint.SetBlend(EBlend::kLighten);
+    r.state.paint.SetHueShift(0.0f);
     DrawGlowDisk(r, 960.5f, 540.5f, 1000, 255, 255, 255, 1.0f, EModulation::kNone, EGlowProfile::kHalfRing);
 }
 void DiskSpectralRays(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShift = 40.0f;
-    r.state.modParam = 0.3f;
-    r.state.modMix = 0.5f;
-    r.state.spectralScale = 1.2f;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShift(40.0f);
+    r.state.paint.SetModParam(0.3f);
+    r.state.paint.SetModMix(0.5f);
+    r.state.paint.SetSpectralScale(1.2f);
     DrawGlowDisk(r, 960.5f, 540.5f, 800, 255, 230, 160, 0.8f, EModulation::kRays, EGlowProfile::kSpectral);
 }
 void RingRainbow(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kLightenRaise;
-    r.state.hueShiftOn = 1;
-    r.state.hueShift = 30.0f;
+    r.state.paint.SetBlend(EBlend::kLightenRaise);
+    r.state.paint.SetHueShiftOn(true);
+    r.state.paint.SetHueShift(30.0f);
     DrawHaloRing(r, 960.5f, 540.5f, 900, 255, 240, 200, 0.8f, ERingType::kBandRainbow, 0.15f);
 }
 void RingBlinkMoire(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShiftOn = 0;
-    r.state.modParam = 0.5f;
-    r.state.modMix = 0.4f;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShiftOn(false);
+    r.state.paint.SetModParam(0.5f);
+    r.state.paint.SetModMix(0.4f);
     DrawHaloRing(r, 960.5f, 540.5f, 700, 200, 150, 100, 0.8f, ERingType::kBlink, 0.1f);
 }
 void StarRainbow(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kLighten;
-    r.state.hueShift = 60.0f;
-    r.state.modType = EModulation::kNone;
+    r.state.paint.SetBlend(EBlend::kLighten);
+    r.state.paint.SetHueShift(60.0f);
+    r.state.paint.SetModType(EModulation::kNone);
     DrawFourPointStar(r, 300, 960.5f, 540.5f, 0.3f, 255, 230, 160, 0.9f);
 }
 void CrownRays(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShiftOn = 1;
-    r.state.hueShift = 50.0f;
-    r.state.antiAlias = 1;
-    DrawRayGlint(r, 5, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShiftOn(true);
+    r.state.paint.SetHueShift(50.0f);
+    r.state.paint.SetAntiAlias(true);
+    DrawRayGlint(r, EGlintType::kRays5, 960.5f, 540.5f, 700, 30, 10, 12, 255, 200, 120, 0.8f);
 }
 void SpikeRays(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kCover;
-    r.state.hueShiftOn = 0;
-    r.state.antiAlias = 1;
-    DrawRayGlint(r, 1, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
+    r.state.paint.SetBlend(EBlend::kCover);
+    r.state.paint.SetHueShiftOn(false);
+    r.state.paint.SetAntiAlias(true);
+    DrawRayGlint(r, EGlintType::kRays1, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
 }
 void SmallSprite(CGlintRenderer& r) {
-    r.state.blendMode = EBlend::kAdd;
-    r.state.hueShiftOn = 1;
-    r.state.hueShift = 20.0f;
+    r.state.paint.SetBlend(EBlend::kAdd);
+    r.state.paint.SetHueShiftOn(true);
+    r.state.paint.SetHueShift(20.0f);
     DrawSpriteElement(r, ESpriteVariant::kSmall, 960.5f, 540.5f, 300, 255, 200, 120, 0.8f);
 }
 

@@ -2,6 +2,8 @@
 // definition, as the host passed it, with its greyed and folded bits changed.
 #pragma once
 
+#include <cstdint>
+
 #include "host/pf_api.h"
 
 // "PF Param Utils Suite" version 2 for the rules of one changed index: acquired on
@@ -19,6 +21,12 @@ public:
 
     // Values of the current parameter list; 0 for a parameter the host did not pass.
     A_long Popup(A_long k) const;
+    // A popup as the effect's enum of its choices, by its low byte as the renders read it; a
+    // value past the choices stays as it is.
+    template <typename E>
+    E Choice(A_long k) const {
+        return static_cast<E>(static_cast<uint8_t>(Popup(k)));
+    }
     PF_PathID Path(A_long k) const;
     PF_Fixed Fixed(A_long k) const;
 

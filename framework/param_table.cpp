@@ -110,6 +110,10 @@ PF_Err SetupEffectParams(PF_InData* in_data, PF_OutData* out_data, const CParamR
     return in_data->inter.register_ui(in_data->effect_ref, &ui);
 }
 
+PF_Err ModuleParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    return SetupEffectParams(in_data, out_data, g_moduleConfig.paramTable, g_moduleConfig.identity.paramCount);
+}
+
 int32_t ClampToValidRange(const CParamRow& row, int32_t value) {
     if (value < row.validMin) return static_cast<int32_t>(row.validMin);
     if (value > row.validMax) return static_cast<int32_t>(row.validMax);

@@ -2,6 +2,7 @@
 // host's definition record. Values are in the units the effect panel shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/pf_api.h"
@@ -89,6 +90,32 @@ constexpr CParamRow ColorParam(const char* name, uint8_t red, uint8_t green, uin
     return s;
 }
 
+// One home per parameter: a table is the list of its rows, and the index of a parameter is the
+// position of the row of its name, found while compiling. A name that no row or two rows carry,
+// or a table that does not start with the input layer, stops the build.
+constexpr bool SameParamName(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+template <size_t N>
+consteval int ParamIndex(const CParamRow (&table)[N], const char* name) {
+    if (N == 0 || table[0].kind != EParamKind::kLayer) throw "a parameter table starts with the input layer";
+    if (*name == '\0') throw "a parameter is found by a name";
+    int found = -1;
+    for (size_t i = 0; i < N; ++i) {
+        if (!SameParamName(table[i].name, name)) continue;
+        if (found >= 0) throw "two rows carry this name";
+        found = static_cast<int>(i);
+    }
+    if (found < 0) throw "no row carries this name";
+    return found;
+}
+// The number of rows, the input layer included: the host's num_params.
+template <size_t N>
+consteval int ParamCount(const CParamRow (&)[N]) {
+    return static_cast<int>(N);
+}
+
 // 16.16 fixed point of a plain value.
 PF_Fixed FixedFromValue(double value);
 
@@ -105,6 +132,8 @@ PF_Err DeclareParams(PF_InData* in_data, const CParamRow* table, int count);
 // The whole parameter set-up of an effect: the host's main window kept, the table declared,
 // num_params set and the effect panel's custom interface registered (events 7).
 PF_Err SetupEffectParams(PF_InData* in_data, PF_OutData* out_data, const CParamRow* table, int count);
+// Parameter set-up handler for the module row: its table, its count of parameters.
+PF_Err ModuleParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 
 // Values of the host's parameter list as the renders read them: sliders and angles in panel
 // units (divided by 65536 in double, kept in single precision), popups and checkboxes by their

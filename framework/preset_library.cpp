@@ -26,10 +26,7 @@ constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
 // More entries than any strip can scroll through sensibly; further lines are ignored.
 constexpr int kMaxStripEntries = 10000;
 
-int32_t g_ownFrameWidth = 0;
-int32_t g_ownFrameHeight = 0;
-int32_t* g_frameWidth = &g_ownFrameWidth;
-int32_t* g_frameHeight = &g_ownFrameHeight;
+CLayerSize g_layerSize;
 
 // Paths in the index are Windows paths; elsewhere a backslash is a directory separator too.
 std::string NativePath(const char* path) {
@@ -336,10 +333,7 @@ int FindParamByName(int n, PF_ParamDef* params[], const char* name, int* type) {
     return -1;
 }
 
-void BindPresetFrameSize(int32_t* width, int32_t* height) {
-    g_frameWidth = width != nullptr ? width : &g_ownFrameWidth;
-    g_frameHeight = height != nullptr ? height : &g_ownFrameHeight;
-}
+CLayerSize& ModuleLayerSize() { return g_layerSize; }
 
 namespace {
 
@@ -390,8 +384,8 @@ void ApplyPresetValue(CPresetReader& reader, PF_ParamDef& param, int type, float
     case PF_Param_POINT: {
         const float x = v;
         v = NextNumber(reader, v);
-        u.td.x_value = ScaledPointCoordinate(x, *g_frameWidth);
-        u.td.y_value = ScaledPointCoordinate(v, *g_frameHeight);
+        u.td.x_value = ScaledPointCoordinate(x, g_layerSize.width);
+        u.td.y_value = ScaledPointCoordinate(v, g_layerSize.height);
         MarkChanged(param);
         break;
     }
@@ -414,10 +408,7 @@ void ApplyPresetValue(CPresetReader& reader, PF_ParamDef& param, int type, float
 
 void ApplyPresetValues(CPresetReader& reader, int n, PF_InData* in_data, PF_OutData* out_data,
                        PF_ParamDef* params[], CPresetSkips* skips) {
-    if (in_data->width != 0) {
-        *g_frameWidth = in_data->width;
-        *g_frameHeight = in_data->height;
-    }
+    if (in_data->width != 0) g_layerSize = {in_data->width, in_data->height};
     const size_t headerLength = std::strlen(kPresetHeader);
     char header[32] = {};
     size_t count = 0;

@@ -102,10 +102,14 @@ void ApplyPresetValues(CPresetReader& reader, int n, PF_InData* in_data, PF_OutD
                        PF_ParamDef* params[], CPresetSkips* skips = nullptr);
 void ApplyPresetFile(const char* path, int n, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]);
 
-// The frame size that preset points are scaled by: the render state's `width` and `height`,
-// which applying a preset also refreshes from the host's input record. The renderer binds its
-// own fields here; until then the preset reader keeps a pair of its own.
-void BindPresetFrameSize(int32_t* width, int32_t* height);
+// The size of the layer the module last saw, which preset points are scaled by: the frame set-up
+// of every render keeps it, and applying a preset refreshes it from the host's input record when
+// that gives one.
+struct CLayerSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+CLayerSize& ModuleLayerSize();
 
 // A regular file opened for reading (Windows paths too); not open when it is missing or a folder.
 class CPresetFile {

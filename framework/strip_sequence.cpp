@@ -1,5 +1,6 @@
 #include "framework/strip_sequence.h"
 
+#include <cstring>
 #include <new>
 
 #include "framework/module.h"
@@ -7,53 +8,57 @@
 #include "framework/preset_strip.h"
 #include "host/pf_ids.h"
 
-namespace {
-
-constexpr const char* kRaysStripSets[2] = {"Emmiter", "Geometry"};
-
-}  // namespace
-
-PF_Err StripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, const char* const setNames[], int count) {
-    PF_Handle handle = in_data->utils->host_new_handle(sizeof(CStripSequenceData));
+PF_Err SetupStripRecord(PF_InData* in_data, PF_OutData* out_data, size_t recordBytes, FxStripFields fields,
+                        const char* const setNames[], int count) {
+    PF_Handle handle = in_data->utils->host_new_handle(recordBytes);
     out_data->sequence_data = handle;
     if (handle == nullptr) return kSequenceHandleFailure;
-    auto* record = static_cast<CStripSequenceData*>(in_data->utils->host_lock_handle(handle));
+    void* record = in_data->utils->host_lock_handle(handle);
     if (record == nullptr) {
         in_data->utils->host_dispose_handle(handle);
         out_data->sequence_data = nullptr;
         return kSequenceHandleFailure;
     }
-    record->stripCount = 0;
-    record->strips = count > 0 ? new (std::nothrow) CPresetStrip[count] : nullptr;
-    if (record->strips != nullptr) {
-        record->stripCount = count;
-        for (int i = 0; i < count; ++i) LoadPresetSection(record->strips[i], setNames[i]);
+    std::memset(record, 0, recordBytes);
+    const CStripFields strips = fields(record);
+    *strips.strips = count > 0 ? new (std::nothrow) CPresetStrip[count] : nullptr;
+    if (*strips.strips != nullptr) {
+        *strips.count = count;
+        for (int i = 0; i < count; ++i) LoadPresetSection((*strips.strips)[i], setNames[i]);
     }
     in_data->utils->host_unlock_handle(handle);
-    out_data->flat_sdata_size = sizeof(CStripSequenceData);
+    out_data->flat_sdata_size = static_cast<A_long>(recordBytes);
     return PF_Err_NONE;
 }
 
-PF_Err ModuleStripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+PF_Err SetupModuleStripRecord(PF_InData* in_data, PF_OutData* out_data, size_t recordBytes, FxStripFields fields) {
     const char* names[kMaxStripPanels] = {};
     const int count = g_moduleConfig.stripCount < kMaxStripPanels ? g_moduleConfig.stripCount : kMaxStripPanels;
     for (int i = 0; i < count; ++i) names[i] = g_moduleConfig.strips[i].setName;
-    return StripSequenceSetup(in_data, out_data, names, count);
+    return SetupStripRecord(in_data, out_data, recordBytes, fields, names, count);
 }
 
-PF_Err RaysSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return StripSequenceSetup(in_data, out_data, kRaysStripSets, 2);
+PF_Err StripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, const char* const setNames[], int count) {
+    return SetupStripRecord(in_data, out_data, sizeof(CStripSequenceData), StripFieldsOf<CStripSequenceData>,
+                            setNames, count);
 }
 
-PF_Err StripSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+PF_Err ModuleStripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    return SetupModuleRecord<CStripSequenceData>(in_data, out_data);
+}
+
+PF_Err SetdownStripRecord(PF_InData* in_data, PF_OutData* out_data, FxStripFields fields,
+                          void (*releaseRest)(void* record)) {
     // The input record's handle is the instance's; the output field may not have been filled.
     PF_Handle handle = in_data->sequence_data;
     if (handle == nullptr) return PF_Err_NONE;
-    auto* record = static_cast<CStripSequenceData*>(in_data->utils->host_lock_handle(handle));
+    void* record = in_data->utils->host_lock_handle(handle);
     if (record != nullptr) {
-        delete[] record->strips;
-        record->strips = nullptr;
-        record->stripCount = 0;
+        if (releaseRest != nullptr) releaseRest(record);
+        const CStripFields strips = fields(record);
+        delete[] *strips.strips;
+        *strips.strips = nullptr;
+        *strips.count = 0;
         in_data->utils->host_unlock_handle(handle);
     }
     in_data->utils->host_dispose_handle(handle);
@@ -62,8 +67,8 @@ PF_Err StripSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
     return PF_Err_NONE;
 }
 
-CPresetStrip* StripRecordStrips(void* record, int* count) {
-    auto* data = static_cast<CStripSequenceData*>(record);
-    *count = data != nullptr ? data->stripCount : 0;
-    return data != nullptr ? data->strips : nullptr;
+PF_Err StripSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    return SetdownStripRecord(in_data, out_data, StripFieldsOf<CStripSequenceData>, nullptr);
 }
+
+CPresetStrip* StripRecordStrips(void* record, int* count) { return RecordStripsOf<CStripSequenceData>(record, count); }

@@ -59,7 +59,7 @@ uint64_t ContourTag(float resolutionScale) {
 
 }  // namespace
 
-CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data,
+CEmitterFrame::CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& frame, PF_InData* in_data,
                              CSourceMapCache* cache)
     : path_(fromParams), in_data_(in_data) {
     uint8_t* alphaMask = nullptr;

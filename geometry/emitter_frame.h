@@ -8,7 +8,7 @@
 #include "host/pf_api.h"
 
 class CSourceMapCache;
-struct CGlintRenderState;
+struct CGlintFrame;
 
 // Built at the start of a render, after the frame is set up. It builds the map the chosen
 // standard path needs (the brightness map of "Source as raster mask", the alpha mask of "Contour
@@ -19,7 +19,7 @@ struct CGlintRenderState;
 // and the traced contour of a layer that has not changed are taken from it instead of built again.
 class CEmitterFrame {
 public:
-    CEmitterFrame(const CEmitterPath& fromParams, const CGlintRenderState& frame, PF_InData* in_data,
+    CEmitterFrame(const CEmitterPath& fromParams, const CGlintFrame& frame, PF_InData* in_data,
                   CSourceMapCache* cache = nullptr);
     ~CEmitterFrame();
     CEmitterFrame(const CEmitterFrame&) = delete;

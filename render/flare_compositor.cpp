@@ -9,25 +9,25 @@
 
 namespace {
 
-// What the radial primitives read from the renderer rather than from their arguments. The ring's
-// moire changes the modulation type for the rest of the frame, so the whole group is set before
-// the first element.
-void SetFlareModulation(CGlintRenderState& s, const CLensFlareParams& f) {
-    s.spectralScale = f.spectralScale;
-    s.modType = f.modType;
-    s.modParam = f.modParam;
-    s.spriteContrast = f.spriteContrast;
+// What the flare's settings make of the paint before its first element: what the radial primitives
+// read from the paint rather than from their arguments. The ring's moire changes the modulation
+// type for the rest of the frame, so the whole group is set before the first element.
+void SetFlarePaint(CPaint& paint, const CLensFlareParams& f) {
+    paint.SetSpectralScale(f.spectralScale);
+    paint.SetModType(f.modType);
+    paint.SetModParam(f.modParam);
+    paint.SetSpriteContrast(f.spriteContrast);
 }
 
 void DrawHalo(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (f.typeOfHalo < EHaloType::kSimpleDisk) return;
     if (!AllDrawable({f.flareX, f.flareY, f.flareSize, f.spectralScale, f.valueOfHalo, f.moireValueOfHalo,
                       f.rainbowOfHalo, f.rotateOfHalo}))
         return;
-    s.blendMode = EBlend::kLighten;
-    s.hueShift = f.rainbowOfHalo;
-    s.modMix = f.moireValueOfHalo;
+    paint.SetBlend(EBlend::kLighten);
+    paint.SetHueShift(f.rainbowOfHalo);
+    paint.SetModMix(f.moireValueOfHalo);
     const float size = f.spectralScale * f.flareSize;
     if (f.typeOfHalo == EHaloType::kStar) {
         // The star's angle is converted in double precision.
@@ -43,15 +43,15 @@ void DrawHalo(CGlintRenderer& renderer, const CLensFlareParams& f) {
 }
 
 void DrawSunshade(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     // Types past the electric arc blind have no colour; they draw nothing.
     if (f.typeOfSunshade < ESunshadeType::kShade || f.typeOfSunshade > ESunshadeType::kElectricArcBlind) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfSunshade, f.radiusOfSunshade,
                       f.offsetOfSunshade}))
         return;
-    s.hueShiftOn = 1;
-    s.modMix = 0.0f;
-    s.blendMode = f.sunshadeAddMode == 1 ? EBlend::kAdd : EBlend::kLighten;
+    paint.SetHueShiftOn(true);
+    paint.SetModMix(0.0f);
+    paint.SetBlend(f.sunshadeAddMode == 1 ? EBlend::kAdd : EBlend::kLighten);
     const CAxisPoint p = AlongAxis(f.flareX, f.flareY, f.centerX, f.centerY, f.offsetOfSunshade);
     float diameter = f.radiusOfSunshade;
     if (f.typeOfSunshade == ESunshadeType::kBlind) diameter = diameter * 1.5f;
@@ -64,15 +64,15 @@ void DrawSunshade(CGlintRenderer& renderer, const CLensFlareParams& f) {
 }
 
 void DrawApertureGleam(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (f.apertureGleamUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfAperture, f.sizeOfAperture,
                       f.offsetOfAperture}))
         return;
-    s.hueShiftOn = 1;
-    s.modMix = 0.0f;
-    s.blendMode = EBlend::kAdd;
-    s.hueShift = -50.0f;
+    paint.SetHueShiftOn(true);
+    paint.SetModMix(0.0f);
+    paint.SetBlend(EBlend::kAdd);
+    paint.SetHueShift(-50.0f);
     // Measured from the centre end of the axis.
     const CAxisPoint p = AlongAxis(f.centerX, f.centerY, f.flareX, f.flareY, f.offsetOfAperture);
     DrawHaloRing(renderer, p.x, p.y, f.sizeOfAperture, 255, 240, 200, f.valueOfAperture, ERingType::kBandRainbow,
@@ -86,45 +86,46 @@ ERingType RingTypeOfUse(uint8_t ringUse) { return static_cast<ERingType>(static_
 }  // namespace
 
 void DrawFascia(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
+    CShapeSettings& shape = renderer.state.shape;
     if (f.typeOfFascia < EFasciaType::kTriangles) return;
     if (!AllDrawable({f.flareX, f.flareY, f.valueOfFascia, f.sizeOfFascia, f.widthOfFascia, f.rainbowOfFascia,
                       f.rotateOfFascia}))
         return;
-    s.blendMode = EBlend::kLightenRaise;
-    SetHueShift(s, f.rainbowOfFascia);
-    s.shadeCenterX = f.flareX;
-    s.shadeCenterY = f.flareY;
-    s.opacity = f.valueOfFascia;
+    paint.SetBlend(EBlend::kLightenRaise);
+    paint.SetRainbow(f.rainbowOfFascia);
+    shape.shadeCenterX = f.flareX;
+    shape.shadeCenterY = f.flareY;
+    paint.SetOpacity(f.valueOfFascia);
     CRayPolygon polygon;
     for (const float angle : {f.rotateOfFascia, f.rotateOfFascia + 180.0f}) {
         if (f.typeOfFascia == EFasciaType::kTriangles) {
-            s.shadeType = EShadeRule::kSpike;
-            polygon.SetTriangle(s, f.sizeOfFascia, f.widthOfFascia, angle, f.flareX, f.flareY);
+            paint.SetShadeRule(EShadeRule::kSpike);
+            polygon.SetTriangle(renderer, f.sizeOfFascia, f.widthOfFascia, angle, f.flareX, f.flareY);
         } else {
-            s.shadeType = EShadeRule::kAxis;
-            polygon.SetQuad(s, f.sizeOfFascia, f.widthOfFascia, f.widthOfFascia, angle, f.flareX, f.flareY);
+            paint.SetShadeRule(EShadeRule::kAxis);
+            polygon.SetQuad(renderer, f.sizeOfFascia, f.widthOfFascia, f.widthOfFascia, angle, f.flareX, f.flareY);
         }
         polygon.Fill(renderer, f.colorOfFasciaR, f.colorOfFasciaG, f.colorOfFasciaB);
     }
 }
 
 void DrawRing(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (f.ringUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.valueOfRing, f.offsetOfRing, f.radiusOfRing,
                       f.widthOfRing, f.moireOfRing, f.rainbowOfRing}))
         return;
-    s.blendMode = EBlend::kAdd;
+    paint.SetBlend(EBlend::kAdd);
     const CAxisPoint p = AlongAxis(f.flareX, f.flareY, f.centerX, f.centerY, f.offsetOfRing);
-    s.modMix = f.moireOfRing;
-    SetHueShift(s, f.rainbowOfRing);
+    paint.SetModMix(f.moireOfRing);
+    paint.SetRainbow(f.rainbowOfRing);
     DrawHaloRing(renderer, p.x, p.y, 2.0f * f.radiusOfRing, f.colorOfRingR, f.colorOfRingG, f.colorOfRingB,
                  f.valueOfRing, RingTypeOfUse(f.ringUse), f.widthOfRing / 100.0f);
 }
 
 void DrawLensFlare(CGlintRenderer& renderer, const CLensFlareParams& flare) {
-    SetFlareModulation(renderer.state, flare);
+    SetFlarePaint(renderer.state.paint, flare);
     DrawHalo(renderer, flare);
     DrawFascia(renderer, flare);
     DrawSunshade(renderer, flare);

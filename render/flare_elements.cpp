@@ -22,11 +22,14 @@ void Reseed(int32_t seed) { SeedRandom(static_cast<uint32_t>(seed)); }
 
 // The set-up the two ray circles share: paint, shading centre on the light, and the angle
 // between neighbouring pieces.
-float StartRayCircle(CGlintRenderState& s, const CLensFlareParams& f, EBlend blendMode, int32_t count, float rainbow) {
-    s.blendMode = blendMode;
-    SetHueShift(s, rainbow);
-    s.shadeCenterX = f.flareX;
-    s.shadeCenterY = f.flareY;
+float StartRayCircle(CGlintRenderState& state, const CLensFlareParams& f, EBlend blendMode, int32_t count,
+                     float rainbow) {
+    CPaint& paint = state.paint;
+    CShapeSettings& shape = state.shape;
+    paint.SetBlend(blendMode);
+    paint.SetRainbow(rainbow);
+    shape.shadeCenterX = f.flareX;
+    shape.shadeCenterY = f.flareY;
     return 360.0f / static_cast<float>(count);
 }
 
@@ -149,71 +152,72 @@ void DrawReflection(CGlintRenderer& renderer, const CLensFlareParams& f, const C
 }  // namespace
 
 void DrawLensSpread(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (f.countOfLensSpread < 1) return;
     if (f.countOfLensSpread > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.centerX, f.centerY, f.scaleOfLensSpread, f.valueOfLensSpread,
                       f.sizeOfLensSpread, f.dispersionOfLensSpread, f.colorDispersionOfLensSpread,
                       f.rainbowOfLensSpread}))
         return;
-    SetHueShift(s, f.rainbowOfLensSpread);
-    s.modMix = 0.0f;
+    paint.SetRainbow(f.rainbowOfLensSpread);
+    paint.SetModMix(0.0f);
     if (f.typeOfLensSpread < ELensSpreadType::kRings1) return;
-    s.blendMode = EBlend::kAdd;
+    paint.SetBlend(EBlend::kAdd);
     Reseed(f.seedOfLensSpread);
     CLensSpreadWalk walk(f);
     for (int32_t i = 0; i < f.countOfLensSpread; ++i) DrawReflection(renderer, f, walk.Next(i), i);
 }
 
 void DrawCrown(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
     if (f.crownUse == 0) return;
     if (!AllDrawable({f.flareX, f.flareY, f.flareAngle, f.densityOfCrown, f.valueOfCrown, f.sizeOfCrown,
                       f.widthOfCrown, f.rainbowOfCrown, f.sizeDispersionOfCrown, f.valueDispersionOfCrown,
-                      s.resolutionScale}))
+                      frame.resolutionScale}))
         return;
     const int32_t n = std::max(TruncToInt(f.densityOfCrown * 10.0f), 5);
     if (n > kMaxFlarePieces) return;
-    SetHueShift(s, f.rainbowOfCrown);
+    paint.SetRainbow(f.rainbowOfCrown);
     Reseed(f.seedOfCrown);
-    s.shadeType = EShadeRule::kAxis;
-    s.blendMode = EBlend::kAdd;
+    paint.SetShadeRule(EShadeRule::kAxis);
+    paint.SetBlend(EBlend::kAdd);
     const float step = 360.0f / static_cast<float>(n);
     float a = 0.0f;
     CRayPolygon polygon;
     for (int32_t i = 0; i < n; ++i) {
         float factor = 0.25f;
-        s.shadeType = EShadeRule::kAxis;
+        paint.SetShadeRule(EShadeRule::kAxis);
         if (Random() % 3 != 0) {
-            s.shadeType = EShadeRule::kSideEdge;
+            paint.SetShadeRule(EShadeRule::kSideEdge);
             factor = 3.0f;
         }
         const float v = static_cast<float>(Random() % 2000 - 1000) / 5000.0f;
         const float value = f.valueOfCrown + v * f.valueDispersionOfCrown;
-        const float e = SignedDraw() * f.sizeDispersionOfCrown * s.resolutionScale;
+        const float e = SignedDraw() * f.sizeDispersionOfCrown * frame.resolutionScale;
         float length = f.sizeOfCrown + e * 20.0f;
         if (length <= 0.0f) length = f.sizeOfCrown;
         float w1 = factor * f.widthOfCrown + e;
         if (w1 <= 0.0f) w1 = f.widthOfCrown;
         const float w2 = w1 * (1.3f + e / 10.0f);
-        polygon.SetQuad(s, length, w1, w2, a + f.flareAngle, f.flareX, f.flareY);
-        s.opacity = value;
+        polygon.SetQuad(renderer, length, w1, w2, a + f.flareAngle, f.flareX, f.flareY);
+        paint.SetOpacity(value);
         polygon.Fill(renderer, f.colorOfCrownR, f.colorOfCrownG, f.colorOfCrownB);
         a = a + step;
     }
 }
 
 void DrawChromaRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (f.typeOfChromaRays < EChromaRaysType::kTrianglePairs || f.countOfChromaRays <= 0) return;
     if (f.countOfChromaRays > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.valueOfChromaRays, f.sizeOfChromaRays, f.radiusOfChromaRays,
                       f.widthOfChromaRays, f.rotateOfChromaRays, f.rainbowOfChromaRays}))
         return;
-    const float step = StartRayCircle(s, f, EBlend::kLighten, f.countOfChromaRays, f.rainbowOfChromaRays);
+    const float step = StartRayCircle(renderer.state, f, EBlend::kLighten, f.countOfChromaRays, f.rainbowOfChromaRays);
     float a = f.rotateOfChromaRays;
     const float half = f.sizeOfChromaRays / 2.0f;
-    s.opacity = f.valueOfChromaRays;
+    paint.SetOpacity(f.valueOfChromaRays);
     CRayPolygon polygon;
     for (int32_t i = 0; i < f.countOfChromaRays; ++i) {
         const float theta = a * kRenderPi / 180.0f;
@@ -222,11 +226,11 @@ void DrawChromaRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
         // Two pieces back to back across the circle through Q.
         for (const float side : {a + 90.0f, a - 90.0f}) {
             if (f.typeOfChromaRays == EChromaRaysType::kTrianglePairs) {
-                s.shadeType = EShadeRule::kBar;
-                polygon.SetTriangle(s, half, f.widthOfChromaRays, side, qx, qy);
+                paint.SetShadeRule(EShadeRule::kBar);
+                polygon.SetTriangle(renderer, half, f.widthOfChromaRays, side, qx, qy);
             } else if (f.typeOfChromaRays == EChromaRaysType::kQuadPairs) {
-                s.shadeType = EShadeRule::kAxisFromCenter;
-                polygon.SetQuad(s, half, f.widthOfChromaRays / 2.0f, f.widthOfChromaRays / 2.0f, side, qx, qy);
+                paint.SetShadeRule(EShadeRule::kAxisFromCenter);
+                polygon.SetQuad(renderer, half, f.widthOfChromaRays / 2.0f, f.widthOfChromaRays / 2.0f, side, qx, qy);
             } else {
                 break;
             }
@@ -237,14 +241,14 @@ void DrawChromaRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
 }
 
 void DrawRegularRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (f.typeOfRegularRays < ERegularRaysType::kTriangles || f.countOfRegularRays <= 0) return;
     if (f.countOfRegularRays > kMaxFlarePieces ||
         !AllDrawable({f.flareX, f.flareY, f.valueOfRegularRays, f.sizeOfRegularRays, f.width1OfRegularRays,
                       f.width2OfRegularRays, f.rotateOfRegularRays, f.rainbowOfRegularRays,
                       f.sizeDispersionOfRegularRays, f.valueDispersionOfRegularRays}))
         return;
-    const float step = StartRayCircle(s, f, EBlend::kAdd, f.countOfRegularRays, f.rainbowOfRegularRays);
+    const float step = StartRayCircle(renderer.state, f, EBlend::kAdd, f.countOfRegularRays, f.rainbowOfRegularRays);
     float a = f.rotateOfRegularRays;
     Reseed(f.seedOfRegularRays);
     const float size = f.sizeOfRegularRays;
@@ -258,32 +262,32 @@ void DrawRegularRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
         const float length = size + size * SignedDraw() * SD;
         const float w1 = width1 + width1 * SignedDraw() * SD / 2.0f;
         const float w2 = width2 + width2 * SignedDraw() * SD / 2.0f;
-        s.opacity = value + value * SignedDraw() * VD;
+        paint.SetOpacity(value + value * SignedDraw() * VD);
         ERegularRaysType kind = f.typeOfRegularRays;
         // The mixed type picks triangles, quads or edge quads (2, 3 or 4) for each ray.
         if (kind == ERegularRaysType::kMixed) kind = static_cast<ERegularRaysType>(Random() % 3 + 2);
         switch (kind) {
             case ERegularRaysType::kTriangles:
-                s.shadeType = EShadeRule::kSpike;
-                polygon.SetTriangle(s, length, w1, a, f.flareX, f.flareY);
+                paint.SetShadeRule(EShadeRule::kSpike);
+                polygon.SetTriangle(renderer, length, w1, a, f.flareX, f.flareY);
                 polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 break;
             case ERegularRaysType::kQuads:
             case ERegularRaysType::kEdgeQuads:
-                s.shadeType = kind == ERegularRaysType::kQuads ? EShadeRule::kAxis : EShadeRule::kSideEdge;
-                polygon.SetQuad(s, length, w1, w2, a, f.flareX, f.flareY);
+                paint.SetShadeRule(kind == ERegularRaysType::kQuads ? EShadeRule::kAxis : EShadeRule::kSideEdge);
+                polygon.SetQuad(renderer, length, w1, w2, a, f.flareX, f.flareY);
                 polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 break;
             case ERegularRaysType::kClusters:
-                s.shadeType = EShadeRule::kSpike;
+                paint.SetShadeRule(EShadeRule::kSpike);
                 for (int k = 0; k < 3; ++k) {
                     const float m = SignedDraw();
                     const float thinLength = length + length * m * SD;
                     const float halfWidth = w1 / 4.0f * (1.0f + m * SD / 2.0f);
                     const float baseX = f.flareX + SignedDraw() * w1 / 3.0f;
                     const float baseY = f.flareY + SignedDraw() * w1 / 3.0f;
-                    s.opacity = value + value * SignedDraw() * VD;
-                    polygon.SetTriangle(s, thinLength, halfWidth, a, baseX, baseY);
+                    paint.SetOpacity(value + value * SignedDraw() * VD);
+                    polygon.SetTriangle(renderer, thinLength, halfWidth, a, baseX, baseY);
                     polygon.Fill(renderer, f.colorOfRegularRaysR, f.colorOfRegularRaysG, f.colorOfRegularRaysB);
                 }
                 break;
@@ -295,7 +299,6 @@ void DrawRegularRays(CGlintRenderer& renderer, const CLensFlareParams& f) {
 }
 
 void DrawChromaHoop(CGlintRenderer& renderer, const CLensFlareParams& f) {
-    CGlintRenderState& s = renderer.state;
     if (f.hoopType < EHoopType::kHook1) return;
     if (!AllDrawable({f.flareX, f.flareY, f.densityOfHoop, f.valueOfHoop, f.radiusOfHoop, f.completenessOfHoop,
                       f.lengthOfHoop, f.widthOfHoop, f.proportionOfHoop, f.rotateOfHoop, f.rainbowOfHoop,
@@ -303,7 +306,7 @@ void DrawChromaHoop(CGlintRenderer& renderer, const CLensFlareParams& f) {
         return;
     const int32_t n = std::max(TruncToInt(f.densityOfHoop * 3.0f), 50);
     if (n > kMaxFlarePieces) return;
-    SetHueShift(s, f.rainbowOfHoop);
+    renderer.state.paint.SetRainbow(f.rainbowOfHoop);
     Reseed(f.seedOfHoop);
     DrawStreakFan(renderer, f, f.hoopType, n, f.flareX, f.flareY, f.lengthOfHoop, f.radiusOfHoop, f.widthOfHoop,
                   f.rotateOfHoop, f.colorOfHoopR, f.colorOfHoopG, f.colorOfHoopB, f.valueOfHoop);
@@ -435,7 +438,7 @@ void DrawStreakFan(CGlintRenderer& renderer, const CLensFlareParams& flare, EHoo
                    float cy, float length, float radius, float width, float rotateDeg, int32_t r, int32_t g, int32_t b,
                    float value) {
     if (count < 2 || count > kMaxFlarePieces) return;
-    renderer.state.blendMode = EBlend::kLightenRaise;
+    renderer.state.paint.SetBlend(EBlend::kLightenRaise);
     const float yScale = HoopYScale(flare.proportionOfHoop);
     const CStreakColor color{r, g, b};
     if (type == EHoopType::kFan)
@@ -446,24 +449,25 @@ void DrawStreakFan(CGlintRenderer& renderer, const CLensFlareParams& flare, EHoo
 
 void DrawBar(CGlintRenderer& renderer, EHoopType hoopType, float cx, float cy, float length, float halfWidth,
              float angleDeg, float radius, int32_t r, int32_t g, int32_t b, float value, float yScale) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
+    CShapeSettings& shape = renderer.state.shape;
     const float theta = angleDeg * kRenderPi / 180.0f;
     const float c = std::cos(theta);
     const float sn = std::sin(theta);
     const float bx = radius * c + cx;
     const float by = yScale * radius * sn + cy;
     if (hoopType == EHoopType::kHook1 || hoopType == EHoopType::kFan) {
-        s.shadeCenterX = cx;
-        s.shadeCenterY = cy;
+        shape.shadeCenterX = cx;
+        shape.shadeCenterY = cy;
     } else {
-        s.shadeCenterX = bx - c * length / 2.0f;
-        s.shadeCenterY = by - sn * length / 2.0f;
+        shape.shadeCenterX = bx - c * length / 2.0f;
+        shape.shadeCenterY = by - sn * length / 2.0f;
     }
-    s.shadeType = EShadeRule::kBar;
-    s.opacity = value;
+    paint.SetShadeRule(EShadeRule::kBar);
+    paint.SetOpacity(value);
     CRayPolygon polygon;
     for (const float side : {angleDeg + 90.0f, angleDeg - 90.0f}) {
-        polygon.SetTriangle(s, length / 2.0f, halfWidth, side, bx, by);
+        polygon.SetTriangle(renderer, length / 2.0f, halfWidth, side, bx, by);
         polygon.Fill(renderer, r, g, b);
     }
 }

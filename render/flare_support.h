@@ -1,13 +1,12 @@
 // Helpers the lens-flare drawers share: the guard that lets an element whose settings are not
 // drawable numbers, or that would lay out more pieces than any parameter allows by far, draw
-// nothing at all; points on the flare axis; the rainbow paint.
+// nothing at all; points on the flare axis.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "render/render_math.h"
-#include "render/render_state.h"
 
 // Ten times the largest piece count the effect's parameters can ask for; a count above it
 // comes from a damaged preset and would only stall the render.
@@ -25,10 +24,4 @@ struct CAxisPoint {
 };
 inline CAxisPoint AlongAxis(float x0, float y0, float x1, float y1, float share) {
     return {x0 * (1.0f - share) + x1 * share, y0 * (1.0f - share) + y1 * share};
-}
-
-// An element's rainbow: the hue shift, switched on when it is not 0.
-inline void SetHueShift(CGlintRenderState& s, float shift) {
-    s.hueShift = shift;
-    s.hueShiftOn = shift != 0.0f ? 1 : 0;
 }

@@ -39,33 +39,35 @@ CElementVariation ElementVariation(const CGlintParams& glint, int32_t seed, floa
 
 void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, float centerX, float centerY, float size,
                        float /*width*/, float angleDeg, float r, float g, float b, float opacity, int32_t seed) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& p = renderer.state.paint;
     const CElementVariation v = ElementVariation(glint, seed, r, g, b, opacity, size);
     // NaN colours become 0 here rather than reaching an integer conversion undefined.
     const int32_t red = std::max(0, TruncToInt(v.r));
     const int32_t green = std::max(0, TruncToInt(v.g));
     const int32_t blue = std::max(0, TruncToInt(v.b));
 
-    if (glint.typeOfHalo > 1) {
-        s.hueShift = glint.colorRainbow;
-        s.modMix = 0.0f;
-        const int32_t type = glint.typeOfHalo == 5 ? v.randomHaloType : glint.typeOfHalo;
+    if (glint.typeOfHalo > EGlintHalo::kNone) {
+        p.SetHueShift(glint.colorRainbow);
+        p.SetModMix(0.0f);
+        // "Random" resolves to 2 to 4, or to 0 and 1 (nothing) for a negative seed.
+        const EGlintHalo type = glint.typeOfHalo == EGlintHalo::kRandom ? static_cast<EGlintHalo>(v.randomHaloType)
+                                                                        : glint.typeOfHalo;
         const float haloSize = glint.sizeOfHalo * v.size;
         const float haloVolume = v.volume * glint.volumeOfHalo;
         switch (type) {
-            case 2:
-                s.blendMode = BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode);
+            case EGlintHalo::kSimple:
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode));
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSimple);
                 break;
-            case 3:
-                s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
-                s.spectralScale = 1.25f;
+            case EGlintHalo::kNormal:
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode));
+                p.SetSpectralScale(1.25f);
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSpectral);
                 break;
-            case 4:
-                s.blendMode = BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode);
+            case EGlintHalo::kStar:
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode));
                 DrawFourPointStar(renderer, haloSize, centerX, centerY, -angleDeg * kRenderPi / 180.0f, red, green,
                                   blue, haloVolume);
                 break;
@@ -74,27 +76,28 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
         }
     }
 
-    if (glint.typeOfBlink > 1) {
-        const int32_t type = glint.typeOfBlink == 5 ? v.randomBlinkType : glint.typeOfBlink;
+    if (glint.typeOfBlink > EGlintBlink::kNone) {
+        const EGlintBlink type = glint.typeOfBlink == EGlintBlink::kRandom ? static_cast<EGlintBlink>(v.randomBlinkType)
+                                                                           : glint.typeOfBlink;
         struct CBlinkLook {
-            int32_t type;
+            EGlintBlink type;
             EDrawingSite site;
             float hueShift;
             bool flatContrast;
             ERingType ringType;
         };
         static constexpr CBlinkLook kLooks[] = {
-            {2, EDrawingSite::kBlinkRingOrRainbow, -250.0f, false, ERingType::kBandRainbow},  // "Ring"
-            {3, EDrawingSite::kBlinkBlink, -50.0f, true, ERingType::kBlink},                  // "Blink"
-            {4, EDrawingSite::kBlinkRingOrRainbow, -250.0f, true, ERingType::kBlink},         // "Rainbow"
+            {EGlintBlink::kRing, EDrawingSite::kBlinkRingOrRainbow, -250.0f, false, ERingType::kBandRainbow},
+            {EGlintBlink::kBlink, EDrawingSite::kBlinkBlink, -50.0f, true, ERingType::kBlink},
+            {EGlintBlink::kRainbow, EDrawingSite::kBlinkRingOrRainbow, -250.0f, true, ERingType::kBlink},
         };
         for (const CBlinkLook& look : kLooks) {
             if (look.type != type) continue;
-            s.hueShiftOn = 1;
-            s.modMix = 0.0f;
-            s.blendMode = BlendForAddMode(look.site, glint.addMode);
-            s.hueShift = look.hueShift;
-            if (look.flatContrast) s.spriteContrast = 0.0f;
+            p.SetHueShiftOn(true);
+            p.SetModMix(0.0f);
+            p.SetBlend(BlendForAddMode(look.site, glint.addMode));
+            p.SetHueShift(look.hueShift);
+            if (look.flatContrast) p.SetSpriteContrast(0.0f);
             DrawHaloRing(renderer, centerX, centerY, glint.sizeOfBlink * v.size, red, green, blue,
                          v.volume * glint.volumeOfBlink, look.ringType, 0.1f);
         }

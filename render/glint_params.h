@@ -7,9 +7,15 @@
 // "Color schema": the glints' colour from the settings or from the layer.
 enum class EColorSchema : uint8_t { kSolid = 1, kSource = 2 };
 
-// "Type of highlights". Values beyond these draw no glint but keep their halo and blink elements.
-enum class EHighlightType : uint8_t {
+// The glints' look: the highlights' "Type of highlights", the particles' "Type" (whose "Dots" is
+// 0 here) and the rays' "Type" (whose "Random" is 6, kRandomRayShape). Values beyond these draw no
+// glint but keep their halo and blink elements.
+enum class EGlintType : uint8_t {
+    kDots = 0,   // single pixels, no look of the glint drawing
     kRays1 = 1,  // 1 to 5: ray glints of the ray polygons' five looks
+    kRays2 = 2,
+    kRays3 = 3,
+    kRays4 = 4,
     kRays5 = 5,
     kStar = 6,         // four-pointed star
     kTwistedStar = 7,  // the same with twisted-ray modulation
@@ -28,6 +34,10 @@ enum class EAngleJitter : uint8_t { kNone = 1, kSwing = 2, kRotate = 3 };
 // parameters give them. The settings keep each popup's byte as it comes, a value no choice names
 // included; readers compare it with these.
 enum class EAddMode : uint8_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
+// "Type of halo"; its declared count has one more, unnamed, value.
+enum class EGlintHalo : uint8_t { kNone = 1, kSimple = 2, kNormal = 3, kStar = 4, kRandom = 5 };
+// "Type of blink"; likewise.
+enum class EGlintBlink : uint8_t { kNone = 1, kRing = 2, kBlink = 3, kRainbow = 4, kRandom = 5 };
 // "None|Swing|Swing synchronous|Round|Round synchronous": the particles' motion, the particles'
 // and the rays' angle.
 enum class EOscillation : uint8_t {
@@ -39,7 +49,7 @@ enum class EOscillation : uint8_t {
 };
 
 struct CGlintParams {
-    uint8_t type = 0;                 // glint look
+    EGlintType type{};                // glint look
     float size = 0.0f;                // pixels
     float width = 0.0f;               // pixels
     int32_t raysCount = 0;
@@ -50,7 +60,7 @@ struct CGlintParams {
     float sizeDependOnSource = 0.0f;
     float value = 0.0f;               // glint opacity
     float valueDispersion = 0.0f;
-    uint8_t colorSchema = 0;          // 1 "Solid", 2 "Source"
+    EColorSchema colorSchema{};
     float colority = 0.0f;
     float colorityRest = 0.0f;        // 1 - colority
     float colorDispersion = 0.0f;
@@ -58,11 +68,11 @@ struct CGlintParams {
     int32_t colorR = 0;
     int32_t colorG = 0;
     int32_t colorB = 0;
-    uint8_t addMode = 0;              // "Add mode" 1 .. 3
-    uint8_t typeOfHalo = 0;           // 1 "None", 2 "Simple", 3 "Normal", 4 "Star", 5 "Random"
+    EAddMode addMode{};               // "Add mode"
+    EGlintHalo typeOfHalo{};
     float volumeOfHalo = 0.0f;
     float sizeOfHalo = 0.0f;
-    uint8_t typeOfBlink = 0;          // 1 "None", 2 "Ring", 3 "Blink", 4 "Rainbow", 5 "Random"
+    EGlintBlink typeOfBlink{};
     float volumeOfBlink = 0.0f;
     float sizeOfBlink = 0.0f;
     float volumeDispersionOfElements = 0.0f;

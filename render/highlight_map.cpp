@@ -149,8 +149,8 @@ void PreviewRows(const CRenderTarget& t, const float* map) {
 
 // The source pixel's colour on the 0..255 scale, truncated; black where the input does not reach.
 template <typename T>
-void SourceColor(const CGlintRenderState& s, int32_t x, int32_t y, int32_t rgb[3]) {
-    const T* p = SourcePixel<T>(s, x, y);
+void SourceColor(const CGlintFrame& frame, int32_t x, int32_t y, int32_t rgb[3]) {
+    const T* p = SourcePixel<T>(frame, x, y);
     for (int c = 0; c < 3; ++c)
         rgb[c] = p != nullptr ? TruncToInt(static_cast<float>(p[c + 1]) / TCDepth<T>::kColorScale) : 0;
 }
@@ -237,7 +237,7 @@ struct CGlintLook {
 };
 
 // Steps 4 to 14 of a cell that draws: the glint's look from the map value m, in draw order.
-CGlintLook VaryGlint(const CGlintRenderState& s, const CGlintParams& g, float m, int32_t ix, int32_t iy,
+CGlintLook VaryGlint(const CGlintFrame& frame, const CGlintParams& g, float m, int32_t ix, int32_t iy,
                      int32_t cellIndex) {
     const float T = g.frameTime;
     const float n = static_cast<float>(cellIndex);
@@ -276,11 +276,11 @@ CGlintLook VaryGlint(const CGlintRenderState& s, const CGlintParams& g, float m,
 
     const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
     for (int c = 0; c < 3; ++c) k.rgb[c] = solid[c];
-    if (static_cast<EColorSchema>(g.colorSchema) == EColorSchema::kSource) {
-        if (s.deep)
-            SourceColor<uint16_t>(s, ix, iy, k.rgb);
+    if (g.colorSchema == EColorSchema::kSource) {
+        if (frame.deep)
+            SourceColor<uint16_t>(frame, ix, iy, k.rgb);
         else
-            SourceColor<uint8_t>(s, ix, iy, k.rgb);
+            SourceColor<uint8_t>(frame, ix, iy, k.rgb);
         if (g.colority != 1.0f)
             for (int c = 0; c < 3; ++c)
                 k.rgb[c] = TruncToInt(static_cast<float>(k.rgb[c]) * g.colority +
@@ -307,59 +307,59 @@ CGlintLook VaryGlint(const CGlintRenderState& s, const CGlintParams& g, float m,
     return k;
 }
 
-void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EHighlightType t, float px, float py,
+void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EGlintType t, float px, float py,
                         const CGlintLook& k) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     const int32_t r = k.rgb[0], gr = k.rgb[1], b = k.rgb[2];
-    if (t >= EHighlightType::kRays1 && t <= EHighlightType::kRays5) {
-        s.blendMode = BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode);
-        DrawRayGlint(renderer, static_cast<uint8_t>(t), px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
+    if (t >= EGlintType::kRays1 && t <= EGlintType::kRays5) {
+        paint.SetBlend(BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode));
+        DrawRayGlint(renderer, t, px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
                      gr, b, k.value);
         return;
     }
-    if (t < EHighlightType::kStar || t > EHighlightType::kBlics) return;
-    s.blendMode = BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode);
-    s.hueShift = g.colorRainbow;
-    if (t == EHighlightType::kTwistedStar) {
-        s.modType = EModulation::kTwistedRays;
-        s.modParam = -0.5f;
-        s.modMix = 0.75f;
+    if (t < EGlintType::kStar || t > EGlintType::kBlics) return;
+    paint.SetBlend(BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode));
+    paint.SetHueShift(g.colorRainbow);
+    if (t == EGlintType::kTwistedStar) {
+        paint.SetModType(EModulation::kTwistedRays);
+        paint.SetModParam(-0.5f);
+        paint.SetModMix(0.75f);
     } else {
-        s.modType = EModulation::kNone;
-        s.modParam = 0.0f;
-        s.modMix = 0.0f;
+        paint.SetModType(EModulation::kNone);
+        paint.SetModParam(0.0f);
+        paint.SetModMix(0.0f);
     }
-    if (t <= EHighlightType::kTwistedStar) {
+    if (t <= EGlintType::kTwistedStar) {
         DrawFourPointStar(renderer, k.size, px, py, k.angle * kRenderPi / 180.0f, r, gr, b, k.value);
-    } else if (t <= EHighlightType::kGlow2) {
-        s.spectralScale = t == EHighlightType::kGlow1 ? 1.25f : 0.75f;
+    } else if (t <= EGlintType::kGlow2) {
+        paint.SetSpectralScale(t == EGlintType::kGlow1 ? 1.25f : 0.75f);
         DrawGlowDisk(renderer, px, py, k.size, r, gr, b, k.value, EModulation::kNone, EGlowProfile::kSpectral);
     } else {
-        s.spriteContrast = 0.0f;
+        paint.SetSpriteContrast(0.0f);
         DrawHaloRing(renderer, px, py, k.size, r, gr, b, k.value, ERingType::kBlink, 0.1f);
     }
 }
 
 void VisitCell(CGlintRenderer& renderer, const CGlintParams& g, const float* map, const CGridCell& cell, float step) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
     float px = 0.0f, py = 0.0f;
     PlaceGlint(g, cell, step, px, py);
-    px = px * static_cast<float>(s.width);
-    py = py * static_cast<float>(s.height);
+    px = px * static_cast<float>(frame.width);
+    py = py * static_cast<float>(frame.height);
     const int32_t ix = TruncToInt(px);
     const int32_t iy = TruncToInt(py);
-    if (ix < 0 || iy < 0 || ix >= s.width || iy >= s.height) return;
-    const float m = map[static_cast<size_t>(iy) * static_cast<size_t>(s.width) + static_cast<size_t>(ix)];
+    if (ix < 0 || iy < 0 || ix >= frame.width || iy >= frame.height) return;
+    const float m = map[static_cast<size_t>(iy) * static_cast<size_t>(frame.width) + static_cast<size_t>(ix)];
     if (m == 0.0f) return;
 
-    const CGlintLook k = VaryGlint(s, g, m, ix, iy, cell.n);
+    const CGlintLook k = VaryGlint(frame, g, m, ix, iy, cell.n);
     const int32_t seed = Random();
     DrawGlintElements(renderer, g, px, py, k.size, k.width, k.angle, static_cast<float>(k.rgb[0]),
                       static_cast<float>(k.rgb[1]), static_cast<float>(k.rgb[2]), k.value, seed);
-    s.hueShift = g.colorRainbow;
-    s.hueShiftOn = s.hueShift != 0.0f;
-    auto t = static_cast<EHighlightType>(g.type);
-    if (t == EHighlightType::kRandom) t = static_cast<EHighlightType>(Random() % 10 + 1);
+    paint.SetRainbow(g.colorRainbow);
+    EGlintType t = g.type;
+    if (t == EGlintType::kRandom) t = static_cast<EGlintType>(Random() % 10 + 1);
     DrawHighlightGlint(renderer, g, t, px, py, k);
 }
 
@@ -408,11 +408,10 @@ float HighlightGridStep(float density) {
 }
 
 void ScatterHighlightGlints(CGlintRenderer& renderer, const CGlintParams& g, const float* map) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& paint = renderer.state.paint;
     if (map == nullptr) return;
     const float step = HighlightGridStep(g.highlightsDensity);
-    s.hueShift = g.colorRainbow;
-    s.hueShiftOn = s.hueShift != 0.0f;
+    paint.SetRainbow(g.colorRainbow);
     CGridCell cell{1.0f, 0.0f, 0};
     while (cell.y < 1.0f) {
         cell.x = (1.0f - cell.x) / 2.0f;

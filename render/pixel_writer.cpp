@@ -78,12 +78,12 @@ void Mix(const CRenderTarget& frame, uint8_t mode, bool fast) {
 }  // namespace
 
 void PlotGlintPixel(CGlintRenderer& r, int32_t x, int32_t y, float intensity) {
-    const CGlintRenderState& s = r.state;
-    if (!(intensity > 0.0f) || x < 0 || y < 0 || x >= s.width || y >= s.height) return;
-    r.Record(PaintOf(s), CPixelShape{x, y, intensity}, y, y + 1);
+    const CGlintFrame& frame = r.state.frame;
+    if (!(intensity > 0.0f) || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+    r.Record(r.state.paint, CPixelShape{x, y, intensity}, y, y + 1);
 }
 
-void MixWithOriginal(const CRenderTarget& frame, uint8_t mode) { Mix(frame, mode, true); }
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode) { Mix(frame, static_cast<uint8_t>(mode), true); }
 
 void MixWithOriginalPlain(const CRenderTarget& frame, uint8_t mode) { Mix(frame, mode, false); }
 
@@ -169,8 +169,8 @@ constexpr CAddModeRow kAddModeTable[] = {
 
 }  // namespace
 
-EBlend BlendForAddMode(EDrawingSite site, uint8_t addMode) {
-    const int column = addMode == 1 ? 0 : addMode == 2 ? 1 : 2;
+EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode) {
+    const int column = addMode == EAddMode::kMode1 ? 0 : addMode == EAddMode::kMode2 ? 1 : 2;
     for (const CAddModeRow& row : kAddModeTable)
         if (row.site == site) return row.codes[column];
     return EBlend::kCover;

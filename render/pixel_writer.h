@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
+#include "render/glint_params.h"
 #include "render/render_codes.h"
 #include "render/render_target.h"
 
@@ -14,16 +15,16 @@ struct CGlintRenderer;
 // the output pixel under the paint's blend code.
 void PlotGlintPixel(CGlintRenderer& renderer, int32_t x, int32_t y, float intensity);
 
-// Combines the drawn light with the input layer, row band by row band; mode is "Mix with
-// original" (2 "Normal", 3 "Add").
-void MixWithOriginal(const CRenderTarget& frame, uint8_t mode);
+// Combines the drawn light with the input layer, row band by row band, as "Mix with original"
+// says ("Normal", "Add"; a pixel left transparent takes the layer's under every mode).
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode);
 
 // Integer hue-lightness-saturation on the scale 240, red-green-blue on the scale 255.
 void ColorToHls(int32_t r, int32_t g, int32_t b, int32_t& h, int32_t& l, int32_t& s);
 void HlsToColor(int32_t h, int32_t l, int32_t s, int32_t& r, int32_t& g, int32_t& b);
 int32_t HueToValue(int32_t lo, int32_t hi, int32_t hue);
 
-// Hue-shift helpers for a paint or the render state: the colour into the base HLS, and a shifted
+// Hue-shift helpers for a paint: the colour into the base HLS, and a shifted
 // colour (each argument truncated toward zero) into the colour.
 template <typename P>
 void TakeBaseHls(P& p) {
@@ -100,4 +101,4 @@ enum class EDrawingSite : uint8_t {
 };
 
 // Value 1 takes the first blend code of the site, 2 the second, any other value the third.
-EBlend BlendForAddMode(EDrawingSite site, uint8_t addMode);
+EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode);

@@ -89,16 +89,18 @@ float ModulationValue(const CPaint& paint, EModulation m, float d, float theta, 
 
 void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float diameter, int32_t r, int32_t g,
                   int32_t b, float opacity, EModulation modulation, EGlowProfile profile) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& p = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
     const int32_t R = DrawableRadius(centerX, centerY, diameter);
     if (R < 1) return;
-    SetColor(s, r, g, b);
-    s.opacity = opacity;
-    s.hueShiftOn = s.hueShift != 0.0f ? 1 : 0;
-    if (s.modParam == 0.0f) modulation = EModulation::kNone;
-    if (s.hueShiftOn && profile != EGlowProfile::kSpectral) TakeBaseHls(s);
-    const CRowSpan rows = SquareRows(ClipSquare(centerX, centerY, R, s.width, s.height), centerY, s.height);
-    renderer.Record(PaintOf(s), CGlowDiskShape{centerX, centerY, R, modulation, profile}, rows.begin, rows.end);
+    p.SetColor(r, g, b);
+    p.SetOpacity(opacity);
+    p.SetHueShiftOn(p.hueShift != 0.0f);
+    if (p.modParam == 0.0f) modulation = EModulation::kNone;
+    if (p.hueShiftOn && profile != EGlowProfile::kSpectral) TakeBaseHls(p);
+    const CRowSpan rows =
+        SquareRows(ClipSquare(centerX, centerY, R, frame.width, frame.height), centerY, frame.height);
+    renderer.Record(p, CGlowDiskShape{centerX, centerY, R, modulation, profile}, rows.begin, rows.end);
 }
 
 namespace {
@@ -165,22 +167,24 @@ void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowD
 
 void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, float centerY, float angleRad, int32_t r,
                        int32_t g, int32_t b, float opacity) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& p = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
     if (!(size > 0.0f) || !(size <= kMaxDrawExtent) || !IsDrawable(centerX) || !IsDrawable(centerY)) return;
     const float c = std::cos(angleRad);
     const float sn = std::sin(angleRad);
-    s.opacity = std::max(opacity, 0.0f);
-    SetColor(s, r, g, b);
-    s.hueShiftOn = s.hueShift != 0.0f ? 1 : 0;
-    if (s.hueShiftOn) TakeBaseHls(s);
+    p.SetOpacity(std::max(opacity, 0.0f));
+    p.SetColor(r, g, b);
+    p.SetHueShiftOn(p.hueShift != 0.0f);
+    if (p.hueShiftOn) TakeBaseHls(p);
 
     int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-    StarOffsets(size, centerY - size, s.height, firstRow, lastRow);
-    StarOffsets(size, centerX - size, s.width, firstColumn, lastColumn);
-    const CRowSpan rows = firstRow <= lastRow && firstColumn <= lastColumn
-                              ? FrameRows(StarRow(firstRow, centerY, size), StarRow(lastRow, centerY, size), s.height)
-                              : CRowSpan{0, 0};
-    renderer.Record(PaintOf(s), CStarShape{size, centerX, centerY, c, sn}, rows.begin, rows.end);
+    StarOffsets(size, centerY - size, frame.height, firstRow, lastRow);
+    StarOffsets(size, centerX - size, frame.width, firstColumn, lastColumn);
+    const CRowSpan rows =
+        firstRow <= lastRow && firstColumn <= lastColumn
+            ? FrameRows(StarRow(firstRow, centerY, size), StarRow(lastRow, centerY, size), frame.height)
+            : CRowSpan{0, 0};
+    renderer.Record(p, CStarShape{size, centerX, centerY, c, sn}, rows.begin, rows.end);
 }
 
 namespace {
@@ -289,49 +293,51 @@ float LastHueShift(const CRingShape& ring, float contrast, float fx, float fy, f
 
 void DrawHaloRing(CGlintRenderer& renderer, float centerX, float centerY, float diameter, int32_t r, int32_t g,
                   int32_t b, float opacity, ERingType type, float thickness) {
-    CGlintRenderState& s = renderer.state;
+    CPaint& p = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
+    const CShapeSettings& shape = renderer.state.shape;
     const int32_t R = DrawableRadius(centerX, centerY, diameter);
     if (R < 1 || !(opacity > 0.0f)) return;
-    SetColor(s, r, g, b);
-    s.opacity = opacity;
-    if (s.hueShiftOn) TakeBaseHls(s);
+    p.SetColor(r, g, b);
+    p.SetOpacity(opacity);
+    if (p.hueShiftOn) TakeBaseHls(p);
 
     CRingShape ring{centerX, centerY, R, type, 0.0f, 0.0f, 0.0f, 0.0f, thickness, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     if (type == ERingType::kBand || type == ERingType::kBandRainbow || type == ERingType::kArc) {
         if (!(thickness > 0.0f)) return;
         if (thickness < 0.03f) {
-            s.opacity = s.opacity * std::sqrt(1.0f - (0.03f - thickness) / 0.03f);
+            p.SetOpacity(p.opacity * std::sqrt(1.0f - (0.03f - thickness) / 0.03f));
             ring.thickness = 0.03f;
         }
-        s.opacity = std::min(s.opacity, 1.0f);
+        p.SetOpacity(std::min(p.opacity, 1.0f));
         ring.inner = 1.0f - ring.thickness;
         ring.inner2 = 1.0f - 2.0f * ring.thickness;
         if (type == ERingType::kArc) {
-            ring.a0 = s.arcCenter - s.arcHalfSpan;
+            ring.a0 = shape.arcCenter - shape.arcHalfSpan;
             if (ring.a0 < 0.0f) ring.a0 += 360.0f;
-            ring.a1 = s.arcCenter + s.arcHalfSpan;
+            ring.a1 = shape.arcCenter + shape.arcHalfSpan;
             if (ring.a1 > 360.0f) ring.a1 -= 360.0f;
-            ring.b0 = s.arcCenter - s.arcSolidHalfSpan;
+            ring.b0 = shape.arcCenter - shape.arcSolidHalfSpan;
             if (ring.b0 < 0.0f) ring.b0 += 360.0f;
-            ring.b1 = s.arcCenter + s.arcSolidHalfSpan;
+            ring.b1 = shape.arcCenter + shape.arcSolidHalfSpan;
             if (ring.b1 > 360.0f) ring.b1 -= 360.0f;
             ring.fade = std::max(1.0f, std::min(std::fabs(ring.a1 - ring.b1), std::fabs(ring.b0 - ring.a0)));
         }
-        s.modParam = 0.5f;
+        p.SetModParam(0.5f);
     }
     const float radius = static_cast<float>(R);
     ring.e = std::max(2.0f, radius / 10.0f) / radius;
     ring.edge = 1.0f - ring.e;
 
-    const CSquareSpan span = ClipSquare(centerX, centerY, R, s.width, s.height);
-    const CRowSpan rows = SquareRows(span, centerY, s.height);
-    const CPaint paint = PaintOf(s);
+    const CSquareSpan span = ClipSquare(centerX, centerY, R, frame.width, frame.height);
+    const CRowSpan rows = SquareRows(span, centerY, frame.height);
+    const CPaint paint = p;
     // What the pixel loop leaves in the state for later elements: the ray modulation once it has
     // drawn a pixel with a moire mix, and the hue shift of types 5 to 8.
     const float fx = centerX - static_cast<float>(TruncToInt(centerX));
     const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    if (s.modMix != 0.0f && AnyPixelInside(span, fx, fy, radius)) s.modType = EModulation::kTwistedRays;
-    if (SetsHueShift(type)) s.hueShift = LastHueShift(ring, s.spriteContrast, fx, fy, s.hueShift);
+    if (p.modMix != 0.0f && AnyPixelInside(span, fx, fy, radius)) p.SetModType(EModulation::kTwistedRays);
+    if (SetsHueShift(type)) p.SetHueShift(LastHueShift(ring, p.spriteContrast, fx, fy, p.hueShift));
     renderer.Record(paint, ring, rows.begin, rows.end);
 }
 
@@ -423,9 +429,10 @@ int32_t SpriteRowUp(const CSpriteShape& sprite, int32_t y) {
 
 void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float centerX, float centerY, float size,
                        int32_t r, int32_t g, int32_t b, float opacity) {
-    CGlintRenderState& s = renderer.state;
-    SetColor(s, r, g, b);
-    if (s.hueShiftOn) TakeBaseHls(s);
+    CPaint& p = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
+    p.SetColor(r, g, b);
+    if (p.hueShiftOn) TakeBaseHls(p);
     if (!IsDrawable(centerX) || !IsDrawable(centerY) || !(size <= kMaxDrawExtent)) return;
 
     const bool large = variant == ESpriteVariant::kLarge;
@@ -435,8 +442,8 @@ void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float c
     if (variant != ESpriteVariant::kSmall && !(opacity > 0.0f)) return;
     const CSpriteShape sprite{centerX, centerY, n, opacity, variant};
     int32_t firstY = 0, lastY = 0, firstX = 0, lastX = 0;
-    ClipSprite(sprite, centerY, s.height, firstY, lastY);
-    ClipSprite(sprite, centerX, s.width, firstX, lastX);
+    ClipSprite(sprite, centerY, frame.height, firstY, lastY);
+    ClipSprite(sprite, centerX, frame.width, firstX, lastX);
     CRowSpan rows{0, 0};
     if (firstY <= lastY && firstX <= lastX) {
         int64_t top = SpriteRowDown(sprite, firstY), bottom = SpriteRowDown(sprite, lastY);
@@ -444,9 +451,9 @@ void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float c
             top = std::min<int64_t>(top, SpriteRowUp(sprite, lastY));
             bottom = std::max<int64_t>(bottom, SpriteRowUp(sprite, firstY));
         }
-        rows = FrameRows(top, bottom, s.height);
+        rows = FrameRows(top, bottom, frame.height);
     }
-    renderer.Record(PaintOf(s), sprite, rows.begin, rows.end);
+    renderer.Record(p, sprite, rows.begin, rows.end);
 }
 
 namespace {

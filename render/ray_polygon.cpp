@@ -30,7 +30,7 @@ void CRayPolygon::SetLine(int index, float x1, float y1, float x2, float y2) {
     if (!(line.n > 0.0f)) line.n = 1.0f;
 }
 
-void CRayPolygon::SetQuad(const CGlintRenderState& state, float newLength, float newHalfWidthBase,
+void CRayPolygon::SetQuad(const CGlintRenderer& renderer, float newLength, float newHalfWidthBase,
                           float newHalfWidthTip, float angleDeg, float newCenterX, float newCenterY) {
     length = newLength;
     halfWidthBase = std::max(newHalfWidthBase, 0.0001f);
@@ -39,14 +39,14 @@ void CRayPolygon::SetQuad(const CGlintRenderState& state, float newLength, float
     centerX = newCenterX;
     centerY = newCenterY;
     vertexCount = 4;
-    BuildQuadEdges(state);
+    BuildQuadEdges(renderer);
     // The corners keep the base half width; the shading divides by the larger one.
     halfWidthBase = std::max(halfWidthBase, halfWidthTip);
     RotateEdgeOrder(FindTopEdge());
     CheckDrawable();
 }
 
-void CRayPolygon::SetTriangle(const CGlintRenderState& state, float newLength, float halfWidth, float angleDeg,
+void CRayPolygon::SetTriangle(const CGlintRenderer& renderer, float newLength, float halfWidth, float angleDeg,
                               float newCenterX, float newCenterY) {
     length = newLength;
     halfWidthBase = std::max(halfWidth, 0.0001f);
@@ -54,12 +54,13 @@ void CRayPolygon::SetTriangle(const CGlintRenderState& state, float newLength, f
     centerX = newCenterX;
     centerY = newCenterY;
     vertexCount = 3;
-    BuildTriangleEdges(state);
+    BuildTriangleEdges(renderer);
     RotateEdgeOrder(FindTopEdge());
     CheckDrawable();
 }
 
-void CRayPolygon::BuildQuadEdges(const CGlintRenderState& st) {
+void CRayPolygon::BuildQuadEdges(const CGlintRenderer& renderer) {
+    const CShapeSettings& st = renderer.state.shape;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     PlaceCorner(0, halfWidthBase, 0.0f);
@@ -69,7 +70,7 @@ void CRayPolygon::BuildQuadEdges(const CGlintRenderState& st) {
     SetLine(0, vertices[0].x, vertices[0].y, centerX, centerY);
     const float tipX = centerX - length * s;
     const float tipY = centerY + length * c;
-    switch (st.shadeType) {
+    switch (renderer.state.paint.shadeRule) {
         case EShadeRule::kAxis:
         case EShadeRule::kAxisRoot:
             SetLine(1, centerX, centerY, tipX, tipY);
@@ -87,7 +88,7 @@ void CRayPolygon::BuildQuadEdges(const CGlintRenderState& st) {
             break;
         case EShadeRule::kSideEdge: {
             bool firstSide = false;
-            switch (st.renderer.shadeEdge) {
+            switch (renderer.options.shadeEdge) {
                 case ShadeEdge::kByPhase:
                     firstSide = st.shadePhase > 0.5f;
                     break;
@@ -112,13 +113,14 @@ void CRayPolygon::BuildQuadEdges(const CGlintRenderState& st) {
     edgeOrder[3] = {3, 0};
 }
 
-void CRayPolygon::BuildTriangleEdges(const CGlintRenderState& st) {
+void CRayPolygon::BuildTriangleEdges(const CGlintRenderer& renderer) {
+    const CShapeSettings& st = renderer.state.shape;
     PlaceCorner(0, -halfWidthBase, 0.0f);
     PlaceCorner(1, 0.0f, length);
     PlaceCorner(2, halfWidthBase, 0.0f);
     SetLine(0, vertices[0].x, vertices[0].y, centerX, centerY);
     SetLine(1, centerX, centerY, vertices[1].x, vertices[1].y);
-    if (st.shadeType == EShadeRule::kBar) {
+    if (renderer.state.paint.shadeRule == EShadeRule::kBar) {
         const float c = std::cos(angle);
         const float s = std::sin(angle);
         SetLine(2, st.shadeCenterX, st.shadeCenterY, st.shadeCenterX + halfWidthBase * c,
@@ -158,11 +160,9 @@ void CRayPolygon::CheckDrawable() {
 
 
 void CRayPolygon::Fill(CGlintRenderer& renderer, int32_t r, int32_t g, int32_t b) {
-    CGlintRenderState& st = renderer.state;
-    st.colorR = r;
-    st.colorG = g;
-    st.colorB = b;
-    if (st.hueShiftOn) TakeBaseHls(st);
+    CPaint& paint = renderer.state.paint;
+    paint.SetColor(r, g, b);
+    if (paint.hueShiftOn) TakeBaseHls(paint);
     if (!drawable_) return;
     CPolygonShape shape{};
     float maxY = vertices[0].y;
@@ -178,8 +178,9 @@ void CRayPolygon::Fill(CGlintRenderer& renderer, int32_t r, int32_t g, int32_t b
     shape.vertexCount = vertexCount;
     // Every row the scan visits lies between the lowest and the highest corner.
     const CRowSpan rows =
-        FrameRows(static_cast<int64_t>(std::floor(minY)), static_cast<int64_t>(std::ceil(maxY)), st.height);
-    renderer.Record(PaintOf(st), shape, rows.begin, rows.end);
+        FrameRows(static_cast<int64_t>(std::floor(minY)), static_cast<int64_t>(std::ceil(maxY)),
+                  renderer.state.frame.height);
+    renderer.Record(paint, shape, rows.begin, rows.end);
 }
 
 namespace {
@@ -237,37 +238,37 @@ void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygo
     });
 }
 
-void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length, float width,
+void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,
                   float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity) {
     // More rays than this cannot be told apart; an endless count would never finish.
     constexpr float kMaxRays = 65536.0f;
     if (!(rays > 0.0f) || !(length > 0.0f) || rays > kMaxRays) return;
-    CGlintRenderState& st = renderer.state;
+    CPaint& paint = renderer.state.paint;
     CRayPolygon polygon;
-    st.opacity = opacity;
+    paint.SetOpacity(opacity);
     const float step = 360.0f / rays;
     float a = angleDeg;
     for (int k = 0; static_cast<float>(k) < rays; ++k, a += step) {
         switch (type) {
-            case 1:
-                st.shadeType = EShadeRule::kSpike;
-                polygon.SetTriangle(st, length, width, a, centerX, centerY);
+            case EGlintType::kRays1:
+                paint.SetShadeRule(EShadeRule::kSpike);
+                polygon.SetTriangle(renderer, length, width, a, centerX, centerY);
                 break;
-            case 2:
-                st.shadeType = EShadeRule::kAxis;
-                polygon.SetQuad(st, length, width / 2.0f, width / 2.0f, a, centerX, centerY);
+            case EGlintType::kRays2:
+                paint.SetShadeRule(EShadeRule::kAxis);
+                polygon.SetQuad(renderer, length, width / 2.0f, width / 2.0f, a, centerX, centerY);
                 break;
-            case 3:
-                st.shadeType = EShadeRule::kAxis;
-                polygon.SetQuad(st, length, width / 2.0f, width / 20.0f, a, centerX, centerY);
+            case EGlintType::kRays3:
+                paint.SetShadeRule(EShadeRule::kAxis);
+                polygon.SetQuad(renderer, length, width / 2.0f, width / 20.0f, a, centerX, centerY);
                 break;
-            case 4:
-                st.shadeType = EShadeRule::kAxis;
-                polygon.SetQuad(st, length, width / 5.0f, width * 1.5f, a, centerX, centerY);
+            case EGlintType::kRays4:
+                paint.SetShadeRule(EShadeRule::kAxis);
+                polygon.SetQuad(renderer, length, width / 5.0f, width * 1.5f, a, centerX, centerY);
                 break;
-            case 5:
-                st.shadeType = EShadeRule::kSideEdge;
-                polygon.SetQuad(st, length, width, width, a, centerX, centerY);
+            case EGlintType::kRays5:
+                paint.SetShadeRule(EShadeRule::kSideEdge);
+                polygon.SetQuad(renderer, length, width, width, a, centerX, centerY);
                 break;
             default:
                 continue;

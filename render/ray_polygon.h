@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "render/glint_params.h"
 #include "render/paint.h"
 #include "render/render_target.h"
 
 struct CGlintRenderer;
-struct CGlintRenderState;
 
 struct CPolygonPoint {
     float x, y;
@@ -48,11 +48,12 @@ public:
     int32_t vertexCount = 0;
     uint8_t alternateSide = 0;  // shading rule 21: 0 shades from the edge through corners 2 and 3
 
-    // Set `shadeType` (and the shading centre, phase or side it needs) in the state before the
-    // set-up; a rule-3 quad of a module that picks its edge at random draws from the generator.
-    void SetQuad(const CGlintRenderState& state, float length, float halfWidthBase, float halfWidthTip,
+    // Set the paint's shading rule (and the shading centre, phase or side it needs) in the
+    // renderer before the set-up; a rule-3 quad of a module that picks its edge at random draws
+    // from the generator.
+    void SetQuad(const CGlintRenderer& renderer, float length, float halfWidthBase, float halfWidthTip,
                  float angleDeg, float centerX, float centerY);
-    void SetTriangle(const CGlintRenderState& state, float length, float halfWidth, float angleDeg, float centerX,
+    void SetTriangle(const CGlintRenderer& renderer, float length, float halfWidth, float angleDeg, float centerX,
                      float centerY);
     // Sets the colour (and the base of the hue shift) and records the polygon with the paint.
     void Fill(CGlintRenderer& renderer, int32_t r, int32_t g, int32_t b);
@@ -63,8 +64,8 @@ private:
 
     void PlaceCorner(int index, float x, float y);
     void SetLine(int index, float x1, float y1, float x2, float y2);
-    void BuildQuadEdges(const CGlintRenderState& state);
-    void BuildTriangleEdges(const CGlintRenderState& state);
+    void BuildQuadEdges(const CGlintRenderer& renderer);
+    void BuildTriangleEdges(const CGlintRenderer& renderer);
     int FindTopEdge();
     void RotateEdgeOrder(int start);
     void CheckDrawable();
@@ -76,5 +77,5 @@ void RasterPolygon(const CRenderTarget& target, CPaint paint, const CPolygonShap
 void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
-void DrawRayGlint(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length, float width,
+void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,
                   float angleDeg, float rays, int32_t r, int32_t g, int32_t b, float opacity);

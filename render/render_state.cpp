@@ -23,10 +23,15 @@ void ClearRows(uint8_t* pixels, int32_t rows, int32_t rowBytes) {
 
 }  // namespace
 
-void SetupRenderFrame(CGlintRenderState& s, const PF_InData* in_data, const PF_LayerDef* input,
-                      PF_LayerDef* output) {
-    s.renderer = g_moduleConfig.renderer;
+CGlintRenderState InitialRenderState(const CRendererSettings& settings) {
+    CGlintRenderState state;
+    state.paint.fadingFromSlider = settings.fadingFromSlider ? 1 : 0;
+    return state;
+}
 
+void SetupRenderFrame(CGlintRenderState& state, const PF_InData* in_data, const PF_LayerDef* input,
+                      PF_LayerDef* output) {
+    CGlintFrame& s = state.frame;
     const float outWidth = output != nullptr ? static_cast<float>(output->width) : 0.0f;
     const A_long layerWidth = in_data != nullptr ? in_data->width : 0;
     s.resolutionScale = layerWidth != 0 ? outWidth / static_cast<float>(layerWidth) : 0.0f;
@@ -45,7 +50,7 @@ void SetupRenderFrame(CGlintRenderState& s, const PF_InData* in_data, const PF_L
     if (s.outPixels8 != nullptr && s.height > 0 && s.outRowStride > 0)
         ClearRows(s.outPixels8, s.height, s.outRowStride);
 
-    if (in_data != nullptr) s.antiAlias = in_data->quality == PF_Quality_HI ? 1 : 0;
+    if (in_data != nullptr) state.paint.SetAntiAlias(in_data->quality == PF_Quality_HI);
 
     const bool deep = output != nullptr && (output->world_flags & PF_WorldFlag_DEEP) != 0;
     if (deep) {
@@ -71,7 +76,7 @@ void SetupRenderFrame(CGlintRenderState& s, const PF_InData* in_data, const PF_L
     }
 }
 
-CRenderTarget FrameTarget(const CGlintRenderState& s) {
+CRenderTarget FrameTarget(const CGlintFrame& s) {
     CRenderTarget t;
     t.deep = s.deep != 0;
     if (t.deep) {

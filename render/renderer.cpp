@@ -6,20 +6,19 @@
 #include "framework/preset_library.h"
 #include "framework/random.h"
 
-namespace {
-
-CGlintRenderer g_moduleRenderer;
-
-// A preset applied from the effect panel takes the layer's size into the render state and scales
-// its points by it; the preset code sits below the renderer, so the renderer hands it the fields.
-[[maybe_unused]] const bool g_presetFrameBound =
-    (BindPresetFrameSize(&g_moduleRenderer.state.width, &g_moduleRenderer.state.height), true);
-
-}  // namespace
+CGlintRenderer::CGlintRenderer(const CRendererSettings& settings)
+    : options(settings), state(InitialRenderState(settings)) {}
 
 void CGlintRenderer::SetupFrame(const PF_InData* in_data, const PF_LayerDef* input, PF_LayerDef* output) {
     list.Clear();
     SetupRenderFrame(state, in_data, input, output);
+    ModuleLayerSize() = {state.frame.width, state.frame.height};
+}
+
+void CGlintRenderer::Reset() {
+    state = InitialRenderState(options);
+    list.Clear();
+    sourceMaps.Clear();
 }
 
 void CGlintRenderer::Record(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
@@ -29,7 +28,7 @@ void CGlintRenderer::Record(const CPaint& paint, const CDrawShape& shape, int32_
 }
 
 void CGlintRenderer::Flush() {
-    RasterizeDrawList(list, FrameTarget(state));
+    RasterizeDrawList(list, FrameTarget(state.frame));
     list.Clear();
     if (ModuleInterrupt().Stopping()) throw CRenderInterrupted{};
 }
@@ -37,6 +36,7 @@ void CGlintRenderer::Flush() {
 PF_Err CGlintRenderer::RunInterruptible(const PF_InData* in_data, const std::function<void()>& work) {
     CHostInterrupt& interrupt = ModuleInterrupt();
     const CGlintRenderState before = state;
+    const CLayerSize layerBefore = ModuleLayerSize();
     const uint32_t random = RandomState();
     PF_Err answer = PF_Err_NONE;
     {
@@ -54,18 +54,21 @@ PF_Err CGlintRenderer::RunInterruptible(const PF_InData* in_data, const std::fun
     if (answer == PF_Err_NONE) return PF_Err_NONE;
     // The frame is the host's to throw away; what carries to the next render is as it was. The
     // map stays the caller's to free.
-    float* const sourceMap = state.sourceMap;
+    float* const sourceMap = state.frame.sourceMap;
     state = before;
-    state.sourceMap = sourceMap;
+    state.frame.sourceMap = sourceMap;
+    ModuleLayerSize() = layerBefore;
     SeedRandom(random);
     list.Clear();
     return answer;
 }
 
-CGlintRenderer& ModuleRenderer() { return g_moduleRenderer; }
+CGlintRenderer& ModuleRenderer() {
+    static CGlintRenderer renderer(g_moduleConfig.renderer);
+    return renderer;
+}
 
 void ResetRenderState() {
-    g_moduleRenderer.state = CGlintRenderState{};
-    g_moduleRenderer.list.Clear();
-    g_moduleRenderer.sourceMaps.Clear();
+    ModuleRenderer().Reset();
+    ModuleLayerSize() = {};
 }

@@ -15,7 +15,7 @@
 namespace {
 
 template <typename T>
-void FillBrightness(const CGlintRenderState& s, int32_t first, int32_t end, float* map) {
+void FillBrightness(const CGlintFrame& s, int32_t first, int32_t end, float* map) {
     ForEachSourcePixel<T>(s, first, end, [map](size_t i, const T* p) {
         if (p[0] == 0) return;
         constexpr float k = TCDepth<T>::kColorScale;
@@ -26,7 +26,7 @@ void FillBrightness(const CGlintRenderState& s, int32_t first, int32_t end, floa
 }
 
 template <typename T>
-void FillAlphaMask(const CGlintRenderState& s, int32_t first, int32_t end, uint8_t* mask) {
+void FillAlphaMask(const CGlintFrame& s, int32_t first, int32_t end, uint8_t* mask) {
     ForEachSourcePixel<T>(s, first, end, [mask](size_t i, const T* p) {
         if (p[0] != 0) mask[i] = 255;
     });
@@ -35,8 +35,8 @@ void FillAlphaMask(const CGlintRenderState& s, int32_t first, int32_t end, uint8
 // A zeroed frame-sized map filled at the frame's depth, row band by row band; null when it
 // cannot be had.
 template <typename V>
-V* BuildMap(const CGlintRenderState& s, void (*fill8)(const CGlintRenderState&, int32_t, int32_t, V*),
-            void (*fill16)(const CGlintRenderState&, int32_t, int32_t, V*)) {
+V* BuildMap(const CGlintFrame& s, void (*fill8)(const CGlintFrame&, int32_t, int32_t, V*),
+            void (*fill16)(const CGlintFrame&, int32_t, int32_t, V*)) {
     if (s.width <= 0 || s.height <= 0) return nullptr;
     const size_t pixels = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
     auto* map = static_cast<V*>(platform::PageAlloc(pixels * sizeof(V)));
@@ -54,11 +54,11 @@ V* BuildMap(const CGlintRenderState& s, void (*fill8)(const CGlintRenderState&, 
 
 }  // namespace
 
-float* BuildSourceBrightnessMap(const CGlintRenderState& s) {
+float* BuildSourceBrightnessMap(const CGlintFrame& s) {
     return BuildMap<float>(s, FillBrightness<uint8_t>, FillBrightness<uint16_t>);
 }
 
-uint8_t* BuildSourceAlphaMask(const CGlintRenderState& s) {
+uint8_t* BuildSourceAlphaMask(const CGlintFrame& s) {
     return BuildMap<uint8_t>(s, FillAlphaMask<uint8_t>, FillAlphaMask<uint16_t>);
 }
 
@@ -70,7 +70,7 @@ struct CLayerRows {
     size_t stride = 0, bytes = 0;
     int32_t rows = 0;
 };
-CLayerRows LayerRows(const CGlintRenderState& s) {
+CLayerRows LayerRows(const CGlintFrame& s) {
     CLayerRows l;
     const size_t channel = s.deep ? 2 : 1;
     const uint8_t* in = s.deep ? reinterpret_cast<const uint8_t*>(s.inPixels16) : s.inPixels8;
@@ -87,7 +87,7 @@ bool RenderStopping() { return ModuleInterrupt().Stopping(); }
 
 }  // namespace
 
-uint64_t CSourceMapCache::LayerGeneration(const CGlintRenderState& s) {
+uint64_t CSourceMapCache::LayerGeneration(const CGlintFrame& s) {
     const CLayerRows l = LayerRows(s);
     const CLayerKey key{s.deep != 0, l.first != nullptr, s.width, s.height, s.inWidth, s.inHeight};
     const bool sameKey = valid_ && key == key_;
@@ -124,7 +124,7 @@ uint64_t CSourceMapCache::LayerGeneration(const CGlintRenderState& s) {
     return generation_;
 }
 
-float* CSourceMapCache::BrightnessMap(const CGlintRenderState& s) {
+float* CSourceMapCache::BrightnessMap(const CGlintFrame& s) {
     const uint64_t generation = LayerGeneration(s);
     if (generation == 0 || generation != brightnessGeneration_) {
         float* map = BuildSourceBrightnessMap(s);

@@ -9,15 +9,15 @@
 #include "render/render_target.h"
 
 template <typename T>
-const T* InputPixels(const CGlintRenderState& s);
+const T* InputPixels(const CGlintFrame& s);
 template <>
-inline const uint8_t* InputPixels<uint8_t>(const CGlintRenderState& s) { return s.inPixels8; }
+inline const uint8_t* InputPixels<uint8_t>(const CGlintFrame& s) { return s.inPixels8; }
 template <>
-inline const uint16_t* InputPixels<uint16_t>(const CGlintRenderState& s) { return s.inPixels16; }
+inline const uint16_t* InputPixels<uint16_t>(const CGlintFrame& s) { return s.inPixels16; }
 
 // The input pixel (x, y), or null where the input does not reach.
 template <typename T>
-const T* SourcePixel(const CGlintRenderState& s, int32_t x, int32_t y) {
+const T* SourcePixel(const CGlintFrame& s, int32_t x, int32_t y) {
     const T* in = InputPixels<T>(s);
     if (in == nullptr || x < 0 || y < 0 || x >= s.inWidth || y >= s.inHeight) return nullptr;
     return in + static_cast<size_t>(y) * static_cast<size_t>(s.inRowStride) +
@@ -41,6 +41,6 @@ void ForEachSourcePixel(const CRenderTarget& frame, int32_t rowBegin, int32_t ro
     }
 }
 template <typename T, typename F>
-void ForEachSourcePixel(const CGlintRenderState& s, int32_t rowBegin, int32_t rowEnd, F cell) {
+void ForEachSourcePixel(const CGlintFrame& s, int32_t rowBegin, int32_t rowEnd, F cell) {
     ForEachSourcePixel<T>(FrameTarget(s), rowBegin, rowEnd, cell);
 }

@@ -2,33 +2,8 @@
 
 #include <initializer_list>
 
+#include "effects/blink/blink_render.h"
 #include "framework/param_rules.h"
-
-// Names are an external interface, spelled as the host and the preset files know them.
-const CParamRow kBlinkParams[kBlinkParamCount] = {
-    LayerParam(),
-    CustomParam("Information", 470, 125),
-    CustomParam("Virur presets", 1025, 75),
-    PointParam("Position", 50, 50),
-    PopupParam("Type of blink", 3, 11,
-               "Type1|Type2|Type3|Cross 1|Cross 2|Cross 3|Custom1|Custom2|Custom 3|Round|Arch"),
-    FixedSlider("Size", 50, 0, 1000, 0, 150),
-    FixedSlider("Size 2", 50, 0, 1000, 10, 150),
-    FixedSlider("Width", 50, 0, 1000, 0, 150),
-    IntSlider("Custom rays count", 5, 1, 1000, 2, 25),
-    FixedSlider("Dispersion", 0, 0, 1000, 0, 150),
-    AngleParam("Angle", 15),
-    FixedSlider("Value", 60, 0, 1000, 0, 150),
-    ColorParam("Color", 255, 255, 255),
-    FixedSlider("Rainbow", 50, -1000, 1000, -150, 150),
-    PopupParam("Highlight add mode", 2, 3, "Mode#1|Mode#2|Mode#3"),
-    WithParamFlags(CheckboxParam("Cut alpha", true), 1),
-    PopupParam("Mix with original", 3, 3, "Replace|Normal|Add"),
-};
-
-PF_Err BlinkParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kBlinkParams, kBlinkParamCount);
-}
 
 namespace {
 
@@ -37,12 +12,12 @@ struct CBlinkTypeUse {
     bool angle, size2, raysCount, dispersion;
 };
 
-bool BlinkTypeUse(A_long type, CBlinkTypeUse& use) {
-    if (type >= 1 && type <= 3) use = {true, false, false, true};
-    else if (type >= 4 && type <= 6) use = {true, true, false, true};
-    else if (type >= 7 && type <= 9) use = {true, true, true, true};
-    else if (type == 10) use = {false, false, false, false};
-    else if (type == 11) use = {true, true, false, true};
+bool BlinkTypeUse(EBlinkType type, CBlinkTypeUse& use) {
+    if (type >= EBlinkType::kType1 && type <= EBlinkType::kType3) use = {true, false, false, true};
+    else if (type >= EBlinkType::kCross1 && type <= EBlinkType::kCross3) use = {true, true, false, true};
+    else if (type >= EBlinkType::kCustom1 && type <= EBlinkType::kCustom3) use = {true, true, true, true};
+    else if (type == EBlinkType::kRound) use = {false, false, false, false};
+    else if (type == EBlinkType::kArch) use = {true, true, false, true};
     else return false;
     return true;
 }
@@ -56,7 +31,7 @@ PF_Err BlinkUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* param
     if (!rules) return PF_Err_NONE;
     for (A_long k : {kBlinkParamSize, kBlinkParamValue, kBlinkParamRainbow}) EnableParam(rules, k);
     CBlinkTypeUse use{};
-    if (!BlinkTypeUse(rules.Popup(kBlinkParamType), use)) return PF_Err_NONE;
+    if (!BlinkTypeUse(rules.Choice<EBlinkType>(kBlinkParamType), use)) return PF_Err_NONE;
     EnableParamIf(rules, kBlinkParamAngle, use.angle);
     EnableParamIf(rules, kBlinkParamSize2, use.size2);
     EnableParamIf(rules, kBlinkParamRaysCount, use.raysCount);

@@ -6,7 +6,7 @@
 #include "framework/numeric.h"
 #include "framework/param_table.h"
 #include "framework/random.h"
-#include "render/pixel_writer.h"
+#include "render/effect_frame.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/renderer.h"
@@ -37,13 +37,14 @@ float WrapArcAngle(float r) {
 }
 
 void DrawRing(CGlintRenderer& renderer, const CBlinkSettings& b) {
-    CGlintRenderState& s = renderer.state;
-    s.modMix = 0.0f;
+    CPaint& paint = renderer.state.paint;
+    CShapeSettings& shape = renderer.state.shape;
+    paint.SetModMix(0.0f);
     if (b.type == EBlinkType::kArch) {
-        s.arcCenter = WrapArcAngle(b.angle - 90.0f);
-        s.arcHalfSpan = std::clamp(b.size2Factor * 180.0f, 0.0f, 180.0f);
+        shape.arcCenter = WrapArcAngle(b.angle - 90.0f);
+        shape.arcHalfSpan = std::clamp(b.size2Factor * 180.0f, 0.0f, 180.0f);
         const float d = std::clamp(b.dispersion, 0.0f, 0.95f);
-        s.arcSolidHalfSpan = std::clamp(b.size2Factor * 180.0f * d, 0.0f, 180.0f);
+        shape.arcSolidHalfSpan = std::clamp(b.size2Factor * 180.0f * d, 0.0f, 180.0f);
     }
     const ERingType ringType = b.type == EBlinkType::kArch ? ERingType::kArc : ERingType::kBand;
     DrawHaloRing(renderer, b.x, b.y, b.size, b.colorR, b.colorG, b.colorB, b.value, ringType, b.ringThickness);
@@ -75,7 +76,7 @@ CBlinkSettings ReadBlinkSettings(PF_ParamDef* params[], int32_t frameWidth) {
     // The host may hand any count; one far past the declared maximum could keep the ray loop running for hours.
     b.customRaysCount = ClampToValidRange(kBlinkParams[kBlinkParamRaysCount], params[kBlinkParamRaysCount]->u.sd.value);
     b.dispersion = ScaledParamValue(params, kBlinkParamDispersion, 1.0, 100.0);
-    b.addMode = PopupParamChoice<EBlinkAddMode>(params, kBlinkParamAddMode);
+    b.addMode = PopupParamChoice<EAddMode>(params, kBlinkParamAddMode);
     b.cutAlpha = static_cast<uint8_t>(params[kBlinkParamCutAlpha]->u.bd.value);
     b.mix = PopupParamChoice<EMixMode>(params, kBlinkParamMix);
     return b;
@@ -100,52 +101,47 @@ std::vector<CBlinkRay> PlanBlinkRays(const CBlinkSettings& b) {
     return rays;
 }
 
-void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& b) {
-    CGlintRenderState& s = renderer.state;
-    s.maskBySource = b.cutAlpha;
+void SetBlinkPaint(CPaint& paint, const CBlinkSettings& b) {
+    paint.SetMaskBySource(b.cutAlpha != 0);
     switch (b.addMode) {
-        case EBlinkAddMode::kMode1: s.blendMode = EBlend::kCoverMasked; break;
-        case EBlinkAddMode::kMode2: s.blendMode = EBlend::kLightenMasked; break;
-        case EBlinkAddMode::kMode3: s.blendMode = EBlend::kLightenRaiseMasked; break;
+        case EAddMode::kMode1: paint.SetBlend(EBlend::kCoverMasked); break;
+        case EAddMode::kMode2: paint.SetBlend(EBlend::kLightenMasked); break;
+        case EAddMode::kMode3: paint.SetBlend(EBlend::kLightenRaiseMasked); break;
         default: break;
     }
-    s.hueShift = b.rainbow;
-    s.hueShiftOn = s.hueShift != 0.0f ? 1 : 0;
-    s.shadeCenterX = b.x;
-    s.shadeCenterY = b.y;
-    s.opacity = b.value;
+    paint.SetRainbow(b.rainbow);
+    paint.SetOpacity(b.value);
+}
+
+void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& b) {
+    CPaint& paint = renderer.state.paint;
+    SetBlinkPaint(paint, b);
+    CShapeSettings& shape = renderer.state.shape;
+    shape.shadeCenterX = b.x;
+    shape.shadeCenterY = b.y;
     if (b.type == EBlinkType::kRound || b.type == EBlinkType::kArch) {
         DrawRing(renderer, b);
         return;
     }
     CRayPolygon polygon;
     for (const CBlinkRay& ray : PlanBlinkRays(b)) {
-        s.shadeType = ray.shadeType;
+        paint.SetShadeRule(ray.shadeType);
         polygon.alternateSide = ray.alternateSide;
         if (ray.shadeType == EShadeRule::kSpike)
-            polygon.SetTriangle(s, ray.length, ray.halfWidth, ray.angle, b.x, b.y);
+            polygon.SetTriangle(renderer, ray.length, ray.halfWidth, ray.angle, b.x, b.y);
         else
-            polygon.SetQuad(s, ray.length, ray.halfWidth, ray.halfWidth, ray.angle, b.x, b.y);
+            polygon.SetQuad(renderer, ray.length, ray.halfWidth, ray.halfWidth, ray.angle, b.x, b.y);
         polygon.Fill(renderer, b.colorR, b.colorG, b.colorB);
     }
 }
 
-namespace {
-
-void DrawBlinkFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    // The sizes are fractions of the frame width, which the frame set-up finds.
-    renderer.SetupFrame(in_data, &params[kBlinkParamInput]->u.ld, output);
-    const CBlinkSettings settings = ReadBlinkSettings(params, renderer.state.width);
-    SeedRandom(0);
-    DrawBlink(renderer, settings);
-    renderer.Flush();
-    if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(renderer.state), static_cast<uint8_t>(settings.mix));
-}
-
-}  // namespace
-
 PF_Err BlinkRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
-    return renderer.RunInterruptible(in_data, [&] { DrawBlinkFrame(renderer, in_data, params, output); });
+    return RenderEffectFrame(
+        in_data, params, output,
+        // The sizes are fractions of the frame width, which the frame set-up finds.
+        [](const CFrameInput& in) { return ReadBlinkSettings(in.params, in.frame.width); },
+        [](CGlintRenderer& renderer, const CBlinkSettings& settings, const CFrameInput&) {
+            SeedRandom(0);
+            DrawBlink(renderer, settings);
+        });
 }

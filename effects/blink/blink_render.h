@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/glint_params.h"
 #include "render/render_codes.h"
 
 #include "host/pf_api.h"
 
 struct CGlintRenderer;
+struct CPaint;
 
 // "Type of blink" by its choice numbers. Any other value (a preset can hold 0 or 12 and above)
 // names no look and draws nothing.
@@ -27,9 +29,6 @@ enum class EBlinkType : uint8_t {
     kArch = 11,   // an arc of a ring
 };
 
-// "Highlight add mode"; any other value leaves the blend code as the last drawing left it.
-enum class EBlinkAddMode : uint8_t { kMode1 = 1, kMode2 = 2, kMode3 = 3 };
-
 // A frame's parameters, read once at the start of its render; positions and lengths in output
 // pixels, angles in degrees.
 struct CBlinkSettings {
@@ -45,7 +44,7 @@ struct CBlinkSettings {
     float ringThickness = 0.0f;  // a fraction of the ring's radius
     int32_t customRaysCount = 0;
     float dispersion = 0.0f;
-    EBlinkAddMode addMode{};
+    EAddMode addMode{};  // "Highlight add mode"; another value keeps the blend code the last drawing left
     uint8_t cutAlpha = 0;
     EMixMode mix{};
 };
@@ -66,5 +65,10 @@ struct CBlinkRay {
 // empty for the other types.
 std::vector<CBlinkRay> PlanBlinkRays(const CBlinkSettings& settings);
 
-// Records the glint in the renderer's draw list, with the paint the renderer carries.
+// What the frame's settings make of the paint: "Cut alpha", the blend code of "Highlight add mode"
+// (a value no choice names keeps the code the last drawing left), "Rainbow" and "Value".
+void SetBlinkPaint(CPaint& paint, const CBlinkSettings& settings);
+
+// Records the glint in the renderer's draw list, with the frame's paint (SetBlinkPaint) over the
+// paint the renderer carries.
 void DrawBlink(CGlintRenderer& renderer, const CBlinkSettings& settings);

@@ -7,6 +7,9 @@
 #include "framework/single_strip.h"
 #include "framework/strip_sequence.h"
 
+// The count the module gives the host is the table's.
+static_assert(kBlinkIdentity.paramCount == kBlinkParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kBlinkIdentity,
     kBlinkParamInformation,
@@ -15,8 +18,8 @@ extern const CEffectModuleConfig g_moduleConfig = {
     0,
     {},
     GlobalSetup,
-    BlinkParamsSetup,
-    SingleStripSequenceSetup,
+    ModuleParamsSetup,
+    ModuleStripSequenceSetup,
     StripSequenceSetdown,
     BlinkRender,
     BlinkUserChangedParam,

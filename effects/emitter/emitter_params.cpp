@@ -2,135 +2,48 @@
 
 #include <initializer_list>
 
+#include "effects/emitter/emitter_state.h"
 #include "framework/module.h"
 #include "framework/param_rules.h"
-
-// Names are an external interface, spelled as the host and the preset files know them.
-const CParamRow kEmitterParams[kEmitterParamCount] = {
-    LayerParam(),
-    CustomParam("Information", 470, 125),
-    GroupStart("Emmiter"),
-    CustomParam("Emmiter presets", 1025, 75),
-    MaskPathParam("Path"),
-    PopupParam("Standard path", 2, 8,
-               "Point|Bezier|Line|Polyline|Circle|Source as raster mask|Whole field|Contour alpha channel"),
-    GroupStart("Control points"),
-    PointParam("Start", 20, 50),
-    PointParam("End", 63, 35, 65, 35),
-    PointParam("Control start", 35, 35),
-    PointParam("Control end", 80, 50),
-    GroupEnd(),
-    PopupParam("Orientation", 3, 10,
-               "Direct|Centripetal|Perpendicularly|Perpendicularly opposite|Perpendicularly random|Along|"
-               "Along opposite|Add angle|Random all directions"),
-    AngleParam("Direction", 0),
-    FixedSlider("Direction dispersion", 5, 0, 10000, 1, 100),
-    FixedSlider("Completeness of path", 100, -10000, 10000, -100, 100),
-    AngleParam("Shift of path", 0),
-    FixedSlider("Intensity", 5, 0, 10000, 0, 50),
-    IntSlider("Maximum number of stars", 300, 0, 30000, 10, 500),
-    FixedSlider("Initial speed", 50, -10000, 10000, 0, 100),
-    FixedSlider("Speed dispersion", 5, 0, 10000, 1, 100),
-    FixedSlider("Grow up", 0, -10000, 10000, -250, 250),
-    GroupStart("Terminate"),
-    PopupParam("Terminate type", 3, 9,
-               "Infinity|Time limited|Fade|Explode|Explode glow|Explode sparks|Flash|Flash glow|Mixt"),
-    FixedSlider("Time life", 35, 0, 10000, 1, 100),
-    FixedSlider("Time life dispersion", 5, 0, 100, 1, 100),
-    FixedSlider("Time fade", 100, -200, 200, -100, 100),
-    FixedSlider("Time of explode", 75, 0, 200, 1, 100),
-    PopupParam("Terminate color schema", 1, 3, "Initial|Custom|Random"),
-    ColorParam("Terminate color", 255, 255, 255),
-    GroupEnd(),
-    FixedSlider("Gravity", 0, -10000, 10000, -15, 15),
-    FixedSlider("Wind", 0, -10000, 10000, 0, 100),
-    AngleParam("Direction of wind", 90),
-    PopupParam("Oscillation", 1, 5, "None|Swing|Swing synchronous|Round|Round synchronous"),
-    FixedSlider("Amplitude of oscillation", 10, -10000, 10000, 0, 100),
-    FixedSlider("Frequency of oscillation", 10, -10000, 10000, 0, 100),
-    GroupEnd(),
-    CustomParam("Stars presets", 1025, 75),
-    GroupStart("Geometry"),
-    PopupParam("Type", 2, 12,
-               "Dots|Type1|Type2|Type3|Type4|Type5|Type 6|Type 7|Type glow1|Type glow2|Type blics|Random"),
-    FixedSlider("Size", 25, 0, 1000, 0, 150),
-    CheckboxParam("Size depend on source", false),
-    FixedSlider("Size dispersion", 5, 0, 1000, 0, 150),
-    FixedSlider("Size amplitude of oscillation", 25, -1000, 1000, 0, 100),
-    FixedSlider("Size frequency of oscillation", 25, 0, 1000, 0, 100),
-    FixedSlider("Size jittering", 25, 0, 1000, 0, 100),
-    FixedSlider("Width", 50, 0, 1000, 0, 150),
-    IntSlider("Rays count", 4, 0, 1000, 0, 25),
-    FixedSlider("Rays count dispersion", 0, 0, 1000, 0, 150),
-    AngleParam("Angle", 30),
-    FixedSlider("Angle dispersion", 5, 0, 1000, 0, 150),
-    PopupParam("Angle oscillation", 1, 5, "None|Swing|Swing synchronous|Round|Round synchronous"),
-    FixedSlider("Angle amplitude of oscillation", 25, -1000, 1000, 0, 100),
-    FixedSlider("Angle frequency of oscillation", 25, 0, 1000, 0, 100),
-    FixedSlider("Angle jittering", 0, 0, 1000, 0, 100),
-    GroupStart("Additional elements"),
-    PopupParam("Type of halo", 1, 6, "None|Simple|Normal|Star|Random"),
-    FixedSlider("Volume of halo", 75, 0, 1000, 0, 150),
-    FixedSlider("Size of halo", 50, 0, 1000, 0, 100),
-    PopupParam("Type of blink", 1, 6, "None|Ring|Blink|Rainbow|Random"),
-    FixedSlider("Volume of blink", 75, 0, 1000, 0, 150),
-    FixedSlider("Size of blink", 50, 0, 1000, 0, 100),
-    FixedSlider("Volume dispersion of elements", 25, 0, 1000, 0, 100),
-    FixedSlider("Size dispersion of elements", 25, 0, 1000, 0, 100),
-    FixedSlider("Color dispersion of elements", 25, 0, 1000, 0, 100),
-    GroupEnd(),
-    GroupEnd(),
-    GroupStart("Color"),
-    FixedSlider("Value", 50, -1000, 1000, 0, 150),
-    FixedSlider("Value dispersion", 15, 0, 1000, 0, 100),
-    PopupParam("Color schema", 1, 2, "Solid|Source"),
-    FixedSlider("Colority", 100, 0, 1000, 0, 250),
-    FixedSlider("Color dispersion", 15, 0, 1000, 0, 100),
-    FixedSlider("Color rainbow", 25, -10000, 10000, -100, 100),
-    FixedSlider("Color amplitude of oscillation", 25, -1000, 1000, 0, 100),
-    FixedSlider("Color frequency of oscillation", 25, 0, 1000, 0, 100),
-    FixedSlider("Color jittering", 25, 0, 1000, 0, 100),
-    ColorParam("Color of particles", 255, 255, 255),
-    GroupEnd(),
-    PopupParam("Add mode", 2, 3, "Mode#1|Mode#2|Mode#3"),
-    PopupParam("Mix with original", 1, 3, "Replace|Normal|Add"),
-};
-
-PF_Err EmitterParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kEmitterParams, kEmitterParamCount);
-}
+#include "geometry/emitter_path.h"
+#include "render/glint_params.h"
 
 namespace {
 
 constexpr PF_Fixed kFullCompleteness = 100 << 16;
 
+// The "Type" popup counts "Dots" first; the glint looks keep their numbers one below it.
+EGlintType LookOf(const CParamRuleScope& rules) {
+    return static_cast<EGlintType>(rules.Choice<uint8_t>(kParamType) - 1);
+}
+
 void PathRules(const CParamRuleScope& rules) {
     const bool masked = rules.Path(kParamPath) != 0;
-    const A_long sp = rules.Popup(kParamStandardPath);
-    if (masked || sp >= 6) {
+    const EEmitterKind kind = rules.Choice<EEmitterKind>(kParamStandardPath);
+    if (masked || kind >= EEmitterKind::kRasterMask) {
         for (A_long k = kParamControlGroup; k <= kParamControlEnd; ++k) DisableParam(rules, k);
         return;
     }
     EnableParam(rules, kParamStart);
     UngreyParam(rules, kParamControlGroup);
-    switch (sp) {
-    case 1:
+    switch (kind) {
+    case EEmitterKind::kPoint:
         DisableParam(rules, kParamEnd);
         DisableParam(rules, kParamControlStart);
         DisableParam(rules, kParamControlEnd);
         break;
-    case 3:
+    case EEmitterKind::kLine:
         DisableParam(rules, kParamControlStart);
         DisableParam(rules, kParamEnd);
         EnableParam(rules, kParamControlEnd);
         break;
-    case 5:
+    case EEmitterKind::kCircle:
         DisableParam(rules, kParamEnd);
         EnableParam(rules, kParamControlStart);
         DisableParam(rules, kParamControlEnd);
         break;
-    case 2:
-    case 4:
+    case EEmitterKind::kBezier:
+    case EEmitterKind::kPolyline:
         EnableParam(rules, kParamEnd);
         EnableParam(rules, kParamControlStart);
         EnableParam(rules, kParamControlEnd);
@@ -140,8 +53,8 @@ void PathRules(const CParamRuleScope& rules) {
 }
 
 void TerminateRules(const CParamRuleScope& rules) {
-    const A_long tt = rules.Popup(kParamTerminateType);
-    if (tt == 1) {
+    const ETerminateType terminate = rules.Choice<ETerminateType>(kParamTerminateType);
+    if (terminate == ETerminateType::kInfinity) {
         DisableParam(rules, kParamTerminateGroup);
         for (A_long k = kParamTimeLife; k <= kParamTerminateColor; ++k) DisableParam(rules, k);
         return;
@@ -149,25 +62,29 @@ void TerminateRules(const CParamRuleScope& rules) {
     UngreyParam(rules, kParamTerminateGroup);
     EnableParam(rules, kParamTimeLife);
     EnableParam(rules, kParamTimeLifeDispersion);
-    EnableParamIf(rules, kParamTimeFade, tt >= 3);
-    EnableParamIf(rules, kParamTimeOfExplode, tt >= 4);
-    if (tt >= 4) {
-        const A_long schema = rules.Popup(kParamTerminateColorSchema);
+    EnableParamIf(rules, kParamTimeFade, terminate >= ETerminateType::kFade);
+    const bool explodes = terminate >= ETerminateType::kExplode;
+    EnableParamIf(rules, kParamTimeOfExplode, explodes);
+    if (explodes) {
+        const auto schema = rules.Choice<ETerminateColorSchema>(kParamTerminateColorSchema);
         EnableParam(rules, kParamTerminateColorSchema);
-        EnableParamIf(rules, kParamTerminateColor, schema == 2);
+        EnableParamIf(rules, kParamTerminateColor, schema == ETerminateColorSchema::kCustom);
     } else {
         DisableParam(rules, kParamTerminateColorSchema);
         DisableParam(rules, kParamTerminateColor);
     }
 }
 
+// The looks without rays: the stars, the glows and the blics.
+bool IsRadialLook(EGlintType look) { return look >= EGlintType::kStar && look <= EGlintType::kBlics; }
+
 void TypeRules(const CParamRuleScope& rules) {
-    const A_long t = rules.Popup(kParamType);
-    if (t >= 7 && t <= 11) {
+    const EGlintType look = LookOf(rules);
+    if (IsRadialLook(look)) {
         DisableParam(rules, kParamWidth);
         DisableParam(rules, kParamRaysCount);
         DisableParam(rules, kParamRaysCountDispersion);
-        const bool star = t == 7 || t == 8;
+        const bool star = look == EGlintType::kStar || look == EGlintType::kTwistedStar;
         EnableParamIf(rules, kParamAngle, star);
         EnableParamIf(rules, kParamAngleDispersion, star);
         EnableParamIf(rules, kParamAngleJitter, star);
@@ -179,28 +96,28 @@ void TypeRules(const CParamRuleScope& rules) {
 }
 
 void AngleOscillationRules(const CParamRuleScope& rules) {
-    const A_long t = rules.Popup(kParamType);
-    const A_long ao = rules.Popup(kParamAngleOscillation);
-    if (t >= 9 && t <= 11) {
+    const EGlintType look = LookOf(rules);
+    const EOscillation oscillation = rules.Choice<EOscillation>(kParamAngleOscillation);
+    if (look >= EGlintType::kGlow1 && look <= EGlintType::kBlics) {
         DisableParam(rules, kParamAngleOscillation);
         DisableParam(rules, kParamAngleOscillationAmplitude);
         DisableParam(rules, kParamAngleOscillationFrequency);
         return;
     }
     EnableParam(rules, kParamAngleOscillation);
-    EnableParamIf(rules, kParamAngleOscillationAmplitude, ao >= 2);
-    EnableParamIf(rules, kParamAngleOscillationFrequency, ao >= 2);
+    EnableParamIf(rules, kParamAngleOscillationAmplitude, oscillation > EOscillation::kNone);
+    EnableParamIf(rules, kParamAngleOscillationFrequency, oscillation > EOscillation::kNone);
 }
 
 void ElementRules(const CParamRuleScope& rules) {
-    const A_long halo = rules.Popup(kParamHaloType);
-    const A_long blink = rules.Popup(kParamBlinkType);
-    if (halo > 1 || blink > 1) {
+    const bool halo = rules.Choice<EGlintHalo>(kParamHaloType) > EGlintHalo::kNone;
+    const bool blink = rules.Choice<EGlintBlink>(kParamBlinkType) > EGlintBlink::kNone;
+    if (halo || blink) {
         UngreyParam(rules, kParamElementsGroup);
-        EnableParamIf(rules, kParamHaloVolume, halo >= 2);
-        EnableParamIf(rules, kParamHaloSize, halo >= 2);
-        EnableParamIf(rules, kParamBlinkVolume, blink >= 2);
-        EnableParamIf(rules, kParamBlinkSize, blink >= 2);
+        EnableParamIf(rules, kParamHaloVolume, halo);
+        EnableParamIf(rules, kParamHaloSize, halo);
+        EnableParamIf(rules, kParamBlinkVolume, blink);
+        EnableParamIf(rules, kParamBlinkSize, blink);
         EnableParam(rules, kParamElementVolumeDispersion);
         EnableParam(rules, kParamElementSizeDispersion);
         EnableParam(rules, kParamElementColorDispersion);
@@ -209,6 +126,14 @@ void ElementRules(const CParamRuleScope& rules) {
     for (A_long k : {kParamElementsGroup, kParamHaloVolume, kParamHaloSize, kParamBlinkVolume, kParamBlinkSize,
                      kParamElementVolumeDispersion, kParamElementSizeDispersion, kParamElementColorDispersion})
         DisableParam(rules, k);
+}
+
+// "Direction" steers the particles of the orientations that take it, and of a point emitter, which
+// has no shape to point them; "Random all directions" ignores it.
+bool TakesDirection(EEmitterOrientation orientation, EEmitterKind kind) {
+    return (orientation == EEmitterOrientation::kDirect || orientation == EEmitterOrientation::kAddAngle ||
+            kind == EEmitterKind::kPoint) &&
+           orientation != EEmitterOrientation::kRandomAllDirections;
 }
 
 }  // namespace
@@ -259,9 +184,8 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamControlStart:
     case kParamControlEnd: PathRules(rules); break;
     case kParamDirection: {
-        const A_long o = rules.Popup(kParamOrientation);
-        const A_long sp = rules.Popup(kParamStandardPath);
-        const bool on = (o == 1 || o == 8 || sp == 1) && o != 9;
+        const bool on = TakesDirection(rules.Choice<EEmitterOrientation>(kParamOrientation),
+                                       rules.Choice<EEmitterKind>(kParamStandardPath));
         EnableParamIf(rules, kParamDirection, on);
         EnableParamIf(rules, kParamDirectionDispersion, on);
         break;
@@ -269,9 +193,12 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamCompleteness:
     case kParamShift: {
         const bool masked = rules.Path(kParamPath) != 0;
-        const A_long sp = rules.Popup(kParamStandardPath);
+        const EEmitterKind kind = rules.Choice<EEmitterKind>(kParamStandardPath);
         const PF_Fixed completeness = rules.Fixed(kParamCompleteness);
-        if (masked || (sp != 1 && sp != 6 && sp != 7)) {
+        // A point and the two field emitters have no path to cut short.
+        const bool fieldOrPoint =
+            kind == EEmitterKind::kPoint || kind == EEmitterKind::kRasterMask || kind == EEmitterKind::kWholeField;
+        if (masked || !fieldOrPoint) {
             EnableParam(rules, kParamCompleteness);
             if (completeness != kFullCompleteness)
                 UngreyParam(rules, kParamShift);
@@ -289,9 +216,9 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamTerminateColor: TerminateRules(rules); break;
     case kParamOscillationAmplitude:
     case kParamOscillationFrequency: {
-        const A_long oscillation = rules.Popup(kParamOscillation);
-        EnableParamIf(rules, kParamOscillationAmplitude, oscillation >= 2);
-        EnableParamIf(rules, kParamOscillationFrequency, oscillation >= 2);
+        const bool on = rules.Choice<EOscillation>(kParamOscillation) > EOscillation::kNone;
+        EnableParamIf(rules, kParamOscillationAmplitude, on);
+        EnableParamIf(rules, kParamOscillationFrequency, on);
         break;
     }
     case kParamType: TypeRules(rules); break;
@@ -299,9 +226,9 @@ PF_Err EmitterUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* par
     case kParamAngleOscillationFrequency: AngleOscillationRules(rules); break;
     case kParamColority:
     case kParamParticleColor: {
-        const A_long schema = rules.Popup(kParamColorSchema);
-        EnableParamIf(rules, kParamColority, schema != 1);
-        EnableParamIf(rules, kParamParticleColor, schema == 1);
+        const bool solid = rules.Choice<EColorSchema>(kParamColorSchema) == EColorSchema::kSolid;
+        EnableParamIf(rules, kParamColority, !solid);
+        EnableParamIf(rules, kParamParticleColor, solid);
         break;
     }
     default: ElementRules(rules); break;

@@ -2,19 +2,18 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
+#include <functional>
 #include <numbers>
 #include <vector>
 
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/star_drawing.h"
 #include "effects/emitter/star_simulation.h"
-#include "framework/preset_library.h"
-#include "framework/preset_strip.h"
 #include "framework/random.h"
+#include "framework/strip_sequence.h"
 #include "geometry/emitter_frame.h"
 #include "platform/platform.h"
-#include "render/pixel_writer.h"
+#include "render/effect_frame.h"
 #include "render/renderer.h"
 
 namespace {
@@ -43,7 +42,8 @@ void ReadEmitterPath(EmitterSettings& e, CEmitterPath& path, PF_ParamDef* params
 // The particles' look; sizes scaled by the frame width.
 void ReadGlintParams(EmitterSettings& e, PF_ParamDef* params[], int32_t frameWidth) {
     CGlintParams& g = e.glint;
-    g.type = static_cast<uint8_t>(PopupParamValue(params, kParamType) - 1);
+    // "Dots" is the first choice; the looks keep their numbers.
+    g.type = static_cast<EGlintType>(PopupParamValue(params, kParamType) - 1);
     g.size = FixedParamValue(params, kParamSize) / 200.0f * static_cast<float>(frameWidth);
     g.width = FixedParamValue(params, kParamWidth) / 1000.0f * g.size;
     e.halfSize = g.size / 2.0f;
@@ -70,10 +70,10 @@ void ReadGlintParams(EmitterSettings& e, PF_ParamDef* params[], int32_t frameWid
         {&g.colorDispersionOfElements, kParamElementColorDispersion},
     };
     for (const auto& p : percents) *p.field = FixedParamValue(params, p.param) / 100.0f;
-    g.typeOfHalo = PopupParamValue(params, kParamHaloType);
-    g.typeOfBlink = PopupParamValue(params, kParamBlinkType);
-    g.colorSchema = PopupParamValue(params, kParamColorSchema);
-    g.addMode = PopupParamValue(params, kParamAddMode);
+    g.typeOfHalo = PopupParamChoice<EGlintHalo>(params, kParamHaloType);
+    g.typeOfBlink = PopupParamChoice<EGlintBlink>(params, kParamBlinkType);
+    g.colorSchema = PopupParamChoice<EColorSchema>(params, kParamColorSchema);
+    g.addMode = PopupParamChoice<EAddMode>(params, kParamAddMode);
     g.colority = FixedParamValue(params, kParamColority) / 100.0f;
     g.colorityRest = 1.0f - g.colority;
     g.colorRainbow = FixedParamValue(params, kParamColorRainbow) * 5.0f;
@@ -137,7 +137,7 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
     record.liveCount = kept;
 }
 
-bool FrameIsEmpty(const CGlintRenderState& s) { return s.width <= 0 || s.height <= 0; }
+bool FrameIsEmpty(const CGlintFrame& frame) { return frame.width <= 0 || frame.height <= 0; }
 
 // Restart at a time before 1, step bookkeeping, the array sized to the maximum, and the
 // working copies taken from it.
@@ -209,7 +209,7 @@ struct CRenderRecord {
 
 }  // namespace
 
-EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintRenderState& frame, CEmitterPath& path) {
+EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintFrame& frame, CEmitterPath& path) {
     EmitterSettings settings;
     ReadEmitterPath(settings, path, params);
     ReadGlintParams(settings, params, frame.width);
@@ -219,97 +219,86 @@ EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintRenderSta
 }
 
 PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    PF_Handle handle = in_data->utils->host_new_handle(sizeof(CSequenceData));
-    out_data->sequence_data = handle;
-    if (handle == nullptr) return kSequenceHandleFailure;
-    auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-    if (record == nullptr) {
-        in_data->utils->host_dispose_handle(handle);
-        out_data->sequence_data = nullptr;
-        return kSequenceHandleFailure;
-    }
-    std::memset(record, 0, sizeof *record);
-    record->strips = new (std::nothrow) CPresetStrip[2];
-    if (record->strips != nullptr) {
-        record->stripCount = 2;
-        for (int i = 0; i < 2; ++i) LoadPresetSection(record->strips[i], kEmitterStripSets[i]);
-    }
-    in_data->utils->host_unlock_handle(handle);
-    out_data->flat_sdata_size = sizeof(CSequenceData);
-    return PF_Err_NONE;
-}
-
-PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    PF_Handle handle = in_data->sequence_data;
-    if (handle == nullptr) return PF_Err_NONE;
-    // A record the host cannot lock cannot be read: its particles and strips are lost, the handle
-    // still goes.
-    if (auto* record = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle))) {
-        platform::PageFree(record->particles);
-        record->particles = nullptr;
-        record->liveCount = record->capacity = record->stepCounter = 0;
-        record->emissionAccumulator = 0;
-        delete[] record->strips;
-        record->strips = nullptr;
-        record->stripCount = 0;
-        in_data->utils->host_unlock_handle(handle);
-    }
-    in_data->utils->host_dispose_handle(handle);
-    // The input record is the host's: the instance's record is ended through the output field.
-    out_data->sequence_data = nullptr;
-    return PF_Err_NONE;
+    return SetupModuleRecord<CSequenceData>(in_data, out_data);
 }
 
 namespace {
 
-// `record` holds the particle record while it is locked, and takes it as it was before the step.
-void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, PF_InData* in_data, PF_ParamDef* params[],
-                      PF_LayerDef* output, FxRenderPartDone done, void* context) {
-    auto partDone = [done, context](EEmitterRenderPart part) {
-        if (done != nullptr) done(part, context);
-    };
-    CGlintRenderState& s = renderer.state;
-    renderer.SetupFrame(in_data, &params[kParamInput]->u.ld, output);
-    partDone(EEmitterRenderPart::kClear);
+void ReleaseParticles(void* locked) {
+    auto* record = static_cast<CSequenceData*>(locked);
+    platform::PageFree(record->particles);
+    record->particles = nullptr;
+    record->liveCount = record->capacity = record->stepCounter = 0;
+    record->emissionAccumulator = 0;
+}
+
+}  // namespace
+
+PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    return SetdownStripRecord(in_data, out_data, StripFieldsOf<CSequenceData>, ReleaseParticles);
+}
+
+namespace {
+
+// The frame's settings and the emitter path they describe.
+struct CEmitterFrameSettings {
+    EmitterSettings settings;
     CEmitterPath path;
-    EmitterSettings settings = ReadEmitterSettings(params, s, path);
-    s.hueShift = settings.glint.colorRainbow;
-    const CEmitterFrame emitter(path, s, in_data, &renderer.sourceMaps);
+    EMixMode mix{};
+};
+
+using FxPartDone = std::function<void(EEmitterRenderPart)>;
+
+CEmitterFrameSettings ReadEmitterFrame(const CFrameInput& in, const FxPartDone& partDone) {
+    partDone(EEmitterRenderPart::kClear);
+    CEmitterFrameSettings frame;
+    frame.settings = ReadEmitterSettings(in.params, in.frame, frame.path);
+    frame.mix = frame.settings.mix;
+    return frame;
+}
+
+// `record` holds the particle record while it is locked, and takes it as it was before the step.
+void DrawEmitterFrame(CGlintRenderer& renderer, CRenderRecord& record, const CEmitterFrameSettings& frame,
+                      const CFrameInput& in, const FxPartDone& partDone) {
+    EmitterSettings settings = frame.settings;
+    const CEmitterFrame emitter(frame.path, in.frame, in.in_data, &renderer.sourceMaps);
     if (!emitter.CanEmit()) settings.emissionRate = 0;
     partDone(EEmitterRenderPart::kSettings);
 
     // Without a record (after a flatten, before the next set-up), or with one the host cannot
     // lock, there is nothing to simulate.
+    PF_InData* in_data = in.in_data;
     PF_Handle handle = in_data->sequence_data;
     if (handle != nullptr) record.locked = static_cast<CSequenceData*>(in_data->utils->host_lock_handle(handle));
-    if (record.locked != nullptr) {
-        record.before.Take(*record.locked);
-        CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
-        // A frame without pixels still counts its step (or restarts), but positions are fractions
-        // of its size: nothing is emitted, moved or drawn in it.
-        if (!FrameIsEmpty(s)) StepStarParticles(s, settings, work, emitter.Path(), emitter.BrightnessMap());
-        partDone(EEmitterRenderPart::kSimulation);
-        if (!FrameIsEmpty(s)) DrawStarParticles(renderer, settings, work.particles, work.liveCount);
-        renderer.Flush();
-        partDone(EEmitterRenderPart::kDrawing);
-        EndParticleStep(*record.locked, work);
-        in_data->utils->host_unlock_handle(handle);
-        record.locked = nullptr;
-    }
-
-    if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
-    partDone(EEmitterRenderPart::kMix);
+    if (record.locked == nullptr) return;
+    record.before.Take(*record.locked);
+    CParticleStep work = BeginParticleStep(*record.locked, settings.maxStars, in_data->current_time);
+    // A frame without pixels still counts its step (or restarts), but positions are fractions of
+    // its size: nothing is emitted, moved or drawn in it.
+    const bool drawable = !FrameIsEmpty(in.frame);
+    if (drawable) StepStarParticles(in.frame, settings, work, emitter.Path(), emitter.BrightnessMap());
+    partDone(EEmitterRenderPart::kSimulation);
+    if (drawable) DrawStarParticles(renderer, settings, work.particles, work.liveCount);
+    renderer.Flush();
+    partDone(EEmitterRenderPart::kDrawing);
+    EndParticleStep(*record.locked, work);
+    in_data->utils->host_unlock_handle(handle);
+    record.locked = nullptr;
 }
 
 }  // namespace
 
 PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output, FxRenderPartDone done,
                           void* context) {
-    CGlintRenderer& renderer = ModuleRenderer();
+    const FxPartDone partDone = [done, context](EEmitterRenderPart part) {
+        if (done != nullptr) done(part, context);
+    };
     CRenderRecord record;
-    const PF_Err err = renderer.RunInterruptible(
-        in_data, [&] { DrawEmitterFrame(renderer, record, in_data, params, output, done, context); });
+    const PF_Err err = RenderEffectFrame(
+        in_data, params, output, [&](const CFrameInput& in) { return ReadEmitterFrame(in, partDone); },
+        [&](CGlintRenderer& renderer, const CEmitterFrameSettings& frame, const CFrameInput& in) {
+            DrawEmitterFrame(renderer, record, frame, in, partDone);
+        });
     // A stopped render, or one that ran out of memory, steps nothing: the record goes back to what
     // it was, locked as it still is, or locked again when the stop came after the step.
     if (err != PF_Err_NONE && record.before.Taken()) {
@@ -321,6 +310,7 @@ PF_Err RenderEmitterFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef
         in_data->utils->host_unlock_handle(in_data->sequence_data);
         record.locked = nullptr;
     }
+    if (err == PF_Err_NONE) partDone(EEmitterRenderPart::kMix);
     return err;
 }
 
@@ -328,8 +318,4 @@ PF_Err EmitterRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_
     return RenderEmitterFrame(in_data, params, output, nullptr, nullptr);
 }
 
-CPresetStrip* EmitterRecordStrips(void* record, int* count) {
-    auto* data = static_cast<CSequenceData*>(record);
-    *count = data != nullptr ? data->stripCount : 0;
-    return data != nullptr ? data->strips : nullptr;
-}
+CPresetStrip* EmitterRecordStrips(void* record, int* count) { return RecordStripsOf<CSequenceData>(record, count); }

@@ -5,7 +5,7 @@
 #include "host/pf_api.h"
 
 struct CEmitterPath;
-struct CGlintRenderState;
+struct CGlintFrame;
 struct CPresetStrip;
 
 // The preset sets of the two strips, in strip order.
@@ -18,10 +18,10 @@ PF_Err EmitterRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* para
 // The strips of a locked record, for the effect-panel handlers.
 CPresetStrip* EmitterRecordStrips(void* record, int* count);
 
-// The settings of the frame from the parameters, sized for the frame the render state is set up
-// for. `path` gets the emitter's shape, direction and completeness, which the emission rate
-// depends on; an emitter that cannot emit is the render's to stop.
-EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintRenderState& frame, CEmitterPath& path);
+// The settings of the frame from the parameters, sized for the frame the renderer is set up for.
+// `path` gets the emitter's shape, direction and completeness, which the emission rate depends on;
+// an emitter that cannot emit is the render's to stop.
+EmitterSettings ReadEmitterSettings(PF_ParamDef* params[], const CGlintFrame& frame, CEmitterPath& path);
 
 // The parts of one render in order; a render can report the end of each (for measurements).
 enum class EEmitterRenderPart { kClear, kSettings, kSimulation, kDrawing, kMix };

@@ -9,6 +9,19 @@
 
 struct CPresetStrip;
 
+// "Terminate type"; a particle keeps 1 to 8, "Mixt" picks one of 2 to 8 per particle.
+enum class ETerminateType : uint8_t {
+    kInfinity = 1,
+    kTimeLimited = 2,
+    kFade = 3,
+    kExplode = 4,
+    kExplodeGlow = 5,
+    kExplodeSparks = 6,
+    kFlash = 7,
+    kFlashGlow = 8,
+    kMixed = 9,
+};
+
 struct CStarParticle {
     float phase;          // [-1, 1); scales oscillations, orients explosions, seeds the elements
     float sizeFraction;   // of the frame width
@@ -18,8 +31,8 @@ struct CStarParticle {
     int32_t rays;
     int32_t red, green, blue;
     int32_t endRed, endGreen, endBlue;
-    uint8_t type;           // 0 "Dots" .. 10 "Type blics"; the drawing may change it
-    uint8_t terminateType;  // 1 .. 8
+    EGlintType type;               // "Dots" to "Type blics"; the drawing may change it
+    ETerminateType terminateType;  // "Infinity" to "Flash glow", or a value no choice names
     uint8_t spawnRetries;   // 0 outside a spawn
     float x, y;             // pixels, this step
     float startX, startY;   // fractions of the frame
@@ -52,19 +65,6 @@ enum class EEmitterOrientation : uint8_t {
     kAlongOpposite = 7,
     kAddAngle = 8,
     kRandomAllDirections = 9,
-};
-
-// "Terminate type"; a particle keeps 1 to 8, "Mixt" picks one of 2 to 8 per particle.
-enum class ETerminateType : uint8_t {
-    kInfinity = 1,
-    kTimeLimited = 2,
-    kFade = 3,
-    kExplode = 4,
-    kExplodeGlow = 5,
-    kExplodeSparks = 6,
-    kFlash = 7,
-    kFlashGlow = 8,
-    kMixed = 9,
 };
 
 // "Terminate color schema": the colour a particle ends in; other values leave it as it was.

@@ -5,6 +5,9 @@
 #include "framework/module.h"
 #include "framework/panel.h"
 
+// The count the module gives the host is the table's.
+static_assert(kEmitterIdentity.paramCount == kEmitterParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kEmitterIdentity,
     kParamInformation,
@@ -13,7 +16,7 @@ extern const CEffectModuleConfig g_moduleConfig = {
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    EmitterParamsSetup,
+    ModuleParamsSetup,
     EmitterSequenceSetup,
     EmitterSequenceSetdown,
     EmitterRender,

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kTypeGlow1 = static_cast<uint8_t>(EHighlightType::kGlow1);
-constexpr uint8_t kTypeGlow2 = static_cast<uint8_t>(EHighlightType::kGlow2);
-// "Type" "Dots": single pixels, no look of the glint drawing.
-constexpr uint8_t kTypeDots = 0;
 constexpr EBlend kFlashBlend = EBlend::kAddFull;
 
 // One draw as a fraction in [-0.5, 0.5).
@@ -27,39 +23,32 @@ float JitterDraw() { return static_cast<float>(Random() % 2000 - 1000) / 2000.0f
 
 int32_t ClampChannel(float c) { return std::clamp(TruncToInt(c), 0, 255); }
 
-void SetRadialModulation(CGlintRenderState& s, EModulation type, float param, float mix) {
-    s.modType = type;
-    s.modParam = param;
-    s.modMix = mix;
-}
-
 // The look of one particle type; types no choice names draw nothing.
-void DrawLook(CGlintRenderer& renderer, uint8_t type, float x, float y, float size, float width, float angle,
+void DrawLook(CGlintRenderer& renderer, EGlintType look, float x, float y, float size, float width, float angle,
               int32_t rays, int32_t r, int32_t g, int32_t b, float value) {
-    CGlintRenderState& s = renderer.state;
-    const EHighlightType look = static_cast<EHighlightType>(type);
-    if (look >= EHighlightType::kRays1 && look <= EHighlightType::kRays5) {
-        DrawRayGlint(renderer, type, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value);
+    CPaint& paint = renderer.state.paint;
+    if (look >= EGlintType::kRays1 && look <= EGlintType::kRays5) {
+        DrawRayGlint(renderer, look, x, y, size, width, angle, static_cast<float>(rays), r, g, b, value);
         return;
     }
     switch (look) {
-    case EHighlightType::kStar:
-        SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
+    case EGlintType::kStar:
+        paint.SetModulation(EModulation::kNone, 0.0f, 0.0f);
         DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
-    case EHighlightType::kTwistedStar:
-        SetRadialModulation(s, EModulation::kTwistedRays, -0.5f, 0.75f);
+    case EGlintType::kTwistedStar:
+        paint.SetModulation(EModulation::kTwistedRays, -0.5f, 0.75f);
         DrawFourPointStar(renderer, size, x, y, angle * kRenderPi / 180.0f, r, g, b, value);
         break;
-    case EHighlightType::kGlow1:
-    case EHighlightType::kGlow2:
-        SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
-        s.spectralScale = look == EHighlightType::kGlow1 ? 1.25f : 0.75f;
+    case EGlintType::kGlow1:
+    case EGlintType::kGlow2:
+        paint.SetModulation(EModulation::kNone, 0.0f, 0.0f);
+        paint.SetSpectralScale(look == EGlintType::kGlow1 ? 1.25f : 0.75f);
         DrawGlowDisk(renderer, x, y, size, r, g, b, value, EModulation::kNone, EGlowProfile::kSpectral);
         break;
-    case EHighlightType::kBlics:
-        SetRadialModulation(s, EModulation::kNone, 0.0f, 0.0f);
-        s.spriteContrast = 0.0f;
+    case EGlintType::kBlics:
+        paint.SetModulation(EModulation::kNone, 0.0f, 0.0f);
+        paint.SetSpriteContrast(0.0f);
         DrawHaloRing(renderer, x, y, size, r, g, b, value, ERingType::kBlink, 0.1f);
         break;
     default: break;
@@ -69,21 +58,26 @@ void DrawLook(CGlintRenderer& renderer, uint8_t type, float x, float y, float si
 }  // namespace
 
 void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p) {
-    CGlintRenderState& s = renderer.state;
-    s.colorR = s.colorG = s.colorB = 255;
-    s.blendMode = EBlend::kCover;
-    PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), s.deep ? 32768.0f : 255.0f);
+    CPaint& paint = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
+    paint.SetColor(255, 255, 255);
+    paint.SetBlend(EBlend::kCover);
+    PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), frame.deep ? 32768.0f : 255.0f);
 }
 
-void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p, uint8_t type, float size,
+void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p, EGlintType type, float size,
                       float width, float angle, int32_t rays, int32_t red, int32_t green, int32_t blue, float value) {
-    CGlintRenderState& s = renderer.state;
-    s.shadePhase = p->phase;
+    CPaint& paint = renderer.state.paint;
+    CShapeSettings& shape = renderer.state.shape;
+    shape.shadePhase = p->phase;
 
-    const EBlend blend = s.blendMode;
-    DrawGlintElements(renderer, e.glint, p->x, p->y, size, width, angle, static_cast<float>(red), static_cast<float>(green),
-                      static_cast<float>(blue), value, TruncToInt(p->phase * 131.131f));
-    s.blendMode = blend;
+    {
+        // The particle keeps its blend code across its halo and blink; the rest of what they set
+        // carries on into its look.
+        const TCPaintScope<&CPaint::blend> keepBlend(paint);
+        DrawGlintElements(renderer, e.glint, p->x, p->y, size, width, angle, static_cast<float>(red),
+                          static_cast<float>(green), static_cast<float>(blue), value, TruncToInt(p->phase * 131.131f));
+    }
 
     if (e.angleOscillationAmplitude != 0) {
         const float a = e.angleOscillationAmplitude;
@@ -119,11 +113,12 @@ void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarP
 }
 
 void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p) {
-    CGlintRenderState& s = renderer.state;
-    const ETerminateType terminate = static_cast<ETerminateType>(p->terminateType);
+    CPaint& paint = renderer.state.paint;
+    const CGlintFrame& frame = renderer.state.frame;
+    const ETerminateType terminate = p->terminateType;
     if (terminate == ETerminateType::kInfinity ? p->life == -1.0f : p->age > p->life) return;
 
-    const float frameWidth = static_cast<float>(s.width);
+    const float frameWidth = static_cast<float>(frame.width);
     float size = p->sizeFraction * frameWidth;
     float w = p->widthFraction * frameWidth;
     if (e.growUp != 0) {
@@ -138,8 +133,8 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
     float value = p->value;
     int32_t rays = p->rays;
     int32_t red = p->red, green = p->green, blue = p->blue;
-    const bool glow = p->type == kTypeGlow1 || p->type == kTypeGlow2;
-    s.blendMode = BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, e.glint.addMode);
+    const bool glow = p->type == EGlintType::kGlow1 || p->type == EGlintType::kGlow2;
+    paint.SetBlend(BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, e.glint.addMode));
 
     const float q = p->age / p->life;
     const float b = std::clamp(std::fabs(e.timeOfExplode) * 0.5f + 0.25f, 0.01f, 0.99f);
@@ -155,14 +150,14 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
             break;
         }
         {
-            s.blendMode = kFlashBlend;
+            paint.SetBlend(kFlashBlend);
             red = p->endRed, green = p->endGreen, blue = p->endBlue;
             const float k = 1.0f - (q - b) / (1.0f - b);
             value *= 1.0f + k;
             w *= 1.0f + k;
             size *= 0.75f;
             if (terminate == ETerminateType::kFlashGlow) {
-                p->type = kTypeGlow1;
+                p->type = EGlintType::kGlow1;
                 size *= 1.5f;
                 value = value / 2.0f + 0.25f;
             }
@@ -176,7 +171,7 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
             break;
         }
         const float i = (q - b) / (1.0f - b);
-        s.blendMode = kFlashBlend;
+        paint.SetBlend(kFlashBlend);
         red = p->endRed, green = p->endGreen, blue = p->endBlue;
         value = value * 1.5f * (1.1f - i);
         size = size * 0.35f * (1.75f - i);
@@ -184,11 +179,11 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
         const float l = std::cos(p->phase) * d;
         const float m = std::sin(p->phase) * d;
         if (terminate == ETerminateType::kExplodeGlow) {
-            p->type = kTypeGlow1;
+            p->type = EGlintType::kGlow1;
             size *= 1.5f;
             value = value / 2.0f + 0.25f;
         } else if (terminate == ETerminateType::kExplodeSparks) {
-            p->type = static_cast<uint8_t>(EHighlightType::kRays1);
+            p->type = EGlintType::kRays1;
             value /= 1.5f;
             size *= 0.9f;
             rays = TruncToInt(static_cast<float>(rays) * (1.0f + std::fabs(p->phase)));
@@ -210,9 +205,12 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
     DrawStarParticle(renderer, e, p, p->type, size, w, p->angle, rays, red, green, blue, value);
 }
 
+void SetEmitterPaint(CPaint& paint, const EmitterSettings& settings) { paint.SetHueShift(settings.glint.colorRainbow); }
+
 void DrawStarParticles(CGlintRenderer& renderer, const EmitterSettings& settings, CStarParticle* particles,
                        int32_t count) {
-    const bool dots = settings.glint.type == kTypeDots;
+    SetEmitterPaint(renderer.state.paint, settings);
+    const bool dots = settings.glint.type == EGlintType::kDots;
     for (int32_t i = 0; i < count; ++i) {
         if (dots)
             DrawDotParticle(renderer, &particles[i]);

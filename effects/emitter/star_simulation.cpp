@@ -24,7 +24,7 @@ struct CSourcePixel {
 
 // The input pixel under the emission point; transparent black where the input does not reach.
 template <typename T>
-CSourcePixel ReadSourcePixel(const CGlintRenderState& s, float startX, float startY) {
+CSourcePixel ReadSourcePixel(const CGlintFrame& s, float startX, float startY) {
     CSourcePixel pixel;
     if (s.width <= 0 || s.height <= 0) return pixel;
     const int32_t column = std::clamp(TruncToInt(startX * static_cast<float>(s.width)), 0, s.width - 1);
@@ -52,7 +52,7 @@ void SetRgb(int32_t* rgb[3], int32_t r, int32_t g, int32_t b) {
 
 // The emission point and the emitter's direction (step 4). False when a pixel emitter met a
 // dark pixel, so the spawn has to start over.
-bool PlaceOnEmitter(const CGlintRenderState& s, EEmitterOrientation orientation, const CEmitterPath& path,
+bool PlaceOnEmitter(const CGlintFrame& s, EEmitterOrientation orientation, const CEmitterPath& path,
                     const float* brightnessMap, CStarParticle* p) {
     switch (path.emitterKind) {
     case EEmitterKind::kPoint:
@@ -135,7 +135,7 @@ void Orient(const EmitterSettings& e, CStarParticle* p) {
 }
 
 template <typename T>
-void SpawnLook(const CGlintRenderState& s, const EmitterSettings& e, CStarParticle* p) {
+void SpawnLook(const CGlintFrame& s, const EmitterSettings& e, CStarParticle* p) {
     const CGlintParams& g = e.glint;
     const float frameWidth = static_cast<float>(s.width);
     const CSourcePixel source = ReadSourcePixel<T>(s, p->startX, p->startY);
@@ -165,7 +165,7 @@ void SpawnLook(const CGlintRenderState& s, const EmitterSettings& e, CStarPartic
     }
 
     int32_t* color[3] = {&p->red, &p->green, &p->blue};
-    switch (static_cast<EColorSchema>(g.colorSchema)) {
+    switch (g.colorSchema) {
     case EColorSchema::kSolid: SetRgb(color, g.colorR, g.colorG, g.colorB); break;
     case EColorSchema::kSource:
         if (g.colority != 1)
@@ -195,20 +195,21 @@ void SpawnLook(const CGlintRenderState& s, const EmitterSettings& e, CStarPartic
         break;
     default: break;
     }
-    p->terminateType = e.terminateType == ETerminateType::kMixed ? static_cast<uint8_t>(2 + Random() % 7)
-                                                                  : static_cast<uint8_t>(e.terminateType);
+    // "Mixt" picks one of "Time limited" to "Flash glow".
+    p->terminateType = e.terminateType == ETerminateType::kMixed ? static_cast<ETerminateType>(2 + Random() % 7)
+                                                                  : e.terminateType;
 }
 
 }  // namespace
 
-bool IsStarParticleDead(const CGlintRenderState& s, const CStarParticle* p) {
+bool IsStarParticleDead(const CGlintFrame& s, const CStarParticle* p) {
     const float width = static_cast<float>(s.width);
     const float height = static_cast<float>(s.height);
     return p->y < -50.0f || p->y > height + 50.0f || p->x < -50.0f || p->x > width + 50.0f ||
-           (p->age > p->life && p->terminateType >= 2);
+           (p->age > p->life && p->terminateType >= ETerminateType::kTimeLimited);
 }
 
-void SpawnStarParticle(const CGlintRenderState& s, const EmitterSettings& e, float step, const CEmitterPath& path,
+void SpawnStarParticle(const CGlintFrame& s, const EmitterSettings& e, float step, const CEmitterPath& path,
                        const float* brightnessMap, CStarParticle* p, float birth) {
     const CGlintParams& g = e.glint;
     // Attempts are counted here, not in the slot, so a stale slot cannot shorten the search.
@@ -216,8 +217,7 @@ void SpawnStarParticle(const CGlintRenderState& s, const EmitterSettings& e, flo
     for (;;) {
         p->birth = birth;
         p->age = step - birth;
-        p->type = static_cast<EHighlightType>(g.type) == EHighlightType::kRandom ? static_cast<uint8_t>(1 + Random() % 10)
-                                                                               : g.type;
+        p->type = g.type == EGlintType::kRandom ? static_cast<EGlintType>(1 + Random() % 10) : g.type;
         float life = e.timeLife;
         if (e.timeLifeDispersion != 0) life = CenteredDraw() * (e.timeLifeDispersion * e.timeLife) + e.timeLife;
         p->life = life <= 0 ? 1.0f : life;
@@ -246,7 +246,7 @@ void SpawnStarParticle(const CGlintRenderState& s, const EmitterSettings& e, flo
         SpawnLook<uint8_t>(s, e, p);
 }
 
-void MoveStarParticle(const CGlintRenderState& s, const EmitterSettings& e, float step, CStarParticle* p) {
+void MoveStarParticle(const CGlintFrame& s, const EmitterSettings& e, float step, CStarParticle* p) {
     const float age = step - p->birth;
     p->age = age;
     p->x = p->startX * static_cast<float>(s.width) + (p->velocityX + e.windX) * age;
@@ -276,7 +276,7 @@ void MoveStarParticle(const CGlintRenderState& s, const EmitterSettings& e, floa
     }
 }
 
-void StepStarParticles(const CGlintRenderState& s, const EmitterSettings& e, CParticleStep& work,
+void StepStarParticles(const CGlintFrame& s, const EmitterSettings& e, CParticleStep& work,
                        const CEmitterPath& path, const float* brightnessMap) {
     CStarParticle* particles = work.particles;
 

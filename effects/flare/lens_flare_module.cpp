@@ -2,16 +2,11 @@
 
 #include "framework/module.h"
 #include "framework/panel.h"
-#include "framework/strip_sequence.h"
 
 // The module's row holds the file name, folders, textures, panels and strip sets; the framework
 // handlers read them from there.
 PF_Err FlareGlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output) {
     return GlobalSetup(in_data, out_data, params, output);
-}
-
-PF_Err FlareSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    return ModuleStripSequenceSetup(in_data, out_data, params, output);
 }
 
 PF_Err FlareDrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output,

@@ -6,8 +6,7 @@
 #include "framework/param_table.h"
 #include "framework/random.h"
 #include "render/flare_compositor.h"
-#include "render/pixel_writer.h"
-#include "render/renderer.h"
+#include "render/effect_frame.h"
 
 namespace {
 
@@ -188,22 +187,15 @@ CLensFlareSettings ReadLensFlareSettings(PF_ParamDef* params[], int32_t frameWid
     return settings;
 }
 
-namespace {
-
-void DrawFlareFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    // The sizes are fractions of the frame width, which the frame set-up finds.
-    renderer.SetupFrame(in_data, &params[kLfInput]->u.ld, output);
-    const CLensFlareSettings settings = ReadLensFlareSettings(params, renderer.state.width, in_data->current_time);
-    SeedRandom(0);
-    DrawLensFlare(renderer, settings.flare);
-    renderer.Flush();
-    if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(renderer.state), static_cast<uint8_t>(settings.mix));
-}
-
-}  // namespace
-
 PF_Err FlareRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
-    return renderer.RunInterruptible(in_data, [&] { DrawFlareFrame(renderer, in_data, params, output); });
+    return RenderEffectFrame(
+        in_data, params, output,
+        // The sizes are fractions of the frame width, which the frame set-up finds.
+        [](const CFrameInput& in) {
+            return ReadLensFlareSettings(in.params, in.frame.width, in.in_data->current_time);
+        },
+        [](CGlintRenderer& renderer, const CLensFlareSettings& settings, const CFrameInput&) {
+            SeedRandom(0);
+            DrawLensFlare(renderer, settings.flare);
+        });
 }

@@ -6,6 +6,9 @@
 #include "framework/module.h"
 #include "framework/strip_sequence.h"
 
+// The count the module gives the host is the table's.
+static_assert(kFlareIdentity.paramCount == kLensFlareParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kFlareIdentity,
     kLfInformation,
@@ -15,8 +18,8 @@ extern const CEffectModuleConfig g_moduleConfig = {
     4,
     {{&g_modulationTexture, 999, 30, 30}, {&g_smallSprite, 9991, 100, 100}, {&g_mediumSprite, 9992, 100, 100}, {&g_largeSprite, 9993, 200, 200}},
     FlareGlobalSetup,
-    FlareParamsSetup,
-    FlareSequenceSetup,
+    ModuleParamsSetup,
+    ModuleStripSequenceSetup,
     StripSequenceSetdown,
     FlareRender,
     FlareUserChangedParam,

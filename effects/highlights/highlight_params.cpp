@@ -6,84 +6,6 @@
 #include "render/glint_params.h"
 #include "render/highlight_key_params.h"
 
-// Names are an external interface, spelled as the host and the preset files know them.
-const CParamRow kHighlightParams[kHighlightParamCount] = {
-    LayerParam(),
-    CustomParam("Information", 470, 125),
-    FixedSlider("Highlights density", 50, 0, 100, 0, 100),
-    GroupStart("Mask"),
-    CheckboxParam("Show mask", false),
-    FixedSlider("Mask fade", 25, 0, 1000, 0, 150),
-    PopupParam("Mask type", 2, 5, "Whole|Color|Lighting|HLS Range|Contour"),
-    ColorParam("Mask color", 255, 255, 255),
-    FixedSlider("Color tension", 25, 0, 1000, 0, 150),
-    FixedSlider("Hue tension", 25, 0, 1000, 0, 150),
-    FixedSlider("Lighting tension", 25, 0, 1000, 0, 150),
-    FixedSlider("Saturation tension", 25, 0, 1000, 0, 150),
-    FixedSlider("Hue minimum", 80, 0, 1000, 0, 100),
-    FixedSlider("Hue maximum", 100, 0, 1000, 0, 100),
-    FixedSlider("Lighting minimum", 80, 0, 1000, 0, 100),
-    FixedSlider("Lighting maximum", 100, 0, 1000, 0, 100),
-    FixedSlider("Saturation minimum", 80, 0, 1000, 0, 100),
-    FixedSlider("Saturation maximum", 100, 0, 1000, 0, 100),
-    GroupEnd(),
-    CustomParam("HighLights presets", 1025, 75),
-    GroupStart("HighLights geometry"),
-    PopupParam("Type of highlights", 1, 11,
-               "Type1|Type2|Type3|Type4|Type5|Type 6|Type 7|Type glow1|Type glow2|Type blics|Random"),
-    FixedSlider("Size of highlights", 18, 0, 1000, 0, 150),
-    CheckboxParam("Size depend on source", false),
-    FixedSlider("Size dispersion", 5, 0, 1000, 0, 150),
-    FixedSlider("Width of highlights", 50, 0, 1000, 0, 150),
-    IntSlider("Rays of highlights", 7, 0, 1000, 0, 25),
-    FixedSlider("Rays count dispersion", 0, 0, 1000, 0, 150),
-    AngleParam("Angle of highlights", 30),
-    FixedSlider("Angle dispersion", 5, 0, 1000, 0, 150),
-    GroupStart("Additional elements"),
-    // Six choices declared for five names: the sixth switches the settings on and draws nothing.
-    PopupParam("Type of halo", 1, 6, "None|Simple|Normal|Star|Random"),
-    FixedSlider("Volume of halo", 75, 0, 1000, 0, 150),
-    FixedSlider("Size of halo", 50, 0, 1000, 0, 100),
-    PopupParam("Type of blink", 1, 6, "None|Ring|Blink|Rainbow|Random"),
-    FixedSlider("Volume of blink", 75, 0, 1000, 0, 150),
-    FixedSlider("Size of blink", 50, 0, 1000, 0, 100),
-    FixedSlider("Volume dispersion of elements", 25, 0, 1000, 0, 100),
-    FixedSlider("Size dispersion of elements", 25, 0, 1000, 0, 100),
-    FixedSlider("Color dispersion of elements", 25, 0, 1000, 0, 100),
-    GroupEnd(),
-    GroupEnd(),
-    GroupStart("HighLights color"),
-    FixedSlider("Value of highlights", 50, -1000, 1000, 0, 150),
-    FixedSlider("Value dispersion", 15, 0, 1000, 0, 100),
-    PopupParam("Color schema", 1, 2, "Solid|Source"),
-    FixedSlider("Color dispersion", 15, 0, 1000, 0, 100),
-    FixedSlider("Color rainbow", -60, -10000, 10000, -350, 350),
-    FixedSlider("Colority", 100, 0, 1000, 0, 250),
-    ColorParam("Color", 255, 255, 255),
-    GroupEnd(),
-    GroupStart("Jitters"),
-    IntSlider("Random seed", 0, 0, 1000, 0, 100),
-    PopupParam("Place jitter", 3, 5, "None|Moving|Swing1|Swing2|Rotate"),
-    FixedSlider("Place amplitude jitter", 0, -1000, 1000, -100, 100),
-    FixedSlider("Place frequency jitter", 15, -1000, 1000, 0, 100),
-    FixedSlider("Size amplitude jitter", 0, -1000, 1000, 0, 100),
-    FixedSlider("Size frequency jitter", 15, -1000, 1000, 0, 100),
-    PopupParam("Angle jitter", 2, 3, "None|Swing|Rotate"),
-    FixedSlider("Angle amplitude jitter", 0, -1000, 1000, -100, 100),
-    FixedSlider("Angle frequency jitter", 15, -1000, 1000, 0, 100),
-    FixedSlider("Value amplitude jitter", 0, -1000, 1000, 0, 100),
-    FixedSlider("Value frequency jitter", 15, -1000, 1000, 0, 100),
-    FixedSlider("Color amplitude jitter", 0, -1000, 1000, 0, 100),
-    FixedSlider("Color frequency jitter", 15, -1000, 1000, 0, 100),
-    GroupEnd(),
-    PopupParam("Highlights add mode", 2, 3, "Mode#1|Mode#2|Mode#3"),
-    PopupParam("Mix with original", 3, 3, "Replace|Normal|Add"),
-};
-
-PF_Err HighlightParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetupEffectParams(in_data, out_data, kHighlightParams, kHighlightParamCount);
-}
-
 namespace {
 
 // A named choice as the popup value the list holds.
@@ -100,17 +22,27 @@ void EnableRange(const CParamRuleScope& rules, A_long first, A_long last, bool o
 }
 
 // Whether a glint type has a ray count and width: the popup value as the list holds it.
-bool TypeHasRays(A_long t) { return t <= Choice(EHighlightType::kRays5) || t == Choice(EHighlightType::kRandom); }
+bool TypeHasRays(A_long t) { return t <= Choice(EGlintType::kRays5) || t == Choice(EGlintType::kRandom); }
 // Whether it has an angle: the type the render draws, the popup's low byte.
 bool TypeHasAngle(const CParamRuleScope& rules) {
-    const auto t = static_cast<EHighlightType>(static_cast<uint8_t>(rules.Popup(kHlParamType)));
-    return t <= EHighlightType::kTwistedStar || t == EHighlightType::kRandom;
+    const EGlintType t = rules.Choice<EGlintType>(kHlParamType);
+    return t <= EGlintType::kTwistedStar || t == EGlintType::kRandom;
 }
 
 void ShowMaskRules(const CParamRuleScope& rules) {
     if (rules.Popup(kHlParamShowMask) != 0) {
-        EnableEachIf(rules, {20, 21, 22, 25, 26, 28, 23, 24, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 42, 43,
-                            45, 46, 47, 44, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 66, 67}, false);
+        EnableEachIf(rules, {kHlParamGeometryGroup, kHlParamType, kHlParamSize, kHlParamWidth, kHlParamRays,
+                             kHlParamAngle, kHlParamSizeDependOnSource, kHlParamSizeDispersion,
+                             kHlParamRaysDispersion, kHlParamAngleDispersion, kHlParamElementsGroup, kHlParamHaloType,
+                             kHlParamHaloVolume, kHlParamHaloSize, kHlParamBlinkType, kHlParamBlinkVolume,
+                             kHlParamBlinkSize, kHlParamElementVolumeDispersion, kHlParamElementSizeDispersion,
+                             kHlParamElementColorDispersion, kHlParamColorGroup, kHlParamValue, kHlParamColorSchema,
+                             kHlParamColorDispersion, kHlParamColorRainbow, kHlParamValueDispersion, kHlParamColority,
+                             kHlParamColor, kHlParamJittersGroup, kHlParamSeed, kHlParamPlaceJitter,
+                             kHlParamPlaceAmplitude, kHlParamPlaceFrequency, kHlParamSizeAmplitude,
+                             kHlParamSizeFrequency, kHlParamAngleJitter, kHlParamAngleAmplitude,
+                             kHlParamAngleFrequency, kHlParamValueAmplitude, kHlParamValueFrequency,
+                             kHlParamColorAmplitude, kHlParamColorFrequency, kHlParamAddMode, kHlParamMix}, false);
         return;
     }
     const A_long t = rules.Popup(kHlParamType);
@@ -128,12 +60,17 @@ void ShowMaskRules(const CParamRuleScope& rules) {
         EnableEachIf(rules,
                    {kHlParamElementVolumeDispersion, kHlParamElementSizeDispersion, kHlParamElementColorDispersion}, true);
     } else {
-        EnableEachIf(rules, {30, 32, 33, 35, 36, 37, 38, 39}, false);
+        EnableEachIf(rules, {kHlParamElementsGroup, kHlParamHaloVolume, kHlParamHaloSize, kHlParamBlinkVolume,
+                             kHlParamBlinkSize, kHlParamElementVolumeDispersion, kHlParamElementSizeDispersion,
+                             kHlParamElementColorDispersion}, false);
     }
     UngreyParam(rules, kHlParamColorGroup);
-    EnableEachIf(rules, {43, 45, 46, 47, 44, 49}, true);
+    EnableEachIf(rules, {kHlParamValue, kHlParamColorSchema, kHlParamColorDispersion, kHlParamColorRainbow,
+                         kHlParamValueDispersion, kHlParamColor}, true);
     UngreyParam(rules, kHlParamJittersGroup);
-    EnableEachIf(rules, {52, 53, 56, 57, 58, 61, 62, 63, 64, 66, 67}, true);
+    EnableEachIf(rules, {kHlParamSeed, kHlParamPlaceJitter, kHlParamSizeAmplitude, kHlParamSizeFrequency,
+                         kHlParamAngleJitter, kHlParamValueAmplitude, kHlParamValueFrequency, kHlParamColorAmplitude,
+                         kHlParamColorFrequency, kHlParamAddMode, kHlParamMix}, true);
 }
 
 void MaskTypeRules(const CParamRuleScope& rules) {

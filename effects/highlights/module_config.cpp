@@ -7,6 +7,9 @@
 #include "framework/single_strip.h"
 #include "framework/strip_sequence.h"
 
+// The count the module gives the host is the table's.
+static_assert(kHighlightsIdentity.paramCount == kHighlightParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kHighlightsIdentity,
     kHlParamInformation,
@@ -15,8 +18,8 @@ extern const CEffectModuleConfig g_moduleConfig = {
     1,
     {{&g_modulationTexture, 999, 30, 30}},
     GlobalSetup,
-    HighlightParamsSetup,
-    SingleStripSequenceSetup,
+    ModuleParamsSetup,
+    ModuleStripSequenceSetup,
     StripSequenceSetdown,
     HighlightRender,
     HighlightUserChangedParam,

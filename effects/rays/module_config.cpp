@@ -6,16 +6,19 @@
 #include "framework/panel.h"
 #include "framework/strip_sequence.h"
 
+// The count the module gives the host is the table's.
+static_assert(kRaysIdentity.paramCount == kRaysParamCount);
+
 extern const CEffectModuleConfig g_moduleConfig = {
     kRaysIdentity,
     kRaysInformation,
     2,
-    {{kRaysSourcePresets, "Emmiter"}, {kRaysRaysPresets, "Geometry"}},
+    {{kRaysSourcePresets, kRaysStripSets[0]}, {kRaysRaysPresets, kRaysStripSets[1]}},
     0,
     {},
     GlobalSetup,
-    RaysParamsSetup,
-    RaysSequenceSetup,
+    ModuleParamsSetup,
+    ModuleStripSequenceSetup,
     StripSequenceSetdown,
     RaysRender,
     RaysUserChangedParam,

@@ -25,12 +25,12 @@ struct CSourceSample {
 };
 
 template <typename T>
-CSourceSample ReadSourceSample(const CGlintRenderState& s, float x, float y) {
+CSourceSample ReadSourceSample(const CGlintFrame& frame, float x, float y) {
     int32_t xs = TruncToInt(x), ys = TruncToInt(y);
-    xs = xs < 0 ? 0 : (xs > s.width - 1 ? s.width - 1 : xs);
-    ys = ys < 0 ? 0 : (ys > s.height - 1 ? s.height - 1 : ys);
+    xs = xs < 0 ? 0 : (xs > frame.width - 1 ? frame.width - 1 : xs);
+    ys = ys < 0 ? 0 : (ys > frame.height - 1 ? frame.height - 1 : ys);
     CSourceSample sample;
-    const T* p = SourcePixel<T>(s, xs, ys);
+    const T* p = SourcePixel<T>(frame, xs, ys);
     if (p == nullptr) return sample;  // the input does not reach this output pixel
     constexpr float k = TCDepth<T>::kColorScale;
     sample.r = TruncToInt(static_cast<float>(p[1]) / k);
@@ -40,8 +40,8 @@ CSourceSample ReadSourceSample(const CGlintRenderState& s, float x, float y) {
     return sample;
 }
 
-CSourceSample ReadSource(const CGlintRenderState& s, float x, float y) {
-    return s.deep ? ReadSourceSample<uint16_t>(s, x, y) : ReadSourceSample<uint8_t>(s, x, y);
+CSourceSample ReadSource(const CGlintFrame& frame, float x, float y) {
+    return frame.deep ? ReadSourceSample<uint16_t>(frame, x, y) : ReadSourceSample<uint8_t>(frame, x, y);
 }
 
 bool IsPathKind(EEmitterKind kind) {
@@ -96,10 +96,10 @@ struct CFieldMotion {
 
 // False when the brightness map leaves this slot out.
 bool FieldPlace(const CRaysFrame& f, float slot, const CFieldMotion& m, CRayPlace& place) {
-    const CGlintRenderState& s = f.renderer.state;
+    const CGlintFrame& frame = f.renderer.state.frame;
     const RaysSettings& rs = f.settings;
     const float t = f.t;
-    const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
+    const float W = static_cast<float>(frame.width), H = static_cast<float>(frame.height);
     int r = Random();
     float x = static_cast<float>(r % 1000) / 1000.0f;
     r = Random();
@@ -126,13 +126,14 @@ bool FieldPlace(const CRaysFrame& f, float slot, const CFieldMotion& m, CRayPlac
     x = std::isfinite(x) ? WrapSpan(x, W) : 0.0f;
     y = std::isfinite(y) ? WrapSpan(y, H) : 0.0f;
     if (x < 0) x = 0;
-    if (x >= W) x = static_cast<float>(s.width - 1);
+    if (x >= W) x = static_cast<float>(frame.width - 1);
     if (y < 0) y = 0;
-    if (y >= H) y = static_cast<float>(s.height - 1);
+    if (y >= H) y = static_cast<float>(frame.height - 1);
     place.x = x;
     place.y = y;
     place.angle = 0;
-    const size_t cell = static_cast<size_t>(TruncToInt(x)) + static_cast<size_t>(TruncToInt(y)) * static_cast<size_t>(s.width);
+    const size_t cell =
+        static_cast<size_t>(TruncToInt(x)) + static_cast<size_t>(TruncToInt(y)) * static_cast<size_t>(frame.width);
     return f.path.emitterKind == EEmitterKind::kWholeField || f.brightnessMap == nullptr || f.brightnessMap[cell] != 0;
 }
 
@@ -170,7 +171,7 @@ bool Symmetric(ERaysOrientation orientation) {
 }
 
 void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
-    const CGlintRenderState& s = f.renderer.state;
+    const CGlintFrame& frame = f.renderer.state.frame;
     const CGlintParams& g = f.settings.glint;
     const RaysSettings& rs = f.settings;
     const float t = f.t;
@@ -188,7 +189,7 @@ void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
     theta = theta + (static_cast<float>((r % 2000 - 1000) * 36) / 1000.0f) * g.angleDispersion;
     float value = g.value;
 
-    const CSourceSample src = ReadSource(s, place.x, place.y);
+    const CSourceSample src = ReadSource(frame, place.x, place.y);
     if (g.sizeDependOnSource != 0) {
         const int32_t brightest = src.r > src.g ? (src.r > src.b ? src.r : src.b) : (src.g > src.b ? src.g : src.b);
         const float m = static_cast<float>(brightest) / 255.0f * src.alpha;
@@ -197,7 +198,7 @@ void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
         width = width * k;
         if (size < 0) size = 0;
     }
-    const EColorSchema schema = static_cast<EColorSchema>(g.colorSchema);
+    const EColorSchema schema = g.colorSchema;
     int32_t color[3] = {};
     const int32_t source[3] = {src.r, src.g, src.b};
     const int32_t solid[3] = {g.colorR, g.colorG, g.colorB};
@@ -233,7 +234,7 @@ void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
     r = Random();
     theta = theta + (Centred(r, 2000, 1000) / 2000.0f) * rs.angleJittering;
 
-    const float W = static_cast<float>(s.width);
+    const float W = static_cast<float>(frame.width);
     switch (rs.sizeOscillationType) {
     case ESizeOscillation::kSwing: size = size * (1.0f + (o * rs.sizeAmplitude) * std::cos(t * o * rs.sizeFrequency)); break;
     case ESizeOscillation::kWave:
@@ -261,10 +262,10 @@ void DrawRay(const CRaysFrame& f, const CRayPlace& place, float slot) {
         color[k] = ClampChannel(TruncToInt(static_cast<float>(color[k]) + (k == 1 ? -swing : swing)));
     }
 
-    uint8_t type = g.type;
+    EGlintType type = g.type;
     if (g.type == kRandomRayShape) {
         r = Random();
-        type = static_cast<uint8_t>(r % 5 + 1);
+        type = static_cast<EGlintType>(r % 5 + 1);
     }
     size = size * place.weight;
     // A ray whose place or angle is not a number (a degenerate path) has nowhere to be drawn.
@@ -319,25 +320,31 @@ float CentripetalAngle(float x, float y, float cx, float cy) {
     return static_cast<float>(static_cast<double>(phi) * kRadiansToDegrees) - 90.0f;
 }
 
+void SetRaysPaint(CPaint& paint, const RaysSettings& settings) {
+    paint.SetHueShift(settings.glint.colorRainbow);
+    paint.SetShadeFading(settings.fading);
+    switch (settings.glint.addMode) {
+    case EAddMode::kMode1: paint.SetBlend(EBlend::kCover); break;
+    case EAddMode::kMode2: paint.SetBlend(EBlend::kAdd); break;
+    case EAddMode::kMode3: paint.SetBlend(EBlend::kLightenRaise); break;
+    default: break;  // the previous frame's mode stays
+    }
+}
+
 void DrawRays(CGlintRenderer& renderer, const RaysSettings& settings, const CEmitterPath& path,
               const float* brightnessMap, FxRayGlintDrawer draw) {
-    CGlintRenderState& s = renderer.state;
-    if (s.width < 1 || s.height < 1) return;
+    const CGlintFrame& glintFrame = renderer.state.frame;
+    if (glintFrame.width < 1 || glintFrame.height < 1) return;
     const EEmitterKind kind = path.emitterKind;
     const bool field = IsFieldKind(kind);
     if (!field && !IsPathKind(kind)) return;  // a kind no choice names: nothing to emit from
 
-    switch (static_cast<EAddMode>(settings.glint.addMode)) {
-    case EAddMode::kMode1: s.blendMode = EBlend::kCover; break;
-    case EAddMode::kMode2: s.blendMode = EBlend::kAdd; break;
-    case EAddMode::kMode3: s.blendMode = EBlend::kLightenRaise; break;
-    default: break;  // the previous frame's mode stays
-    }
+    SetRaysPaint(renderer.state.paint, settings);
     const float t = settings.frameTime;
     CRaysFrame frame{renderer, settings, path, brightnessMap, draw, t, settings.motionAmplitude};
     CFieldMotion motion{};
     if (field) {
-        const float W = static_cast<float>(s.width);
+        const float W = static_cast<float>(glintFrame.width);
         motion.mx = W * std::cos(settings.motionDirection);
         motion.my = W * std::sin(settings.motionDirection);
         motion.offX = t * settings.motionSpeed * motion.mx;

@@ -4,19 +4,27 @@
 
 #include <cstdint>
 
+#include "render/glint_params.h"
 #include "render/ray_polygon.h"
 
 struct CEmitterPath;
 struct CGlintRenderer;
+struct CPaint;
 struct RaysSettings;
 
-typedef void (*FxRayGlintDrawer)(CGlintRenderer& renderer, uint8_t type, float centerX, float centerY, float length,
+// What the frame's settings make of the paint every ray is drawn with: the hue shift of "Color
+// rainbow", the fall-off of "Fading" and the blend code of "Add mode" (a value no choice names
+// keeps the code the previous frame left).
+void SetRaysPaint(CPaint& paint, const RaysSettings& settings);
+
+typedef void (*FxRayGlintDrawer)(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length,
                                  float width, float angleDeg, float rays, int32_t r, int32_t g, int32_t b,
                                  float opacity);
 
-// Every ray of the frame from the emitter's prepared path; a pixel emitter leaves out the slots
-// on a zero of the brightness map (null: none left out). The generator must be seeded. Every ray
-// goes through `draw` (the polygon renderer unless a test records the calls).
+// Every ray of the frame from the emitter's prepared path, with the frame's paint (SetRaysPaint); a
+// pixel emitter leaves out the slots on a zero of the brightness map (null: none left out). The
+// generator must be seeded. Every ray goes through `draw` (the polygon renderer unless a test
+// records the calls).
 void DrawRays(CGlintRenderer& renderer, const RaysSettings& settings, const CEmitterPath& path,
               const float* brightnessMap, FxRayGlintDrawer draw = DrawRayGlint);
 

@@ -5,88 +5,9 @@
 #include "framework/param_rules.h"
 #include "geometry/emitter_path.h"
 
-// Names are an external interface, spelled as the host and the preset files know them.
-const CParamRow kRaysParams[kRaysParamCount] = {
-    LayerParam(),
-    CustomParam("Information", 470, 125),
-    GroupStart("Source of rays"),
-    CustomParam("Source presets", 1025, 75),
-    IntSlider("Density", 100, 0, 10000, 0, 250),
-    MaskPathParam("Path"),
-    PopupParam("Standard path", 5, 8,
-               "Point|Bezier|Line|Polyline|Circle|Source as raster mask|Whole field|Contour alpha channel"),
-    GroupStart("Control points"),
-    PointParam("Start", 20, 50),
-    PointParam("End", 80, 50),
-    PointParam("Control start", 35, 35),
-    PointParam("Control end", 65, 35),
-    GroupEnd(),
-    PopupParam("Orientation", 4, 11,
-               "Custom|Custom symmetry|Perpendicularly|Perpendicularly opposite|Perpendicularly random|"
-               "Perpendicularly symmetry|Along|Along symmetry|Random|Centripetal"),
-    PointParam("Center for centripetal", 50, 50),
-    AngleParam("Angle", 0),
-    FixedSlider("Angle dispersion", 5, 0, 1000, 0, 150),
-    PopupParam("Angle oscillation", 1, 5, "None|Swing|Swing synchronous|Round|Round synchronous"),
-    FixedSlider("Angle amplitude of oscillation", 0, -1000, 1000, 0, 100),
-    FixedSlider("Angle frequency of oscillation", 25, 0, 1000, 0, 100),
-    FixedSlider("Angle jittering", 0, 0, 1000, 0, 100),
-    FixedSlider("Completeness of path", 100, -10000, 10000, -100, 100),
-    AngleParam("Shift of path", 0),
-    FixedSlider("Motion speed", 0, -1000, 1000, -100, 100),
-    AngleParam("Motion direction", 135),
-    PopupParam("Add motion type", 2, 5, "None|Swing|Swing 1|Rotation"),
-    FixedSlider("Amplitude of oscillation", 15, -1000, 1000, 0, 100),
-    FixedSlider("Frequency of oscillation", 5, 0, 1000, 0, 100),
-    FixedSlider("Jittering", 0, 0, 1000, 0, 100),
-    IntSlider("Random seed", 0, 0, 10000, 0, 250),
-    GroupEnd(),
-    CustomParam("Rays presets", 1025, 75),
-    GroupStart("Geometry"),
-    PopupParam("Type", 1, 6, "Type1|Type2|Type3|Type4|Type5|Random"),
-    FixedSlider("Size", 25, 0, 1000, 0, 150),
-    FixedSlider("Size depend on source", 0, 0, 1000, 0, 100),
-    FixedSlider("Size dispersion", 5, 0, 1000, 0, 150),
-    PopupParam("Size oscillation type", 2, 5, "None|Swing|Wave|Wave of chaos"),
-    FixedSlider("Size amplitude of oscillation", 25, -1000, 1000, 0, 100),
-    FixedSlider("Size frequency of oscillation", 25, 0, 1000, 0, 100),
-    FixedSlider("Size jittering", 25, 0, 1000, 0, 100),
-    FixedSlider("Width", 150, 0, 1000, 0, 200),
-    GroupEnd(),
-    GroupStart("Color"),
-    FixedSlider("Value", 50, -1000, 1000, 0, 150),
-    FixedSlider("Value dispersion", 15, 0, 1000, 0, 100),
-    FixedSlider("Value amplitude of oscillation", 25, -1000, 1000, 0, 100),
-    FixedSlider("Value frequency of oscillation", 25, 0, 1000, 25, 100),
-    FixedSlider("Fading", 80, -1000, 1000, 50, 100),
-    PopupParam("Color schema", 1, 2, "Solid|Source"),
-    FixedSlider("Colority", 100, 0, 1000, 0, 250),
-    FixedSlider("Color dispersion", 20, 0, 1000, 0, 100),
-    FixedSlider("Color rainbow", 25, -10000, 10000, -100, 100),
-    FixedSlider("Color amplitude of oscillation", 25, -1000, 1000, 0, 100),
-    FixedSlider("Color frequency of oscillation", 25, 0, 1000, 0, 100),
-    ColorParam("Color of rays", 255, 255, 255),
-    GroupEnd(),
-    PopupParam("Add mode", 2, 3, "Mode#1|Mode#2|Mode#3"),
-    PopupParam("Mix with original", 1, 3, "Replace|Normal|Add"),
-};
-
-PF_Err RaysParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    FetchHostMainWindow(in_data);
-    const PF_Err err = DeclareParams(in_data, kRaysParams, kRaysParamCount);
-    if (err != PF_Err_NONE) return err;
-    out_data->num_params = kRaysParamCount;
-    PF_CustomUIInfo ui{};
-    ui.events = PF_CustomEFlag_COMP | PF_CustomEFlag_LAYER | PF_CustomEFlag_EFFECT;
-    return in_data->inter.register_ui(in_data->effect_ref, &ui);
-}
-
 namespace {
 
 constexpr PF_Fixed kFullCompleteness = 100 << 16;
-
-// The rules read popups by their low byte, as the render does.
-uint8_t ChoiceOf(const CParamRuleScope& rules, A_long k) { return static_cast<uint8_t>(rules.Popup(k)); }
 
 // What the emitter rules look at: a chosen mask and the standard path.
 struct CRaysEmitter {
@@ -95,7 +16,7 @@ struct CRaysEmitter {
 };
 
 CRaysEmitter EmitterOf(const CParamRuleScope& rules) {
-    return {rules.Path(kRaysPath) != 0, static_cast<EEmitterKind>(ChoiceOf(rules, kRaysStandardPath))};
+    return {rules.Path(kRaysPath) != 0, rules.Choice<EEmitterKind>(kRaysStandardPath)};
 }
 
 void ControlPointRules(const CParamRuleScope& rules, CRaysEmitter e) {
@@ -144,8 +65,9 @@ void CompletenessRules(const CParamRuleScope& rules, CRaysEmitter e) {
 }
 
 // The two parameters of an oscillation or added motion live while its popup is past "None".
+template <typename E>
 void PairRule(const CParamRuleScope& rules, A_long popup, A_long amplitude, A_long frequency) {
-    const bool on = ChoiceOf(rules, popup) >= 2;
+    const bool on = rules.Choice<E>(popup) > E::kNone;
     EnableParamIf(rules, amplitude, on);
     EnableParamIf(rules, frequency, on);
 }
@@ -193,10 +115,12 @@ PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params
     case kRaysControlEnd: ControlPointRules(rules, emitter); break;
     case kRaysCentripetalCenter:
         EnableParamIf(rules, kRaysCentripetalCenter,
-                      static_cast<ERaysOrientation>(ChoiceOf(rules, kRaysOrientation)) == ERaysOrientation::kCentripetal);
+                      rules.Choice<ERaysOrientation>(kRaysOrientation) == ERaysOrientation::kCentripetal);
         break;
     case kRaysAngleAmplitude:
-    case kRaysAngleFrequency: PairRule(rules, kRaysAngleOscillation, kRaysAngleAmplitude, kRaysAngleFrequency); break;
+    case kRaysAngleFrequency:
+        PairRule<EOscillation>(rules, kRaysAngleOscillation, kRaysAngleAmplitude, kRaysAngleFrequency);
+        break;
     case kRaysCompleteness:
     case kRaysShift: CompletenessRules(rules, emitter); break;
     case kRaysMotionSpeed: EnableParamIf(rules, kRaysMotionSpeed, emitter.kind != EEmitterKind::kPoint); break;
@@ -205,12 +129,16 @@ PF_Err RaysUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* params
                       !emitter.masked && (emitter.kind == EEmitterKind::kRasterMask || emitter.kind == EEmitterKind::kWholeField));
         break;
     case kRaysMotionAmplitude:
-    case kRaysMotionFrequency: PairRule(rules, kRaysAddMotionType, kRaysMotionAmplitude, kRaysMotionFrequency); break;
+    case kRaysMotionFrequency:
+        PairRule<EAddMotion>(rules, kRaysAddMotionType, kRaysMotionAmplitude, kRaysMotionFrequency);
+        break;
     case kRaysSizeAmplitude:
-    case kRaysSizeFrequency: PairRule(rules, kRaysSizeOscillationType, kRaysSizeAmplitude, kRaysSizeFrequency); break;
+    case kRaysSizeFrequency:
+        PairRule<ESizeOscillation>(rules, kRaysSizeOscillationType, kRaysSizeAmplitude, kRaysSizeFrequency);
+        break;
     case kRaysColority:
     case kRaysColorOfRays: {
-        const bool solid = static_cast<EColorSchema>(ChoiceOf(rules, kRaysColorSchema)) == EColorSchema::kSolid;
+        const bool solid = rules.Choice<EColorSchema>(kRaysColorSchema) == EColorSchema::kSolid;
         EnableParamIf(rules, kRaysColority, !solid);
         EnableParamIf(rules, kRaysColorOfRays, solid);
         break;

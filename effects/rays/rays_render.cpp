@@ -8,7 +8,7 @@
 #include "framework/param_table.h"
 #include "framework/random.h"
 #include "geometry/emitter_frame.h"
-#include "render/pixel_writer.h"
+#include "render/effect_frame.h"
 #include "render/renderer.h"
 
 namespace {
@@ -25,14 +25,14 @@ void ReadEmitter(CEmitterPath& path, PF_ParamDef* params[]) {
 void ReadGlint(CGlintParams& g, PF_ParamDef* params[], int32_t frameWidth) {
     g.angle = static_cast<float>(AngleParamDouble(params, kRaysAngle));
     g.angleDispersion = ScaledParamValue(params, kRaysAngleDispersion, 1, 100);
-    g.type = PopupParamValue(params, kRaysType);
+    g.type = PopupParamChoice<EGlintType>(params, kRaysType);
     g.size = static_cast<float>(FixedParamPrecise(params, kRaysSize) / 200.0 * static_cast<double>(frameWidth));
     g.sizeDependOnSource = ScaledParamValue(params, kRaysSizeDependOnSource, 1, 100);
     g.sizeDispersion = ScaledParamValue(params, kRaysSizeDispersion, 1, 100);
     g.width = static_cast<float>(FixedParamPrecise(params, kRaysWidth) / 1000.0 * static_cast<double>(g.size));
     g.value = ScaledParamValue(params, kRaysValue, 1, 100);
     g.valueDispersion = ScaledParamValue(params, kRaysValueDispersion, 1, 100);
-    g.colorSchema = PopupParamValue(params, kRaysColorSchema);
+    g.colorSchema = PopupParamChoice<EColorSchema>(params, kRaysColorSchema);
     g.colority = ScaledParamValue(params, kRaysColority, 1, 100);
     g.colorityRest = 1.0f - g.colority;
     g.colorDispersion = ScaledParamValue(params, kRaysColorDispersion, 1, 100);
@@ -41,7 +41,7 @@ void ReadGlint(CGlintParams& g, PF_ParamDef* params[], int32_t frameWidth) {
     g.colorR = color.red;
     g.colorG = color.green;
     g.colorB = color.blue;
-    g.addMode = PopupParamValue(params, kRaysAddMode);
+    g.addMode = PopupParamChoice<EAddMode>(params, kRaysAddMode);
 }
 
 void ReadMotion(RaysSettings& rs, PF_ParamDef* params[]) {
@@ -89,28 +89,15 @@ RaysSettings ReadRaysSettings(PF_InData* in_data, PF_ParamDef* params[], int32_t
     return rs;
 }
 
-namespace {
-
-// The emitter's maps, contour and mask path are released with their owner, whether or not the
-// drawing runs to its end.
-void DrawRaysFrame(CGlintRenderer& renderer, PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderState& s = renderer.state;
-    renderer.SetupFrame(in_data, &params[kRaysInput]->u.ld, output);
-    const RaysSettings settings = ReadRaysSettings(in_data, params, s.width);
-    s.shadeFading = settings.fading;
-    s.hueShift = settings.glint.colorRainbow;
-
-    const CEmitterFrame emitter(settings.emitter, s, in_data, &renderer.sourceMaps);
-    SeedRandom(settings.seed);
-    if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
-    renderer.Flush();
-    if (settings.mix > EMixMode::kReplace)
-        MixWithOriginal(FrameTarget(s), static_cast<uint8_t>(settings.mix));
-}
-
-}  // namespace
-
 PF_Err RaysRender(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-    CGlintRenderer& renderer = ModuleRenderer();
-    return renderer.RunInterruptible(in_data, [&] { DrawRaysFrame(renderer, in_data, params, output); });
+    return RenderEffectFrame(
+        in_data, params, output,
+        [](const CFrameInput& in) { return ReadRaysSettings(in.in_data, in.params, in.frame.width); },
+        [](CGlintRenderer& renderer, const RaysSettings& settings, const CFrameInput& in) {
+            // The emitter's maps, contour and mask path go with it, whether or not the drawing
+            // runs to its end.
+            const CEmitterFrame emitter(settings.emitter, in.frame, in.in_data, &renderer.sourceMaps);
+            SeedRandom(settings.seed);
+            if (emitter.CanEmit()) DrawRays(renderer, settings, emitter.Path(), emitter.BrightnessMap());
+        });
 }

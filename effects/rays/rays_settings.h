@@ -29,8 +29,9 @@ enum class EAddMotion : uint8_t { kNone = 1, kSwing = 2, kSwing1 = 3, kRotation 
 // "Size oscillation type"; 5 is declared without a name.
 enum class ESizeOscillation : uint8_t { kNone = 1, kSwing = 2, kWave = 3, kWaveOfChaos = 4 };
 
-// The rays' "Type": five polygon shapes, or one of them per ray.
-constexpr uint8_t kRandomRayShape = 6;
+// The rays' "Type": five polygon shapes, or one of them per ray ("Random", numbered 6 where the
+// other effects have their star).
+constexpr EGlintType kRandomRayShape = static_cast<EGlintType>(6);
 
 struct RaysSettings {
     CEmitterPath emitter;  // the path's parameters; each frame prepares its own copy

@@ -3,7 +3,6 @@
 #include "effects/blink/blink_params.h"
 #include "effects/blink/blink_render.h"
 #include "framework/module.h"
-#include "framework/single_strip.h"
 #include "framework/strip_sequence.h"
 #include "render/renderer.h"
 #include "tests/support/test_module.h"
@@ -15,8 +14,8 @@ void PrepareBlinkRow() {
     ResetRenderState();
     // The framework's dispatch through the test row, with the blink handlers in it.
     ResetTestHandlers();
-    g_testHandlers.paramsSetup = BlinkParamsSetup;
-    g_testHandlers.sequenceSetup = SingleStripSequenceSetup;
+    g_testHandlers.paramsSetup = ParamsSetupOf<kBlinkParams>;
+    g_testHandlers.sequenceSetup = ModuleStripSequenceSetup;
     g_testHandlers.sequenceSetdown = StripSequenceSetdown;
     g_testHandlers.render = BlinkRender;
     g_testHandlers.userChangedParam = BlinkUserChangedParam;

@@ -157,13 +157,13 @@ TEST(BlinkArch, TheArcIsCentredAQuarterTurnBackAndClamped) {
         h.SetFixed(kBlinkParamSize, c.size);
         h.SetFixed(kBlinkParamSize2, c.size2);
         h.SetFixed(kBlinkParamDispersion, c.dispersion);
-        ModuleRenderer().state.modMix = 0.4f;
+        ModuleRenderer().state.paint.SetModMix(0.4f);
         ASSERT_EQ(h.Render(), PF_Err_NONE);
         const CGlintRenderState& s = ModuleRenderer().state;
-        EXPECT_FLOAT_EQ(s.arcCenter, c.center) << c.angle;
-        EXPECT_FLOAT_EQ(s.arcHalfSpan, c.halfSpan) << c.angle;
-        EXPECT_FLOAT_EQ(s.arcSolidHalfSpan, c.solidHalfSpan) << c.angle;
-        EXPECT_EQ(s.modMix, 0.0f);
+        EXPECT_FLOAT_EQ(s.shape.arcCenter, c.center) << c.angle;
+        EXPECT_FLOAT_EQ(s.shape.arcHalfSpan, c.halfSpan) << c.angle;
+        EXPECT_FLOAT_EQ(s.shape.arcSolidHalfSpan, c.solidHalfSpan) << c.angle;
+        EXPECT_EQ(s.paint.modMix, 0.0f);
     }
 }
 
@@ -177,11 +177,11 @@ TEST(BlinkRender, AddModeChoosesTheSourceAlphaBlendCodes) {
         CBlinkHost h(8, 8);
         h.SetPopup(kBlinkParamAddMode, c.addMode);
         h.SetFixed(kBlinkParamRainbow, c.rainbow);
-        ModuleRenderer().state.blendMode = static_cast<EBlend>(77);  // what an earlier frame left
+        ModuleRenderer().state.paint.SetBlend(static_cast<EBlend>(77));  // what an earlier frame left
         ASSERT_EQ(h.Render(), PF_Err_NONE);
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend) << c.addMode;
-        EXPECT_EQ(ModuleRenderer().state.hueShiftOn, c.hueShiftOn) << c.addMode;
-        EXPECT_FLOAT_EQ(ModuleRenderer().state.hueShift, static_cast<float>(c.rainbow) * 15.0f) << c.addMode;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend) << c.addMode;
+        EXPECT_EQ(ModuleRenderer().state.paint.hueShiftOn, c.hueShiftOn) << c.addMode;
+        EXPECT_FLOAT_EQ(ModuleRenderer().state.paint.hueShift, static_cast<float>(c.rainbow) * 15.0f) << c.addMode;
     }
 }
 

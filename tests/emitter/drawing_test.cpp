@@ -21,12 +21,12 @@ struct CDrawing {
         h.SetFixed(kParamSizeOscillationAmplitude, 0);
         h.Render(0);
         CEmitterPath path;
-        settings = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
+        settings = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state.frame, path);
     }
     CStarParticle Particle(uint8_t type, uint8_t terminateType, float age, float life, float size = 0.2f) {
         CStarParticle p{};
-        p.type = type;
-        p.terminateType = terminateType;
+        p.type = static_cast<EGlintType>(type);
+        p.terminateType = static_cast<ETerminateType>(terminateType);
         p.age = age;
         p.life = life;
         p.x = p.y = 32;
@@ -62,10 +62,11 @@ TEST(ParticleDrawing, TheBlendCodeFollowsTheLookAndTheAddMode) {
     };
     for (const auto& c : cases) {
         CDrawing d;
-        d.settings.glint.addMode = static_cast<uint8_t>(c.addMode);
+        d.settings.glint.addMode = static_cast<EAddMode>(c.addMode);
         CStarParticle p = d.Particle(c.type, 2, 1, 10, 0.0f);
         DrawParticleByAge(ModuleRenderer(), d.settings, &p);
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend) << int(c.type) << " mode " << c.addMode;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend)
+            << int(c.type) << " mode " << c.addMode;
     }
 }
 
@@ -82,11 +83,11 @@ TEST(ParticleDrawing, LateFlashesAndExplosionsTakeTheTerminateLookForGood) {
     for (const auto& c : cases) {
         CDrawing d;
         d.settings.timeOfExplode = 0.75f;
-        d.settings.glint.addMode = 2;
+        d.settings.glint.addMode = EAddMode::kMode2;
         CStarParticle p = d.Particle(2, c.terminateType, c.age, 10);
         DrawParticleByAge(ModuleRenderer(), d.settings, &p);
-        EXPECT_EQ(p.type, c.typeAfter) << int(c.terminateType) << " at " << c.age;
-        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.blendMode), c.blend)
+        EXPECT_EQ(static_cast<int>(p.type), c.typeAfter) << int(c.terminateType) << " at " << c.age;
+        EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.blend), c.blend)
             << int(c.terminateType) << " at " << c.age;
         EXPECT_EQ(p.x, 32.0f);  // an explosion's copies leave the particle where it was
     }

@@ -5,11 +5,12 @@
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
+#include "tests/support/test_module.h"
 
 PF_Err EmitterTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                         PF_LayerDef* output, void* extra) {
     switch (cmd) {
-    case PF_Cmd_PARAMS_SETUP: return EmitterParamsSetup(in_data, out_data, params, output);
+    case PF_Cmd_PARAMS_SETUP: return ParamsSetupOf<kEmitterParams>(in_data, out_data, params, output);
     case PF_Cmd_SEQUENCE_SETUP: return EmitterSequenceSetup(in_data, out_data, params, output);
     case PF_Cmd_SEQUENCE_RESETUP:
         return in_data->sequence_data == nullptr ? EmitterSequenceSetup(in_data, out_data, params, output)

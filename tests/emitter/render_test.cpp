@@ -191,7 +191,7 @@ TEST(EmitterRender, CompletenessScalesTheEmission) {
         h.SetFixed(kParamCompleteness, c.completeness);
         h.Render(0);
         CEmitterPath path;
-        const EmitterSettings e = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
+        const EmitterSettings e = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state.frame, path);
         EXPECT_NEAR(e.emissionRate, c.rate, 1e-5) << c.completeness;
     }
 }
@@ -258,7 +258,7 @@ TEST(EmitterRender, MapsThatCannotBeHadEmitNothing) {
         EXPECT_EQ(h.Render(1), PF_Err_NONE);
         platform::SetPageAllocFailure(-1);
         EXPECT_EQ(h.Record().liveCount, 10) << kind;
-        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.frame.sourceMap, nullptr);
     }
 }
 
@@ -373,7 +373,7 @@ TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {
         h.SetFixed(kParamAngleJitter, 25);
         h.Render(0);
         CEmitterPath path;
-        const EmitterSettings e = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state, path);
+        const EmitterSettings e = ReadEmitterSettings(h.ParamList(), ModuleRenderer().state.frame, path);
         EXPECT_FLOAT_EQ(e.initialSpeed, c.speed);
         EXPECT_NEAR(e.windX, c.windX, 1e-6);
         EXPECT_NEAR(e.windY, c.windY, 1e-6);
@@ -384,7 +384,7 @@ TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {
         EXPECT_FLOAT_EQ(e.oscillationAmplitude, 1.0f);
         EXPECT_FLOAT_EQ(e.halfSize, 64 * 0.125f / 2);
         EXPECT_FLOAT_EQ(e.glint.width, 64 * 0.125f * 0.05f);
-        EXPECT_FLOAT_EQ(ModuleRenderer().state.hueShift, 125.0f);
+        EXPECT_FLOAT_EQ(ModuleRenderer().state.paint.hueShift, 125.0f);
         // "Direction" 0 points up the frame.
         EXPECT_NEAR(e.directionCos, 0.0f, 1e-6);
         EXPECT_FLOAT_EQ(e.directionSin, -1.0f);
@@ -409,8 +409,8 @@ TEST(SourceMaps, BrightnessAndAlphaOfEitherDepth) {
         h.SetIn(2, 1, c.a, c.r, c.g, c.b);
         CGlintRenderState state;
         SetupRenderFrame(state, &h.host.in, &h.input.layer, &h.output.layer);
-        float* map = BuildSourceBrightnessMap(state);
-        uint8_t* mask = BuildSourceAlphaMask(state);
+        float* map = BuildSourceBrightnessMap(state.frame);
+        uint8_t* mask = BuildSourceAlphaMask(state.frame);
         ASSERT_NE(map, nullptr);
         ASSERT_NE(mask, nullptr);
         for (int i = 0; i < 8; ++i) {

@@ -78,8 +78,8 @@ TEST(ParticleSimulation, TheFirstSpawnAfterARestartIsTheWorkedOne) {
     EXPECT_FLOAT_EQ(p.value, 0.41f);
     EXPECT_FLOAT_EQ(p.birth, 0.0f);
     EXPECT_FLOAT_EQ(p.life, 35.0f);
-    EXPECT_EQ(p.type, 1);
-    EXPECT_EQ(p.terminateType, 2);
+    EXPECT_EQ(static_cast<int>(p.type), 1);
+    EXPECT_EQ(static_cast<int>(p.terminateType), 2);
     EXPECT_FLOAT_EQ(p.x, 23.8f);
     EXPECT_FLOAT_EQ(p.y, 43.7f);
     EXPECT_EQ(DrawsSinceSeed(), 12);
@@ -148,12 +148,12 @@ namespace {
 struct CStepper {
     explicit CStepper(float rate, int capacity = 64) : array(static_cast<size_t>(capacity)) {
         ResetEmitterGlobals();
-        CGlintRenderState& s = state;
+        CGlintFrame& s = state;
         s.width = s.height = 100;
         path.emitterKind = EEmitterKind::kWholeField;
         EmitterSettings& e = settings;
-        e.glint.type = 1;
-        e.glint.colorSchema = 1;
+        e.glint.type = EGlintType::kRays1;
+        e.glint.colorSchema = EColorSchema::kSolid;
         e.orientation = EEmitterOrientation::kAlong;
         e.emissionRate = rate;
         e.maxStars = capacity;
@@ -171,7 +171,7 @@ struct CStepper {
         p = CStarParticle{};
         p.birth = birth;
         p.life = 100;
-        p.terminateType = 2;
+        p.terminateType = ETerminateType::kTimeLimited;
         p.x = p.y = 10;
         return p;
     }
@@ -179,7 +179,7 @@ struct CStepper {
         work.step = static_cast<float>(step);
         StepStarParticles(state, settings, work, path, nullptr);
     }
-    CGlintRenderState state;
+    CGlintFrame state;
     CEmitterPath path;
     EmitterSettings settings;
     CParticleStep work;
@@ -248,7 +248,7 @@ TEST(ParticleRemoval, NeighbouringDeadParticlesGoInOneStepEachWithAQuantum) {
 
 TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
     // The plain removal: shift the tail down over each dead particle.
-    auto shiftingRemoval = [](const CGlintRenderState& state, std::vector<CStarParticle>& a, int live) {
+    auto shiftingRemoval = [](const CGlintFrame& state, std::vector<CStarParticle>& a, int live) {
         for (int i = 0; i < live;) {
             if (IsStarParticleDead(state, &a[static_cast<size_t>(i)])) {
                 for (int j = i; j + 1 < live; ++j) a[static_cast<size_t>(j)] = a[static_cast<size_t>(j) + 1];
@@ -296,7 +296,7 @@ TEST(ParticleRemoval, DeathIsStrictlyBeyondTheMarginOrThePassedLife) {
         p.y = c.y;
         p.age = c.age;
         p.life = c.life;
-        p.terminateType = c.terminateType;
+        p.terminateType = static_cast<ETerminateType>(c.terminateType);
         EXPECT_EQ(IsStarParticleDead(s.state, &p), c.dead) << c.x << "," << c.y << " age " << c.age;
     }
 }

@@ -279,7 +279,7 @@ TEST(FlareInterfaceRules, TheHaloRuleLeavesTheRendererAlone) {
             h.SetInt(kLfHaloMoireType, c.moire);
             if (refresh) {
                 h.Call(PF_Cmd_UPDATE_PARAMS_UI);
-                EXPECT_EQ(static_cast<int>(ModuleRenderer().state.modType), 0) << c.halo;
+                EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.modType), 0) << c.halo;
             }
             ASSERT_EQ(h.Render(), PF_Err_NONE);
             frames[refresh ? 1 : 0] = h.output.storage;
@@ -295,5 +295,5 @@ TEST(FlareInterfaceRules, WithoutTheParamUtilsSuiteNothingChanges) {
     EXPECT_EQ(h.Call(PF_Cmd_UPDATE_PARAMS_UI), PF_Err_NONE);
     EXPECT_TRUE(h.host.log.empty());
     EXPECT_EQ(States(h), std::string(126, '.'));
-    EXPECT_EQ(static_cast<int>(ModuleRenderer().state.modType), 0);
+    EXPECT_EQ(static_cast<int>(ModuleRenderer().state.paint.modType), 0);
 }

@@ -2,16 +2,16 @@
 
 #include "effects/highlights/highlight_params.h"
 #include "effects/highlights/highlight_render.h"
-#include "framework/single_strip.h"
 #include "framework/strip_sequence.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
+#include "tests/support/test_module.h"
 
 PF_Err HighlightTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                           PF_LayerDef* output, void* extra) {
     switch (cmd) {
-    case PF_Cmd_PARAMS_SETUP: return HighlightParamsSetup(in_data, out_data, params, output);
-    case PF_Cmd_SEQUENCE_SETUP: return SingleStripSequenceSetup(in_data, out_data, params, output);
+    case PF_Cmd_PARAMS_SETUP: return ParamsSetupOf<kHighlightParams>(in_data, out_data, params, output);
+    case PF_Cmd_SEQUENCE_SETUP: return ModuleStripSequenceSetup(in_data, out_data, params, output);
     case PF_Cmd_SEQUENCE_SETDOWN: return StripSequenceSetdown(in_data, out_data, params, output);
     case PF_Cmd_RENDER: return HighlightRender(in_data, out_data, params, output);
     case PF_Cmd_USER_CHANGED_PARAM:

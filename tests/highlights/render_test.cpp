@@ -47,14 +47,14 @@ TEST(HighlightRenderSettings, ParametersScaleIntoTheFrameSettings) {
     EXPECT_EQ(static_cast<int>(k.maskType), 2);
     EXPECT_EQ(k.showMask, 0);
     EXPECT_EQ(k.maskColorR, 255);
-    EXPECT_EQ(g.type, 1);
+    EXPECT_EQ(static_cast<int>(g.type), 1);
     EXPECT_EQ(g.raysCount, 7);
     EXPECT_FLOAT_EQ(g.angle, 30.0f);
     EXPECT_FLOAT_EQ(g.value, 0.5f);
     EXPECT_FLOAT_EQ(g.valueDispersion, 0.15f);
     EXPECT_EQ(static_cast<int>(g.placeJitter), 3);
     EXPECT_EQ(static_cast<int>(g.angleJitter), 2);
-    EXPECT_EQ(g.addMode, 2);
+    EXPECT_EQ(static_cast<int>(g.addMode), 2);
     EXPECT_FLOAT_EQ(g.placeJitterFrequency, 0.15f);
     EXPECT_FLOAT_EQ(g.volumeOfHalo, 0.75f);
     // Changed values: each field's own scale.
@@ -111,7 +111,7 @@ TEST(HighlightRender, AFailedMapLeavesOnlyTheMix) {
         } else {
             for (uint8_t byte : h.output.storage) ASSERT_EQ(byte, 0);
         }
-        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.frame.sourceMap, nullptr);
         EXPECT_EQ(platform::PageAllocOutstanding(), before);
     }
 }
@@ -125,7 +125,7 @@ TEST(HighlightRender, TheSeedAloneDecidesThePicture) {
         const long before = platform::PageAllocOutstanding();
         ASSERT_EQ(h.Render(), PF_Err_NONE);
         const std::vector<uint8_t> first = h.output.storage;
-        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.frame.sourceMap, nullptr);
         EXPECT_EQ(platform::PageAllocOutstanding(), before);
         h.Render();
         EXPECT_EQ(h.output.storage, first) << deep;

@@ -182,21 +182,20 @@ TEST(PresetApply, AMissingNumberRunsIntoTheNextLine) {
 }
 
 TEST(PresetApply, PointsUseTheLastFrameSizeWhenTheHostGivesNone) {
-    int32_t width = 0, height = 0;
-    BindPresetFrameSize(&width, &height);
+    ModuleLayerSize() = {};
     CPresetTestHost host;
     host.in.width = 100;
     host.in.height = 50;
     CParams p;
     ApplyText(host, p, "Vantorel parameters\r\nStart\t0.5 0.5\r\n");
-    EXPECT_EQ(width, 100);
-    EXPECT_EQ(height, 50);
+    EXPECT_EQ(ModuleLayerSize().width, 100);
+    EXPECT_EQ(ModuleLayerSize().height, 50);
     host.in.width = 0;
     host.in.height = 0;
     ApplyText(host, p, "Vantorel parameters\r\nStart\t1 1\r\n");
     EXPECT_EQ(p.defs[kStart].u.td.x_value, 65536 * 100);
     EXPECT_EQ(p.defs[kStart].u.td.y_value, 65536 * 50);
-    BindPresetFrameSize(nullptr, nullptr);
+    ModuleLayerSize() = {};
 }
 
 struct CRefusalCase {

@@ -27,9 +27,9 @@ struct CRayCall {
 };
 std::vector<CRayCall> g_calls;
 
-void Record(CGlintRenderer&, uint8_t type, float x, float y, float length, float width, float angle, float rays,
+void Record(CGlintRenderer&, EGlintType type, float x, float y, float length, float width, float angle, float rays,
             int32_t r, int32_t g, int32_t b, float opacity) {
-    g_calls.push_back({type, x, y, length, width, angle, rays, r, g, b, opacity});
+    g_calls.push_back({static_cast<uint8_t>(type), x, y, length, width, angle, rays, r, g, b, opacity});
 }
 
 // What the render does before it draws, with the rays recorded instead of painted.
@@ -37,7 +37,7 @@ void DrawRecorded(CRaysHost& h, A_long time = 0) {
     h.host.in.current_time = time;
     h.host.in.local_time_step = 1;
     SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-    const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.width);
+    const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.frame.width);
     CEmitterPath path = settings.emitter;
     PrepareEmitterPath(path, &h.host.in);
     if (path.pathId != 0) path.emitterKind = EEmitterKind::kBezier;
@@ -139,7 +139,7 @@ TEST(RayDrawing, NoRaysAndNoNumbersWithoutDensityOrWithoutSource) {
         std::vector<float> map(100 * 50, 0.0f);
         h.host.in.local_time_step = 1;
         SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-        const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.width);
+        const RaysSettings settings = ReadRaysSettings(&h.host.in, h.ParamList(), ModuleRenderer().state.frame.width);
         SeedRandom(0);
         g_calls.clear();
         DrawRays(ModuleRenderer(), settings, settings.emitter, map.data(), Record);

@@ -6,14 +6,16 @@
 #include "framework/strip_sequence.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
+#include "tests/support/test_module.h"
 
 PF_Err RaysTestEntry(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                      PF_LayerDef* output, void* extra) {
     switch (cmd) {
-    case PF_Cmd_PARAMS_SETUP: return RaysParamsSetup(in_data, out_data, params, output);
-    case PF_Cmd_SEQUENCE_SETUP: return RaysSequenceSetup(in_data, out_data, params, output);
+    case PF_Cmd_PARAMS_SETUP: return ParamsSetupOf<kRaysParams>(in_data, out_data, params, output);
+    case PF_Cmd_SEQUENCE_SETUP: return ModuleStripSequenceSetup(in_data, out_data, params, output);
     case PF_Cmd_SEQUENCE_RESETUP:
-        return in_data->sequence_data == nullptr ? RaysSequenceSetup(in_data, out_data, params, output) : PF_Err_NONE;
+        return in_data->sequence_data == nullptr ? ModuleStripSequenceSetup(in_data, out_data, params, output)
+                                                 : PF_Err_NONE;
     case PF_Cmd_SEQUENCE_FLATTEN:
     case PF_Cmd_SEQUENCE_SETDOWN: return StripSequenceSetdown(in_data, out_data, params, output);
     case PF_Cmd_RENDER: return RaysRender(in_data, out_data, params, output);

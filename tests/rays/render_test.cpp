@@ -29,10 +29,10 @@ TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
     h.SetAngle(kRaysMotionDirection, 0);
     h.SetColor(kRaysColorOfRays, 1, 2, 3);
     const CGlintRenderState& s = ModuleRenderer().state;
-    RaysSettings rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.width);
+    RaysSettings rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.frame.width);
     EXPECT_FLOAT_EQ(rs.glint.size, 0.0f);  // no frame set up: width 0
     SetupRenderFrame(ModuleRenderer().state, &h.host.in, &h.input.layer, &h.output.layer);
-    rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.width);
+    rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.frame.width);
     EXPECT_FLOAT_EQ(rs.glint.size, 125.0f);
     EXPECT_FLOAT_EQ(rs.glint.width, 18.75f);
     EXPECT_FLOAT_EQ(rs.motionDirection, 1.5707964f);
@@ -41,9 +41,9 @@ TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
     EXPECT_FLOAT_EQ(rs.angleJittering, 3.6f);
     EXPECT_FLOAT_EQ(rs.glint.colorRainbow, 125.0f);
     EXPECT_FLOAT_EQ(rs.fading, 0.8f);
-    ASSERT_EQ(h.Render(0), PF_Err_NONE);  // the render hands both to the render state
-    EXPECT_FLOAT_EQ(s.hueShift, 125.0f);
-    EXPECT_FLOAT_EQ(s.shadeFading, 0.8f);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);  // the rays' drawing hands both to the paint
+    EXPECT_FLOAT_EQ(s.paint.hueShift, 125.0f);
+    EXPECT_FLOAT_EQ(s.paint.shadeFading, 0.8f);
     EXPECT_FLOAT_EQ(rs.glint.colority, 0.4f);
     EXPECT_FLOAT_EQ(rs.glint.colorityRest, 0.6f);
     EXPECT_EQ(rs.emitter.controlX[0], -6.0f);
@@ -55,7 +55,7 @@ TEST(RaysRender, ScalesEveryParameterAsTheEffectPanelMeansIt) {
     EXPECT_FLOAT_EQ(rs.angleFrequency, 25.0f / 60.0f);
     EXPECT_FLOAT_EQ(rs.colorAmplitude, 25.0f * 2.55f);
     h.SetAngle(kRaysMotionDirection, 135);
-    rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.width);
+    rs = ReadRaysSettings(&h.host.in, h.ParamList(), s.frame.width);
     EXPECT_FLOAT_EQ(rs.motionDirection, 3.9269907f);
 }
 
@@ -173,7 +173,7 @@ TEST(RaysRender, MapsAreFreedAndAMapThatCannotBeHadDrawsNothing) {
         platform::SetPageAllocFailure(-1);
         EXPECT_EQ(h.OutputEmpty(), kind != EEmitterKind::kWholeField) << k;
         EXPECT_EQ(platform::PageAllocOutstanding(), before) << k;
-        EXPECT_EQ(ModuleRenderer().state.sourceMap, nullptr);
+        EXPECT_EQ(ModuleRenderer().state.frame.sourceMap, nullptr);
     }
 }
 

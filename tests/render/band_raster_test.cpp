@@ -46,23 +46,23 @@ private:
 // codes and with the hue shift on, so a pixel drawn twice or in another order shows.
 void DrawScene(CGlintRenderer& r) {
     CGlintRenderState& s = r.state;
-    s.antiAlias = 1;
-    s.hueShift = 40.0f;
-    s.hueShiftOn = 1;
-    s.modType = EModulation::kRays;
-    s.modParam = 0.3f;
-    s.modMix = 0.5f;
-    s.blendMode = EBlend::kAdd;
+    s.paint.SetAntiAlias(true);
+    s.paint.SetHueShift(40.0f);
+    s.paint.SetHueShiftOn(true);
+    s.paint.SetModType(EModulation::kRays);
+    s.paint.SetModParam(0.3f);
+    s.paint.SetModMix(0.5f);
+    s.paint.SetBlend(EBlend::kAdd);
     DrawGlowDisk(r, 17.5f, 15.25f, 26, 200, 100, 50, 0.8f, EModulation::kTwistedRays, EGlowProfile::kSpectral);
-    s.blendMode = EBlend::kCover;
+    s.paint.SetBlend(EBlend::kCover);
     DrawFourPointStar(r, 12, 21.75f, 14.5f, 0.4f, 50, 200, 100, 0.9f);
-    s.blendMode = EBlend::kLightenRaise;
+    s.paint.SetBlend(EBlend::kLightenRaise);
     DrawHaloRing(r, 20.5f, 16.5f, 30, 100, 50, 200, 0.7f, ERingType::kBandRainbow, 0.1f);
-    s.blendMode = EBlend::kAdd;
-    DrawRayGlint(r, 5, 19.0f, 15.0f, 16, 4, 25, 5, 250, 200, 60, 0.9f);
-    s.blendMode = EBlend::kAddFull;
+    s.paint.SetBlend(EBlend::kAdd);
+    DrawRayGlint(r, EGlintType::kRays5, 19.0f, 15.0f, 16, 4, 25, 5, 250, 200, 60, 0.9f);
+    s.paint.SetBlend(EBlend::kAddFull);
     DrawSpriteElement(r, ESpriteVariant::kSmall, 20.0f, 16.0f, 9, 90, 180, 30, 0.6f);
-    s.blendMode = EBlend::kCover;
+    s.paint.SetBlend(EBlend::kCover);
     PlotGlintPixel(r, 20, 16, 200.0f);
 }
 
@@ -74,7 +74,7 @@ TEST(BandRaster, EverySplitGivesThePixelsOfOneBand) {
         const CDrawList list = frame.Renderer().list;
         frame.Renderer().list.Clear();
         ASSERT_EQ(list.Records().size(), 10u);  // disk, star, ring, five rays, sprite, pixel
-        const CRenderTarget whole = FrameTarget(frame.State());
+        const CRenderTarget whole = FrameTarget(frame.Frame());
         RasterizeBand(list, whole);
         const std::vector<int32_t> expected = frame.Pixels();
         EXPECT_GT(frame.LitCount(), 200);
@@ -101,7 +101,7 @@ TEST(BandRaster, ABandTouchesOnlyItsRows) {
     DrawScene(frame.Renderer());
     const CDrawList list = frame.Renderer().list;
     frame.Renderer().list.Clear();
-    RasterizeBand(list, FrameTarget(frame.State()).Rows(10, 13));
+    RasterizeBand(list, FrameTarget(frame.Frame()).Rows(10, 13));
     int32_t inside = 0;
     for (int32_t y = 0; y < kHeight; ++y)
         for (int32_t x = 0; x < kWidth; ++x) {
@@ -120,13 +120,13 @@ TEST(DrawList, RecordsAPaintOnlyWhenItChanges) {
     for (int k = 0; k < 30000; ++k) PlotGlintPixel(r, k % 8, (k / 8) % 8, 100.0f);
     EXPECT_EQ(r.list.Records().size(), 30000u);
     EXPECT_EQ(r.list.PaintCount(), 1u);
-    r.state.colorR = 7;
+    r.state.paint.SetColor(7, 0, 0);
     PlotGlintPixel(r, 1, 1, 100.0f);
-    r.state.colorR = 0;
+    r.state.paint.SetColor(0, 0, 0);
     PlotGlintPixel(r, 1, 1, 100.0f);
     EXPECT_EQ(r.list.PaintCount(), 3u);
     // -0 and 0 are different paints: a hue shift of either may round differently.
-    r.state.hueShift = -0.0f;
+    r.state.paint.SetHueShift(-0.0f);
     PlotGlintPixel(r, 1, 1, 100.0f);
     EXPECT_EQ(r.list.PaintCount(), 4u);
     // Primitives that reach no row of the frame are left out.

@@ -26,7 +26,7 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
         {8, 33, 25, 4246},     // 0.1296
     };
     for (bool deep : {false, true}) {
-        CTestFrame frame(40, 40, deep);
+        CTestFrame frame(40, 40, deep, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         f.flareX = 20.0f;
         f.flareY = 20.0f;
@@ -48,13 +48,13 @@ TEST(Fascia, TrianglePixelsAtAngleZero) {
         EXPECT_EQ(frame.Out(23, 25, 0), 0);
         EXPECT_EQ(frame.Out(20, 31, 0), 0);
         EXPECT_EQ(frame.Out(20, 9, 0), 0);
-        EXPECT_EQ(static_cast<int>(frame.State().shadeType), 0);
+        EXPECT_EQ(static_cast<int>(frame.State().paint.shadeRule), 0);
     }
 }
 
 TEST(Fascia, TypeThreeAndAboveDrawQuads) {
     for (uint8_t type : {3, 9}) {
-        CTestFrame frame(40, 40, false);
+        CTestFrame frame(40, 40, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         f.flareX = 20.0f;
         f.flareY = 20.0f;
@@ -64,7 +64,7 @@ TEST(Fascia, TypeThreeAndAboveDrawQuads) {
         f.widthOfFascia = 4.0f;
         f.colorOfFasciaR = 200;
         DrawLensFlare(frame.Renderer(), f);
-        EXPECT_EQ(static_cast<int>(frame.State().shadeType), 2);
+        EXPECT_EQ(static_cast<int>(frame.State().paint.shadeRule), 2);
         // A quad keeps its width to the tip, where the triangle has none left.
         EXPECT_GT(frame.Out(22, 28, 0), 0) << int{type};
     }
@@ -95,22 +95,22 @@ TEST(LensFlare, EachElementLeavesItsPaint) {
         {FlareElement::kHoop, 1, 21, 75.0f, 1, NAN},
     };
     for (const auto& c : cases) {
-        CTestFrame frame(200, 100, false);
+        CTestFrame frame(200, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         EnableFlareElement(f, c.element);
         f.sunshadeAddMode = c.addMode;
         CGlintRenderState& s = frame.State();
-        s.blendMode = static_cast<EBlend>(99);
-        s.hueShift = 999.0f;
-        s.hueShiftOn = 7;
-        s.modMix = 0.777f;
+        s.paint.SetBlend(static_cast<EBlend>(99));
+        s.paint.SetHueShift(999.0f);
+        s.paint.SetHueShiftOn(c.hueShiftOn != 1);  // the other value than the element leaves
+        s.paint.SetModMix(0.777f);
         DrawLensFlare(frame.Renderer(), f);
         const int element = static_cast<int>(c.element);
         EXPECT_GT(frame.LitCount(), 0) << element;
-        EXPECT_EQ(static_cast<int>(s.blendMode), c.blend) << element;
-        if (!std::isnan(c.hueShift)) { EXPECT_EQ(s.hueShift, c.hueShift) << element; }
-        if (c.hueShiftOn >= 0) { EXPECT_EQ(s.hueShiftOn, c.hueShiftOn) << element; }
-        EXPECT_EQ(s.modMix, std::isnan(c.modMix) ? 0.777f : c.modMix) << element;
+        EXPECT_EQ(static_cast<int>(s.paint.blend), c.blend) << element;
+        if (!std::isnan(c.hueShift)) { EXPECT_EQ(s.paint.hueShift, c.hueShift) << element; }
+        if (c.hueShiftOn >= 0) { EXPECT_EQ(s.paint.hueShiftOn, c.hueShiftOn) << element; }
+        EXPECT_EQ(s.paint.modMix, std::isnan(c.modMix) ? 0.777f : c.modMix) << element;
         EXPECT_TRUE(frame.PaddingUntouched()) << element;
     }
 }
@@ -141,7 +141,7 @@ TEST(LensFlare, ElementsSitOnTheAxis) {
         {FlareElement::kRing, -0.25f, 40.0f},     {FlareElement::kRing, 1.5f, 180.0f},
     };
     for (const auto& c : cases) {
-        CTestFrame frame(240, 100, false);
+        CTestFrame frame(240, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         EnableFlareElement(f, c.element);
         f.offsetOfSunshade = f.offsetOfAperture = f.offsetOfRing = c.offset;
@@ -162,7 +162,7 @@ TEST(Sunshade, SizeAndColourByType) {
         bool blue;
     } cases[] = {{2, 39, false}, {3, 34, false}, {4, 39, true}, {5, 22, true}};
     for (const auto& c : cases) {
-        CTestFrame frame(200, 100, false);
+        CTestFrame frame(200, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         f.typeOfSunshade = static_cast<ESunshadeType>(c.type);
         f.valueOfSunshade = 1.0f;
@@ -189,7 +189,7 @@ TEST(Ring, ThicknessIsAHundredthOfTheWidth) {
         int32_t alpha;
     } cases[] = {{0.0f, 0}, {2.5f, 232}, {3.0f, 255}, {6.0f, 191}};
     for (const auto& c : cases) {
-        CTestFrame frame(300, 300, false);
+        CTestFrame frame(300, 300, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         f.flareX = f.flareY = 150.0f;
         f.ringUse = 1;
@@ -203,27 +203,27 @@ TEST(Ring, ThicknessIsAHundredthOfTheWidth) {
 }
 
 TEST(Ring, MoireLeavesTheRayModulation) {
-    CTestFrame frame(200, 100, false);
+    CTestFrame frame(200, 100, false, kFlareShading);
     CLensFlareParams f = SetUpFlareScene(frame.State());
     EnableFlareElement(f, FlareElement::kRing);
-    frame.State().modType = EModulation::kNone;
+    frame.State().paint.SetModType(EModulation::kNone);
     DrawLensFlare(frame.Renderer(), f);
-    EXPECT_EQ(static_cast<int>(frame.State().modType), 3);
+    EXPECT_EQ(static_cast<int>(frame.State().paint.modType), 3);
 }
 
 // The halo is the glow disk (types 2 to 4) or the star (5) of spectral scale x flare size at
 // the light, under blend code 2 and its own hue shift and modulation mix.
 TEST(Halo, IsTheGlowOrStarAtTheLight) {
     for (uint8_t type : {2, 3, 4, 5}) {
-        CTestFrame expected(120, 100, false);
+        CTestFrame expected(120, 100, false, kFlareShading);
         CLensFlareParams expectedFlare = SetUpFlareScene(expected.State());
         EnableFlareElement(expectedFlare, FlareElement::kHalo);
         CGlintRenderState& s = expected.State();
-        s.spectralScale = 0.75f;
+        s.paint.SetSpectralScale(0.75f);
         expectedFlare.rotateOfHalo = 30.0f;
-        s.blendMode = EBlend::kLighten;
-        s.hueShift = 30.0f;
-        s.modMix = 0.2f;
+        s.paint.SetBlend(EBlend::kLighten);
+        s.paint.SetHueShift(30.0f);
+        s.paint.SetModMix(0.2f);
         if (type == 5)
             DrawFourPointStar(expected.Renderer(), 30.0f, 60.0f, 50.0f, static_cast<float>(30.0 * 3.141592 / 180.0),
                               200, 150, 100, 1.0f);
@@ -232,7 +232,7 @@ TEST(Halo, IsTheGlowOrStarAtTheLight) {
                          static_cast<EGlowProfile>(type));
         const std::vector<int32_t> want = expected.Pixels();
 
-        CTestFrame frame(120, 100, false);
+        CTestFrame frame(120, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         EnableFlareElement(f, FlareElement::kHalo);
         f.spectralScale = 0.75f;
@@ -260,21 +260,21 @@ TEST(LensFlare, HaloAndRingValuesPastTheirChoicesDrawThePrimitiveTheirNumberName
     };
     for (const auto& c : cases) {
         const bool halo = c.element == FlareElement::kHalo;
-        CTestFrame expected(200, 100, false);
+        CTestFrame expected(200, 100, false, kFlareShading);
         CLensFlareParams e = SetUpFlareScene(expected.State());
         EnableFlareElement(e, c.element);
         CGlintRenderState& s = expected.State();
         if (halo) {
-            s.blendMode = EBlend::kLighten;
-            s.hueShift = e.rainbowOfHalo;
-            s.modMix = e.moireValueOfHalo;
+            s.paint.SetBlend(EBlend::kLighten);
+            s.paint.SetHueShift(e.rainbowOfHalo);
+            s.paint.SetModMix(e.moireValueOfHalo);
             DrawGlowDisk(expected.Renderer(), e.flareX, e.flareY, e.flareSize, e.colorOfHaloR, e.colorOfHaloG,
                          e.colorOfHaloB, e.valueOfHalo, e.modType, static_cast<EGlowProfile>(c.drawn));
         } else {
-            s.blendMode = EBlend::kAdd;
-            s.modMix = e.moireOfRing;
-            s.hueShift = e.rainbowOfRing;
-            s.hueShiftOn = e.rainbowOfRing != 0.0f ? 1 : 0;
+            s.paint.SetBlend(EBlend::kAdd);
+            s.paint.SetModMix(e.moireOfRing);
+            s.paint.SetHueShift(e.rainbowOfRing);
+            s.paint.SetHueShiftOn(e.rainbowOfRing != 0.0f);
             const float x = e.flareX * (1.0f - e.offsetOfRing) + e.centerX * e.offsetOfRing;
             const float y = e.flareY * (1.0f - e.offsetOfRing) + e.centerY * e.offsetOfRing;
             DrawHaloRing(expected.Renderer(), x, y, 2.0f * e.radiusOfRing, e.colorOfRingR, e.colorOfRingG,
@@ -282,7 +282,7 @@ TEST(LensFlare, HaloAndRingValuesPastTheirChoicesDrawThePrimitiveTheirNumberName
         }
         EXPECT_GT(expected.LitCount(), 0) << int{c.value};
 
-        CTestFrame frame(200, 100, false);
+        CTestFrame frame(200, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         EnableFlareElement(f, c.element);
         if (halo)
@@ -295,7 +295,7 @@ TEST(LensFlare, HaloAndRingValuesPastTheirChoicesDrawThePrimitiveTheirNumberName
 }
 
 TEST(LensFlare, NothingOnDrawsNothingAndLeavesTheGenerator) {
-    CTestFrame frame(200, 100, false);
+    CTestFrame frame(200, 100, false, kFlareShading);
     CLensFlareParams f = SetUpFlareScene(frame.State());
     SeedRandom(4242);
     DrawLensFlare(frame.Renderer(), f);
@@ -308,7 +308,7 @@ TEST(LensFlare, SamePictureWhateverTheGeneratorAtEntry) {
         std::vector<int32_t> pictures[2];
         const uint32_t seeds[2] = {0, 12345};
         for (int k = 0; k < 2; ++k) {
-            CTestFrame frame(200, 100, deep);
+            CTestFrame frame(200, 100, deep, kFlareShading);
             CLensFlareParams f = SetUpFlareScene(frame.State());
             for (FlareElement e : kAllFlareElements) EnableFlareElement(f, e);
             SeedRandom(seeds[k]);
@@ -353,7 +353,7 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
         {FlareElement::kHoop, [](CLensFlareParams& f) { f.proportionOfHoop = -kInf; }},
     };
     for (const auto& c : cases) {
-        CTestFrame frame(200, 100, false);
+        CTestFrame frame(200, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         EnableFlareElement(f, c.element);
         c.spoil(f);
@@ -365,7 +365,7 @@ TEST(LensFlare, BadSettingsDrawNothingForTheirElement) {
 // A flare much larger than the frame, its light near a corner, writes only inside the frame.
 TEST(LensFlare, LargeFlareStaysInsideTheFrame) {
     for (bool deep : {false, true}) {
-        CTestFrame frame(64, 48, deep);
+        CTestFrame frame(64, 48, deep, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         for (FlareElement e : kAllFlareElements) EnableFlareElement(f, e);
         f.flareX = 3.0f;
@@ -376,7 +376,7 @@ TEST(LensFlare, LargeFlareStaysInsideTheFrame) {
         f.radiusOfSunshade = f.sizeOfAperture = f.radiusOfRing = f.radiusOfHoop = 300.0f;
         f.sizeOfLensSpread = 200.0f;
         f.typeOfLensSpread = ELensSpreadType::kMix5;
-        frame.State().antiAlias = 1;
+        frame.State().paint.SetAntiAlias(true);
         DrawLensFlare(frame.Renderer(), f);
         EXPECT_GT(frame.LitCount(), 0);
         EXPECT_TRUE(frame.PaddingUntouched()) << deep;

@@ -13,7 +13,7 @@
 namespace {
 
 TEST(LensSpread, ReflectionsWalkTheAxisByTheirDraws) {
-    CTestFrame frame(200, 100, false);
+    CTestFrame frame(200, 100, false, kFlareShading);
     CLensFlareParams f = SetUpFlareScene(frame.State());
     f.flareX = 100.0f;
     f.flareY = 100.0f;
@@ -49,7 +49,7 @@ TEST(LensSpread, ReflectionsWalkTheAxisByTheirDraws) {
 }
 
 TEST(LensSpread, ColourAndSizeDispersion) {
-    CTestFrame frame(20, 20, false);
+    CTestFrame frame(20, 20, false, kFlareShading);
     CLensFlareParams f = SetUpFlareScene(frame.State());
     f.typeOfLensSpread = ELensSpreadType::kRings1;
     f.countOfLensSpread = 1;
@@ -74,23 +74,23 @@ TEST(LensSpread, ColourAndSizeDispersion) {
 }
 
 TEST(LensSpread, NoCountLeavesPaintAloneAndNoneStillSetsIt) {
-    CTestFrame frame(40, 40, false);
+    CTestFrame frame(40, 40, false, kFlareShading);
     CLensFlareParams f = SetUpFlareScene(frame.State());
     CGlintRenderState& s = frame.State();
     f.rainbowOfLensSpread = 60.0f;
     f.typeOfLensSpread = ELensSpreadType::kRings1;
-    s.hueShift = 7.0f;
-    s.modMix = 0.5f;
+    s.paint.SetHueShift(7.0f);
+    s.paint.SetModMix(0.5f);
     DrawLensSpread(frame.Renderer(), f);  // count 0
-    EXPECT_EQ(s.hueShift, 7.0f);
-    EXPECT_EQ(s.modMix, 0.5f);
+    EXPECT_EQ(s.paint.hueShift, 7.0f);
+    EXPECT_EQ(s.paint.modMix, 0.5f);
     f.countOfLensSpread = 3;
     f.typeOfLensSpread = ELensSpreadType::kNone;
     SeedRandom(4242);
     DrawLensSpread(frame.Renderer(), f);
-    EXPECT_EQ(s.hueShift, 60.0f);
-    EXPECT_EQ(s.hueShiftOn, 1);
-    EXPECT_EQ(s.modMix, 0.0f);
+    EXPECT_EQ(s.paint.hueShift, 60.0f);
+    EXPECT_EQ(s.paint.hueShiftOn, 1);
+    EXPECT_EQ(s.paint.modMix, 0.0f);
     EXPECT_EQ(frame.LitCount(), 0);
     EXPECT_EQ(Random(), RandomAfterDraws(4242, 0));  // no reseed, no draws
 }
@@ -135,7 +135,7 @@ TEST(FlareElements, DrawsTakenFromTheGenerator) {
         {"fan, completeness 0", [](CLensFlareParams& f) { f.hoopType = EHoopType::kFan, f.densityOfHoop = 10, f.completenessOfHoop = 0.0f, f.seedOfHoop = 38, f.radiusDispersionOfHoop = 0.1f; }, DrawChromaHoop, 38, 0},
     };
     for (const auto& c : cases) {
-        CTestFrame frame(120, 100, false);
+        CTestFrame frame(120, 100, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         f.sizeOfLensSpread = f.sizeOfCrown = f.sizeOfRegularRays = f.lengthOfHoop = 10.0f;
         f.widthOfCrown = f.width1OfRegularRays = f.width2OfRegularRays = f.widthOfHoop = 2.0f;
@@ -156,7 +156,7 @@ TEST(LensSpread, EveryPatternDrawsInsideTheFrame) {
     LoadTextureFromBitmap(g_largeSprite, platform::ThisModule(), 9993, 200, 200, 1.0f);
     for (bool deep : {false, true})
         for (uint8_t type = 2; type <= 13; ++type) {
-            CTestFrame frame(200, 100, deep);
+            CTestFrame frame(200, 100, deep, kFlareShading);
             CLensFlareParams f = SetUpFlareScene(frame.State());
             EnableFlareElement(f, FlareElement::kLensSpread);
             f.typeOfLensSpread = static_cast<ELensSpreadType>(type);
@@ -173,7 +173,7 @@ TEST(LensSpread, EveryPatternDrawsInsideTheFrame) {
 }
 
 TEST(ChromaRays, PairLiesAlongTheRadius) {
-    CTestFrame frame(200, 200, false);
+    CTestFrame frame(200, 200, false, kFlareShading);
     CLensFlareParams f = SetUpFlareScene(frame.State());
     f.flareX = 100.0f;
     f.flareY = 100.0f;
@@ -202,7 +202,7 @@ TEST(ChromaHoop, ProportionSquashesOrStretchesTheHoop) {
         int32_t minRows, maxRows;
     } cases[] = {{0.0f, 60, 72}, {0.5f, 30, 42}, {1.0f, 1, 12}, {1.5f, 1, 12}, {-1.0f, 120, 132}};
     for (const auto& c : cases) {
-        CTestFrame frame(200, 200, false);
+        CTestFrame frame(200, 200, false, kFlareShading);
         CLensFlareParams f = SetUpFlareScene(frame.State());
         EnableFlareElement(f, FlareElement::kHoop);
         f.flareX = 100.0f;
@@ -228,7 +228,7 @@ TEST(ChromaHoop, ProportionSquashesOrStretchesTheHoop) {
 TEST(ChromaHoop, EveryTypeDrawsInsideTheFrame) {
     for (bool deep : {false, true})
         for (uint8_t type : {2, 3, 4, 5, 6, 7, 8, 9}) {
-            CTestFrame frame(120, 100, deep);
+            CTestFrame frame(120, 100, deep, kFlareShading);
             CLensFlareParams f = SetUpFlareScene(frame.State());
             EnableFlareElement(f, FlareElement::kHoop);
             f.hoopType = static_cast<EHoopType>(type);
@@ -241,7 +241,7 @@ TEST(ChromaHoop, EveryTypeDrawsInsideTheFrame) {
 }
 
 TEST(ChromaHoop, SameSeedSamePicture) {
-    CTestFrame first(160, 100, true);
+    CTestFrame first(160, 100, true, kFlareShading);
     CLensFlareParams firstFlare = SetUpFlareScene(first.State());
     EnableFlareElement(firstFlare, FlareElement::kHoop);
     firstFlare.hoopType = EHoopType::kHook6;

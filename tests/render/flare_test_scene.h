@@ -26,11 +26,12 @@ constexpr FlareElement kAllFlareElements[] = {
     FlareElement::kRegularRays, FlareElement::kHoop,
 };
 
-// The flare module's renderer settings, and a flare with the light and axis and every element
-// off. The renderer's modulation group starts as the flare's, as the compositor would set it,
-// for the tests that draw one element alone.
+// The flare module's renderer settings, which a flare scene's frame is made with.
+constexpr CRendererSettings kFlareShading = {false, ShadeEdge::kRandom};
+
+// A flare with the light and axis and every element off. The renderer's modulation group starts
+// as the flare's, as the compositor would set it, for the tests that draw one element alone.
 inline CLensFlareParams SetUpFlareScene(CGlintRenderState& s) {
-    s.renderer = {false, ShadeEdge::kRandom};
     CLensFlareParams f;
     f.flareX = 60.0f;
     f.flareY = 50.0f;
@@ -39,8 +40,8 @@ inline CLensFlareParams SetUpFlareScene(CGlintRenderState& s) {
     f.flareSize = 40.0f;
     f.spectralScale = 1.0f;
     f.modType = EModulation::kNone;
-    s.spectralScale = f.spectralScale;
-    s.modType = f.modType;
+    s.paint.SetSpectralScale(f.spectralScale);
+    s.paint.SetModType(f.modType);
     return f;
 }
 

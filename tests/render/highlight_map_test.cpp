@@ -26,7 +26,7 @@ int NextDrawAfter(uint32_t seed, long draws) {
 }
 
 float MapAt(const CHighlightMap& map, const CGlintRenderState& s, int32_t x, int32_t y) {
-    return map.get()[y * s.width + x];
+    return map.get()[y * s.frame.width + x];
 }
 
 struct CKeyCase {
@@ -149,8 +149,8 @@ TEST(HighlightKeying, InputSmallerThanTheFrameLeavesTheRestZero) {
     key.maskType = EHighlightMaskType::kWhole;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) frame.SetIn(x, y, 255, 255, 255, 255);
-    frame.State().inWidth = 2;
-    frame.State().inHeight = 1;
+    frame.State().frame.inWidth = 2;
+    frame.State().frame.inHeight = 1;
     const CHighlightMap map = BuildHighlightMap(frame.Target(), key);
     EXPECT_EQ(MapAt(map, frame.State(), 1, 0), 1.0f);
     EXPECT_EQ(MapAt(map, frame.State(), 2, 0), 0.0f);
@@ -225,16 +225,15 @@ protected:
     void SetUp() override {
         CGlintParams& g = glint_;
         g.highlightsDensity = (1.0f - 50.0f / 100.0f) / 15.0f;
-        g.type = 1;
+        g.type = EGlintType::kRays1;
         g.raysCount = 4;
         g.value = 1.0f;
-        g.colorSchema = 1;
+        g.colorSchema = EColorSchema::kSolid;
         g.colority = 1.0f;
-        g.typeOfHalo = 1;
-        g.typeOfBlink = 1;
+        g.typeOfHalo = EGlintHalo::kNone;
+        g.typeOfBlink = EGlintBlink::kNone;
         g.placeJitter = EPlaceJitter::kNone;
-        g.addMode = 2;
-        frame_.State().renderer = {false, ShadeEdge::kRandom};
+        g.addMode = EAddMode::kMode2;
         map_.assign(300 * 300, 0.0f);
         SeedRandom(0);
     }
@@ -244,7 +243,7 @@ protected:
     // Every draw of the scatter is accounted for when the next one matches.
     void ExpectDraws(long draws) { EXPECT_EQ(Random(), NextDrawAfter(0, draws)) << draws << " draws expected"; }
 
-    CTestFrame frame_{300, 300, false};
+    CTestFrame frame_{300, 300, false, {false, ShadeEdge::kRandom}};
     CGlintParams glint_;
     std::vector<float> map_;
 };
@@ -272,12 +271,12 @@ TEST_F(HighlightScatterTest, DrawsPerCellFollowTheSequence) {
     ExpectDraws(900 * 12);
 
     SeedRandom(0);
-    g.type = 11;  // one more for the type
+    g.type = EGlintType::kRandom;  // one more for the type
     Scatter();
     ExpectDraws(900 * 13);
 
     SeedRandom(0);
-    g.type = 5;  // one more per ray for the shaded quads
+    g.type = EGlintType::kRays5;  // one more per ray for the shaded quads
     g.size = 2.0f;
     g.width = 1.0f;
     Scatter();
@@ -295,7 +294,7 @@ TEST_F(HighlightScatterTest, FirstGlintSitsAtTheSecondPairOfOffsets) {
     // Draws 38 and 7719 are dropped; 21238 and 2437 give 300 x (0.5 + 238/2000) / 30 = 6.19 and
     // 300 x (0.5 + 437/2000) / 30 = 7.185: pixel (6, 7), the only lit one, draws 8 more.
     map_[7 * 300 + 6] = 1.0f;
-    glint_.type = 8;
+    glint_.type = EGlintType::kGlow1;
     glint_.size = 6.0f;
     Scatter();
     ExpectDraws(900 * 4 + 8);
@@ -340,21 +339,23 @@ TEST_F(HighlightScatterTest, EachTypeSetsItsBlendAndModulation) {
         SCOPED_TRACE(static_cast<int>(c.type));
         SeedRandom(0);
         CGlintRenderState& s = frame_.State();
-        s.modType = EModulation{};
-        s.modParam = s.modMix = s.spectralScale = 0.0f;
-        s.spriteContrast = 9.0f;
-        glint_.type = c.type;
-        glint_.addMode = c.addMode;
+        s.paint.SetModType(EModulation{});
+        s.paint.SetModParam(0.0f);
+        s.paint.SetModMix(0.0f);
+        s.paint.SetSpectralScale(0.0f);
+        s.paint.SetSpriteContrast(9.0f);
+        glint_.type = static_cast<EGlintType>(c.type);
+        glint_.addMode = static_cast<EAddMode>(c.addMode);
         glint_.colorRainbow = 25.0f;
         Scatter();
-        EXPECT_EQ(static_cast<int>(s.blendMode), c.blend);
-        EXPECT_EQ(static_cast<int>(s.modType), c.modType);
-        EXPECT_EQ(s.modParam, c.modParam);
-        EXPECT_EQ(s.modMix, c.modMix);
-        EXPECT_EQ(s.spectralScale, c.spectralScale);
-        EXPECT_EQ(s.spriteContrast, c.type == 10 ? 0.0f : 9.0f);
-        EXPECT_EQ(s.hueShift, 25.0f);
-        EXPECT_EQ(s.hueShiftOn, 1);
+        EXPECT_EQ(static_cast<int>(s.paint.blend), c.blend);
+        EXPECT_EQ(static_cast<int>(s.paint.modType), c.modType);
+        EXPECT_EQ(s.paint.modParam, c.modParam);
+        EXPECT_EQ(s.paint.modMix, c.modMix);
+        EXPECT_EQ(s.paint.spectralScale, c.spectralScale);
+        EXPECT_EQ(s.paint.spriteContrast, c.type == 10 ? 0.0f : 9.0f);
+        EXPECT_EQ(s.paint.hueShift, 25.0f);
+        EXPECT_EQ(s.paint.hueShiftOn, 1);
     }
 }
 
@@ -367,9 +368,9 @@ TEST_F(HighlightScatterTest, NaNDensityTakesTheMinimumStep) {
 TEST_F(HighlightScatterTest, SourceColourOutsideASmallerInputStaysInside) {
     // Colours taken from the layer where the layer does not reach are black, not a read past it.
     Fill(1.0f);
-    frame_.State().inWidth = 10;
-    frame_.State().inHeight = 10;
-    glint_.colorSchema = 2;
+    frame_.State().frame.inWidth = 10;
+    frame_.State().frame.inHeight = 10;
+    glint_.colorSchema = EColorSchema::kSource;
     glint_.colority = 0.5f;
     glint_.colorityRest = 0.5f;
     Scatter();

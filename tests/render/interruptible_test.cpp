@@ -19,11 +19,11 @@ namespace {
 // Changes carried fields and draws from the generator, then draws a disk.
 void ChangeAndDraw(CGlintRenderer& r) {
     CGlintRenderState& s = r.state;
-    s.hueShift = 90.0f;
-    s.blendMode = EBlend::kAdd;
-    s.opacity = 0.25f;
-    s.spectralScale = 7.0f;
-    s.shadePhase = 3.0f;
+    s.paint.SetHueShift(90.0f);
+    s.paint.SetBlend(EBlend::kAdd);
+    s.paint.SetOpacity(0.25f);
+    s.paint.SetSpectralScale(7.0f);
+    s.shape.shadePhase = 3.0f;
     Random();
     Random();
     DrawGlowDisk(r, 10.0f, 10.0f, 12.0f, 200, 100, 50, 1.0f, EModulation{}, EGlowProfile::kSpectral);
@@ -39,7 +39,7 @@ struct CCarried {
 };
 
 CCarried Carried(const CGlintRenderState& s) {
-    return {s.hueShift, s.blendMode, s.opacity, s.spectralScale, s.shadePhase, RandomState()};
+    return {s.paint.hueShift, s.paint.blend, s.paint.opacity, s.paint.spectralScale, s.shape.shadePhase, RandomState()};
 }
 
 TEST(Interruptible, ACancelPutsBackWhatCarriesAndAnswersTheHostsCode) {
@@ -51,12 +51,12 @@ TEST(Interruptible, ACancelPutsBackWhatCarriesAndAnswersTheHostsCode) {
     CFakeInterruptHost host;
     host.cancelAt = 1;
     const PF_Err err = r.RunInterruptible(&host.in, [&] {
-        r.state.sourceMap = &map;  // handed to the caller, who frees it
+        r.state.frame.sourceMap = &map;  // handed to the caller, who frees it
         ChangeAndDraw(r);
     });
     EXPECT_EQ(err, PF_Interrupt_CANCEL);
     EXPECT_TRUE(Carried(r.state) == before);
-    EXPECT_EQ(r.state.sourceMap, &map);
+    EXPECT_EQ(r.state.frame.sourceMap, &map);
     EXPECT_TRUE(r.list.Records().empty());
     EXPECT_FALSE(ModuleInterrupt().Stopping());
 }
@@ -69,8 +69,8 @@ TEST(Interruptible, ADrawingTheHostLetsRunKeepsWhatItChanged) {
         CFakeInterruptHost host;
         if (!callbacks) host.in.inter = PF_InteractCallbacks{};
         EXPECT_EQ(r.RunInterruptible(&host.in, [&] { ChangeAndDraw(r); }), PF_Err_NONE);
-        EXPECT_EQ(r.state.hueShift, 90.0f);
-        EXPECT_EQ(r.state.blendMode, EBlend::kAdd);
+        EXPECT_EQ(r.state.paint.hueShift, 90.0f);
+        EXPECT_EQ(r.state.paint.blend, EBlend::kAdd);
         EXPECT_NE(RandomState(), 77u);
         EXPECT_GT(frame.Out(10, 10, 0), 0);
         EXPECT_EQ(host.aborts > 0, callbacks);

@@ -38,7 +38,7 @@ TEST(MixFastPath, EqualsThePlainCodeInEveryModeAndDepth) {
             const std::vector<int32_t> expected = frame.Pixels();
             random.seed(mode * 7 + deep);
             Fill(frame, width, height, deep, random);
-            MixWithOriginal(frame.Target(), mode);
+            MixWithOriginal(frame.Target(), static_cast<EMixMode>(mode));
             EXPECT_EQ(frame.Pixels(), expected) << "mode " << int(mode) << " deep " << deep;
             EXPECT_TRUE(frame.PaddingUntouched());
         }

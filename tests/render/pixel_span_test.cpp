@@ -59,14 +59,13 @@ TEST(SpanBlender, EveryRunEqualsPlotPixelPerPixel) {
                                 }
                             }
                         // The input stops short of the frame: the source alpha is 0 past it.
-                        for (CTestFrame* f : {&plain, &span}) f->State().inWidth = kWidth - 6;
+                        for (CTestFrame* f : {&plain, &span}) f->State().frame.inWidth = kWidth - 6;
 
                         CPaint paint;
-                        paint.blend = code;
-                        paint.maskBySource = static_cast<uint8_t>(mask);
-                        paint.colorR = value(255);
-                        paint.colorG = value(255);
-                        paint.colorB = value(255);
+                        paint.SetBlend(code);
+                        paint.SetMaskBySource(mask);
+                        const int32_t red = value(255), green = value(255), blue = value(255);
+                        paint.SetColor(red, green, blue);
                         const int32_t x0 = std::uniform_int_distribution<int32_t>(0, kWidth - n)(g);
                         const int32_t y = std::uniform_int_distribution<int32_t>(0, kHeight - 1)(g);
                         std::vector<float> light(static_cast<size_t>(n));
@@ -83,9 +82,7 @@ TEST(SpanBlender, EveryRunEqualsPlotPixelPerPixel) {
                         for (size_t k = 0; k < light.size(); ++k) {
                             CPaint one = paint;
                             if (varying) {
-                                one.colorR = r[k];
-                                one.colorG = gr[k];
-                                one.colorB = b[k];
+                                one.SetColor(r[k], gr[k], b[k]);
                             }
                             const int32_t x = x0 + static_cast<int32_t>(k);
                             AtTargetDepth(tp, [&]<typename T>() { PlotPixel<T>(tp, one, x, y, light[k]); });
@@ -109,10 +106,8 @@ TEST(SpanBlender, AddAtHalfIntensityByHand) {
     CTestFrame frame(8, 1, false);
     for (int32_t x = 0; x < 8; ++x) frame.SetOut(x, 0, 100, 10, 20, 30);
     CPaint paint;
-    paint.blend = EBlend::kAdd;
-    paint.colorR = 255;
-    paint.colorG = 128;
-    paint.colorB = 0;
+    paint.SetBlend(EBlend::kAdd);
+    paint.SetColor(255, 128, 0);
     const std::vector<float> light(5, 127.5f);
     BlendSpan<uint8_t>(frame.Target(), paint, 0, 2, light, nullptr);
     for (int32_t x = 0; x < 8; ++x) {

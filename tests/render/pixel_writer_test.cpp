@@ -62,11 +62,9 @@ TEST(PixelWriter, BlendCodesAtBothDepths) {
         CGlintRenderState& s = frame.State();
         frame.SetOut(1, 1, c.before.a, c.before.r, c.before.g, c.before.b);
         frame.SetIn(1, 1, c.inputAlpha, 0, 0, 0);
-        s.blendMode = static_cast<EBlend>(c.code);
-        s.maskBySource = c.mask ? 1 : 0;
-        s.colorR = c.color.r;
-        s.colorG = c.color.g;
-        s.colorB = c.color.b;
+        s.paint.SetBlend(static_cast<EBlend>(c.code));
+        s.paint.SetMaskBySource(c.mask);
+        s.paint.SetColor(c.color.r, c.color.g, c.color.b);
         PlotGlintPixel(frame.Renderer(), 1, 1, c.intensity);
         EXPECT_EQ(frame.Out(1, 1, 0), c.after.a) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 1), c.after.r) << c.name;
@@ -79,7 +77,7 @@ TEST(PixelWriter, BlendCodesAtBothDepths) {
 
 TEST(PixelWriter, SkipsNonPositiveIntensitiesAndPixelsOutsideTheFrame) {
     CTestFrame frame(4, 3, false);
-    frame.State().colorR = 200;
+    frame.State().paint.SetColor(200, frame.State().paint.colorG, frame.State().paint.colorB);
     const struct {
         int32_t x, y;
         float intensity;
@@ -97,10 +95,8 @@ TEST(PixelWriter, FaintAddsBehaveAlikeUnderCodesThreeAndFour) {
             CTestFrame frame(1, 1, false);
             frame.SetOut(0, 0, 20, 30, 40, 50);
             CGlintRenderState& s = frame.State();
-            s.blendMode = k == 0 ? EBlend::kAddFull : EBlend::kAddFullClamped;
-            s.colorR = 90;
-            s.colorG = 80;
-            s.colorB = 70;
+            s.paint.SetBlend(k == 0 ? EBlend::kAddFull : EBlend::kAddFullClamped);
+            s.paint.SetColor(90, 80, 70);
             PlotGlintPixel(frame.Renderer(), 0, 0, intensity);
             results[k] = {frame.Out(0, 0, 0), frame.Out(0, 0, 1), frame.Out(0, 0, 2), frame.Out(0, 0, 3)};
         }
@@ -135,7 +131,7 @@ TEST(MixWithOriginal, ModesOverAKnownSource) {
         CTestFrame frame(2, 2, c.deep);
         frame.SetOut(1, 1, c.out.a, c.out.r, c.out.g, c.out.b);
         frame.SetIn(1, 1, c.in.a, c.in.r, c.in.g, c.in.b);
-        MixWithOriginal(frame.Target(), c.mode);
+        MixWithOriginal(frame.Target(), static_cast<EMixMode>(c.mode));
         EXPECT_EQ(frame.Out(1, 1, 0), c.after.a) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 1), c.after.r) << c.name;
         EXPECT_EQ(frame.Out(1, 1, 2), c.after.g) << c.name;
@@ -149,8 +145,8 @@ TEST(MixWithOriginal, AnInputSmallerThanTheFrameCountsAsTransparent) {
     frame.SetIn(0, 0, 255, 9, 9, 9);
     frame.SetIn(2, 0, 255, 9, 9, 9);
     frame.SetOut(1, 0, 255, 10, 10, 10);
-    frame.State().inWidth = 1;
-    MixWithOriginal(frame.Target(), 2);
+    frame.State().frame.inWidth = 1;
+    MixWithOriginal(frame.Target(), EMixMode::kNormal);
     EXPECT_EQ(frame.Out(0, 0, 1), 9);
     EXPECT_EQ(frame.Out(1, 0, 1), 10);
     EXPECT_EQ(frame.Out(2, 0, 0), 0);
@@ -232,11 +228,11 @@ TEST(AddModeTable, PicksTheColumnOfTheValue) {
                 {EDrawingSite::kBlinkBlink, 3, 4, 21},        {EDrawingSite::kHighlightLow, 0, 4, 21},
                 {EDrawingSite::kHighlightHigh, 1, 4, 21},     {EDrawingSite::kBlinkEffect, 10, 20, 31}};
     for (const auto& row : rows) {
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 1)), row.one);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 2)), row.two);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 3)), row.other);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 0)), row.other);
-        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, 9)), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{1})), row.one);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{2})), row.two);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{3})), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{0})), row.other);
+        EXPECT_EQ(static_cast<int>(BlendForAddMode(row.site, EAddMode{9})), row.other);
     }
 }
 

@@ -18,7 +18,7 @@ struct CAlphaCase {
 
 TEST(GlowDisk, SmallDiskLightsEightPixels) {
     CTestFrame frame(20, 20, false);
-    frame.State().hueShift = 0.0f;
+    frame.State().paint.SetHueShift(0.0f);
     DrawGlowDisk(frame.Renderer(), 10.5f, 10.5f, 1.9f, 200, 100, 50, 1, EModulation::kNone, EGlowProfile::kSimple);
     EXPECT_EQ(frame.LitCount(), 0);  // radius 0
     DrawGlowDisk(frame.Renderer(), 10.5f, 10.5f, 4, 200, 100, 50, 1, EModulation::kNone, EGlowProfile::kSimple);
@@ -37,8 +37,8 @@ TEST(GlowDisk, ZeroModulationParameterMeansNoModulation) {
         for (int x = 0; x < 20; ++x) expected[y][x] = plain.Out(x, y, 0);
     for (int32_t modulation : {2, 3, 5}) {
         CTestFrame frame(20, 20, false);
-        frame.State().modParam = 0.0f;
-        frame.State().modMix = 1.0f;
+        frame.State().paint.SetModParam(0.0f);
+        frame.State().paint.SetModMix(1.0f);
         DrawGlowDisk(frame.Renderer(), 10.5f, 10.5f, 8, 200, 100, 50, 1, static_cast<EModulation>(modulation),
                      EGlowProfile::kSimple);
         for (int y = 0; y < 20; ++y)
@@ -48,7 +48,7 @@ TEST(GlowDisk, ZeroModulationParameterMeansNoModulation) {
 
 TEST(FourPointStar, PlusShapeAtAngleZero) {
     CTestFrame frame(20, 20, false);
-    frame.State().modType = EModulation::kNone;
+    frame.State().paint.SetModType(EModulation::kNone);
     DrawFourPointStar(frame.Renderer(), 0, 10, 10, 0, 200, 100, 50, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // p = (1 - |u|)^2 + (1 - |v|)^2 - 1: 1 at the centre, 0.25 half a size out on an axis, below
@@ -68,7 +68,7 @@ TEST(HaloRing, ThinRingIsDrawnThreeHundredthsWideAndDimmer) {
     DrawHaloRing(frame.Renderer(), 150, 150, 200, 200, 100, 50, 1, ERingType::kBand, 0.01f);
     EXPECT_EQ(frame.Out(247, 150, 0), 147);
     EXPECT_EQ(frame.Out(150, 150, 0), 0);
-    EXPECT_EQ(frame.State().modParam, 0.5f);
+    EXPECT_EQ(frame.State().paint.modParam, 0.5f);
 }
 
 TEST(HaloRing, ArcFactors) {
@@ -96,10 +96,10 @@ TEST(HaloRing, ArcFactors) {
 
 TEST(HaloRing, LeavesItsStateForLaterElements) {
     CTestFrame frame(20, 20, false);
-    frame.State().modMix = 0.5f;
-    frame.State().modParam = 0.3f;
+    frame.State().paint.SetModMix(0.5f);
+    frame.State().paint.SetModParam(0.3f);
     DrawHaloRing(frame.Renderer(), 10, 10, 10, 200, 100, 50, 1, ERingType::kBlink, 0);
-    EXPECT_EQ(static_cast<int>(frame.State().modType), 3);
+    EXPECT_EQ(static_cast<int>(frame.State().paint.modType), 3);
     // Types 5 to 8 leave the hue shift of the last pixel of the square, even when the frame
     // clips it away: the last pixel is at the ring's edge, beyond `edge`, so the shift is
     // -30 sqrt(q') or +30 sqrt(q') and the same in any frame.
@@ -107,9 +107,9 @@ TEST(HaloRing, LeavesItsStateForLaterElements) {
         float shifts[2];
         for (int k = 0; k < 2; ++k) {
             CTestFrame sized(k == 0 ? 200 : 12, k == 0 ? 200 : 12, false);
-            sized.State().modMix = 0.0f;
+            sized.State().paint.SetModMix(0.0f);
             DrawHaloRing(sized.Renderer(), 10, 10, 40, 200, 100, 50, 1, static_cast<ERingType>(type), 0);
-            shifts[k] = sized.State().hueShift;
+            shifts[k] = sized.State().paint.hueShift;
         }
         EXPECT_EQ(shifts[0], shifts[1]);
         EXPECT_NE(shifts[0], 0.0f);
@@ -134,8 +134,8 @@ TEST(RayAngleDistance, PeriodsAndScaling) {
     };
     for (const auto& c : cases) {
         CPaint paint;
-        paint.modParam = c.modParam;
-        paint.modType = static_cast<EModulation>(c.modType);
+        paint.SetModParam(c.modParam);
+        paint.SetModType(static_cast<EModulation>(c.modType));
         EXPECT_NEAR(RayAngleDistance(paint, c.a, c.b), c.result, 2e-5f) << c.modParam << " " << c.a;
     }
 }
@@ -155,7 +155,7 @@ TEST(SpriteElement, SmallSpriteStampsAMirroredSquareOnce) {
     // that the axes are not stamped twice.
     for (uint8_t code : {0, 1}) {
         CTestFrame frame(20, 20, false);
-        frame.State().blendMode = static_cast<EBlend>(code);
+        frame.State().paint.SetBlend(static_cast<EBlend>(code));
         DrawSpriteElement(frame.Renderer(), ESpriteVariant::kSmall, 10, 10, 3, 200, 100, 50, 1);
         EXPECT_EQ(frame.LitCount(), 25);
         for (int y = 8; y <= 12; ++y)
@@ -171,12 +171,12 @@ TEST(SpriteElement, SmallSpriteStampsAMirroredSquareOnce) {
 TEST(RadialPrimitives, ClippingKeepsThePictures) {
     const auto drawAll = [](CGlintRenderer& r) {
         CGlintRenderState& s = r.state;
-        s.hueShift = 30.0f;
-        s.hueShiftOn = 1;
-        s.modType = EModulation::kRays;
-        s.modParam = 0.3f;
-        s.modMix = 0.5f;
-        s.blendMode = EBlend::kAdd;
+        s.paint.SetHueShift(30.0f);
+        s.paint.SetHueShiftOn(true);
+        s.paint.SetModType(EModulation::kRays);
+        s.paint.SetModParam(0.3f);
+        s.paint.SetModMix(0.5f);
+        s.paint.SetBlend(EBlend::kAdd);
         DrawGlowDisk(r, 15.5f, 14.25f, 80, 200, 100, 50, 0.5f, EModulation::kTwistedRays, EGlowProfile::kSimple);
         DrawFourPointStar(r, 30, 13.75f, 15.5f, 0.3f, 50, 200, 100, 0.5f);
         DrawHaloRing(r, 16.5f, 12.5f, 60, 100, 50, 200, 0.7f, ERingType::kBlink, 0);
@@ -242,24 +242,24 @@ TEST(GlintElements, SeedVariations) {
 TEST(GlintElements, SimpleHaloIsAGlowDiskAndABlinkLeavesItsShift) {
     CTestFrame frame(20, 20, false);
     CGlintParams glint;
-    glint.typeOfHalo = 2;
+    glint.typeOfHalo = EGlintHalo::kSimple;
     glint.sizeOfHalo = 1;
     glint.volumeOfHalo = 1;
-    glint.addMode = 1;
+    glint.addMode = EAddMode::kMode1;
     DrawGlintElements(frame.Renderer(), glint, 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
     EXPECT_EQ(frame.LitCount(), 8);  // the disk of diameter 4 above
     EXPECT_EQ(frame.Out(10, 10, 0), 223);
 
-    glint.typeOfHalo = 1;
-    glint.typeOfBlink = 2;  // "Ring"
+    glint.typeOfHalo = EGlintHalo::kNone;
+    glint.typeOfBlink = EGlintBlink::kRing;  // "Ring"
     glint.sizeOfBlink = 3;
     glint.volumeOfBlink = 1;
-    glint.addMode = 2;
+    glint.addMode = EAddMode::kMode2;
     DrawGlintElements(frame.Renderer(), glint, 10.5f, 10.5f, 4, 0, 0, 200, 100, 50, 1, 7);
-    EXPECT_EQ(frame.State().hueShift, -250.0f);
-    EXPECT_EQ(static_cast<int>(frame.State().blendMode), 4);
-    EXPECT_EQ(frame.State().hueShiftOn, 1);
-    EXPECT_EQ(frame.State().modMix, 0.0f);
+    EXPECT_EQ(frame.State().paint.hueShift, -250.0f);
+    EXPECT_EQ(static_cast<int>(frame.State().paint.blend), 4);
+    EXPECT_EQ(frame.State().paint.hueShiftOn, 1);
+    EXPECT_EQ(frame.State().paint.modMix, 0.0f);
 }
 
 }  // namespace

@@ -89,25 +89,23 @@ constexpr float kHueShifts[] = {0.0f, 3.0f, -40.0f, 250.0f, -1800.0f};
 
 // The paint settings an element is drawn with, at random.
 void RandomState(CRng& rng, CGlintRenderState& s) {
-    s.blendMode = rng.Pick(kBlends);
-    s.maskBySource = rng.Chance(0.5) ? 1 : 0;
-    s.antiAlias = rng.Chance(0.7) ? 1 : 0;
-    s.hueShift = rng.Pick(kHueShifts);
-    s.hueShiftOn = rng.Chance(0.7) ? 1 : 0;
-    s.modType = rng.Pick(kModulations);
-    s.modParam = rng.Chance(0.2) ? 0.0f : rng.Real(0.05f, 2.0f);
-    s.modMix = rng.Chance(0.3) ? 0.0f : rng.Real(-0.2f, 1.0f);
-    s.spriteContrast = rng.Real(-1.0f, 1.0f);
-    s.spectralScale = rng.Chance(0.3) ? 0.0f : rng.Real(0.5f, 1.6f);
-    s.shadeFading = rng.Real(0.0f, 1.2f);
-    s.shadeCenterX = rng.Real(-10.0f, kWidth + 10.0f);
-    s.shadeCenterY = rng.Real(-10.0f, kHeight + 10.0f);
-    s.shadePhase = rng.Real(0.0f, 1.0f);
-    s.renderer.fadingFromSlider = rng.Chance(0.5);
-    s.renderer.shadeEdge = rng.Pick({ShadeEdge::kByPhase, ShadeEdge::kFixed, ShadeEdge::kRandom});
-    s.arcCenter = rng.Real(0.0f, 360.0f);
-    s.arcHalfSpan = rng.Real(0.0f, 200.0f);
-    s.arcSolidHalfSpan = rng.Real(0.0f, s.arcHalfSpan);
+    s.paint.SetBlend(rng.Pick(kBlends));
+    s.paint.SetMaskBySource(rng.Chance(0.5));
+    s.paint.SetAntiAlias(rng.Chance(0.7));
+    s.paint.SetHueShift(rng.Pick(kHueShifts));
+    s.paint.SetHueShiftOn(rng.Chance(0.7));
+    s.paint.SetModType(rng.Pick(kModulations));
+    s.paint.SetModParam(rng.Chance(0.2) ? 0.0f : rng.Real(0.05f, 2.0f));
+    s.paint.SetModMix(rng.Chance(0.3) ? 0.0f : rng.Real(-0.2f, 1.0f));
+    s.paint.SetSpriteContrast(rng.Real(-1.0f, 1.0f));
+    s.paint.SetSpectralScale(rng.Chance(0.3) ? 0.0f : rng.Real(0.5f, 1.6f));
+    s.paint.SetShadeFading(rng.Real(0.0f, 1.2f));
+    s.shape.shadeCenterX = rng.Real(-10.0f, kWidth + 10.0f);
+    s.shape.shadeCenterY = rng.Real(-10.0f, kHeight + 10.0f);
+    s.shape.shadePhase = rng.Real(0.0f, 1.0f);
+    s.shape.arcCenter = rng.Real(0.0f, 360.0f);
+    s.shape.arcHalfSpan = rng.Real(0.0f, 200.0f);
+    s.shape.arcSolidHalfSpan = rng.Real(0.0f, s.shape.arcHalfSpan);
 }
 
 float CenterX(CRng& rng) { return rng.Real(-25.0f, kWidth + 25.0f); }
@@ -137,18 +135,18 @@ void DrawRandomElement(CRng& rng, CGlintRenderer& r) {
                               blue, Opacity(rng));
             break;
         case 4:
-            DrawRayGlint(r, static_cast<uint8_t>(rng.Int(1, 5)), CenterX(rng), CenterY(rng), rng.Real(0.5f, 60.0f),
+            DrawRayGlint(r, static_cast<EGlintType>(rng.Int(1, 5)), CenterX(rng), CenterY(rng), rng.Real(0.5f, 60.0f),
                          rng.Real(0.2f, 12.0f), rng.Real(0.0f, 360.0f), static_cast<float>(rng.Int(1, 9)), red, green,
                          blue, Opacity(rng));
             break;
         default: {
             // A quad of any rule, tip wider or narrower than the base.
-            r.state.shadeType = rng.Pick(kRules);
+            r.state.paint.SetShadeRule(rng.Pick(kRules));
             CRayPolygon polygon;
             polygon.alternateSide = rng.Chance(0.5) ? 1 : 0;
-            polygon.SetQuad(r.state, rng.Real(0.5f, 60.0f), rng.Real(0.0f, 10.0f), rng.Real(0.0f, 10.0f),
+            polygon.SetQuad(r, rng.Real(0.5f, 60.0f), rng.Real(0.0f, 10.0f), rng.Real(0.0f, 10.0f),
                             rng.Real(0.0f, 360.0f), CenterX(rng), CenterY(rng));
-            r.state.opacity = Opacity(rng);
+            r.state.paint.SetOpacity(Opacity(rng));
             polygon.Fill(r, red, green, blue);
             break;
         }
@@ -157,10 +155,10 @@ void DrawRandomElement(CRng& rng, CGlintRenderer& r) {
 
 // A record's paint with the settings every kind reads in its pixel loop changed at random.
 CPaint RandomizedPaint(CRng& rng, CPaint p) {
-    if (rng.Chance(0.5)) p.blend = rng.Pick(kBlends);
-    if (rng.Chance(0.3)) p.hueShiftOn = p.hueShiftOn ? 0 : 1;
-    if (rng.Chance(0.3)) p.shadeRule = rng.Pick(kRules);
-    if (rng.Chance(0.3)) p.modType = rng.Pick(kModulations);
+    if (rng.Chance(0.5)) p.SetBlend(rng.Pick(kBlends));
+    if (rng.Chance(0.3)) p.SetHueShiftOn(!p.hueShiftOn);
+    if (rng.Chance(0.3)) p.SetShadeRule(rng.Pick(kRules));
+    if (rng.Chance(0.3)) p.SetModType(rng.Pick(kModulations));
     return p;
 }
 
@@ -189,21 +187,24 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
     for (bool deep : {false, true})
         for (uint32_t seed = 1; seed <= 12; ++seed) {
             CRng rng(seed * 2 + (deep ? 1 : 0));
-            CTestFrame plain(kWidth, kHeight, deep), fast(kWidth, kHeight, deep);
+            // Every module's polygon shading, over the seeds.
+            constexpr ShadeEdge kEdges[] = {ShadeEdge::kByPhase, ShadeEdge::kFixed, ShadeEdge::kRandom};
+            const CRendererSettings shading{seed % 2 == 0, kEdges[seed % 3]};
+            CTestFrame plain(kWidth, kHeight, deep, shading), fast(kWidth, kHeight, deep, shading);
             FillRandom(rng, plain, deep);
             CRng same(seed * 2 + (deep ? 1 : 0));
             FillRandom(same, fast, deep);
             // An input smaller than the frame, now and then.
             const bool smallInput = rng.Chance(0.3);
             for (CTestFrame* f : {&plain, &fast}) {
-                f->State().inWidth = smallInput ? kWidth - 9 : kWidth;
-                f->State().inHeight = smallInput ? kHeight - 5 : kHeight;
+                f->Frame().inWidth = smallInput ? kWidth - 9 : kWidth;
+                f->Frame().inHeight = smallInput ? kHeight - 5 : kHeight;
             }
             CGlintRenderer& r = plain.Renderer();
             for (int k = 0; k < 40; ++k) DrawRandomElement(rng, r);
             const CDrawList list = r.list;
             r.list.Clear();
-            const CRenderTarget wholePlain = FrameTarget(plain.State()), wholeFast = FrameTarget(fast.State());
+            const CRenderTarget wholePlain = FrameTarget(plain.Frame()), wholeFast = FrameTarget(fast.Frame());
             const std::vector<int32_t> before = plain.Pixels();
             for (size_t k = 0; k < list.Records().size(); ++k) {
                 const CDrawList::CRecord& record = list.Records()[k];

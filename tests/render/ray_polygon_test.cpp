@@ -9,10 +9,10 @@ namespace {
 
 // Code 0 on a transparent frame stores the intensity as the alpha: alpha = 255 x g.
 void PaintSetUp(CGlintRenderState& s, uint8_t rule) {
-    s.shadeType = static_cast<EShadeRule>(rule);
-    s.opacity = 1.0f;
-    s.shadeFading = 0.8f;
-    s.colorR = 200;
+    s.paint.SetShadeRule(static_cast<EShadeRule>(rule));
+    s.paint.SetOpacity(1.0f);
+    s.paint.SetShadeFading(0.8f);
+    s.paint.SetColor(200, s.paint.colorG, s.paint.colorB);
 }
 
 struct CAlphaCase {
@@ -23,9 +23,9 @@ TEST(RayPolygon, QuadAtAngleZeroCoversElevenRowsOfFivePixels) {
     for (uint8_t code : {0, 1}) {  // an additive code shows any pixel visited twice
         CTestFrame frame(40, 40, false);
         PaintSetUp(frame.State(), 2);
-        frame.State().blendMode = static_cast<EBlend>(code);
+        frame.State().paint.SetBlend(static_cast<EBlend>(code));
         CRayPolygon quad;
-        quad.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
+        quad.SetQuad(frame.Renderer(), 10, 2, 2, 0, 10, 10);
         EXPECT_EQ(quad.vertices[1].y, 20.0f);  // the tip lies at centre + length
         quad.Fill(frame.Renderer(), 200, 100, 50);
         EXPECT_EQ(frame.LitCount(), 55);
@@ -44,7 +44,7 @@ TEST(RayPolygon, TriangleAtAngleZeroNarrowsTowardsTheTip) {
         CTestFrame frame(40, 40, false);
         PaintSetUp(frame.State(), rule);
         CRayPolygon triangle;
-        triangle.SetTriangle(frame.State(), 10, 5, 0, 10, 10);
+        triangle.SetTriangle(frame.Renderer(), 10, 5, 0, 10, 10);
         triangle.Fill(frame.Renderer(), 200, 100, 50);
         EXPECT_NE(frame.Out(9, 19, 0), 0);
         EXPECT_NE(frame.Out(10, 19, 0), 0);
@@ -64,9 +64,9 @@ TEST(RayPolygon, TriangleAtAngleZeroNarrowsTowardsTheTip) {
 TEST(RayPolygon, SoftEdgesFadeOverTwoPixels) {
     CTestFrame frame(40, 40, false);
     PaintSetUp(frame.State(), 2);
-    frame.State().antiAlias = 1;
+    frame.State().paint.SetAntiAlias(true);
     CRayPolygon quad;
-    quad.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
+    quad.SetQuad(frame.Renderer(), 10, 2, 2, 0, 10, 10);
     quad.Fill(frame.Renderer(), 200, 100, 50);
     // Coverage 1 on the side line, 0.5 one pixel out, 0 two pixels out; inside, g at v = 0 is
     // 0.36 sqrt(0.45).
@@ -98,15 +98,14 @@ TEST(RayPolygon, ShadingRulesAtChosenPixels) {
         {"rule 20", 20, false, false, 0.8f, 11, 15, 200},             // sqrt(0.5) (0.75 + 0.36)
     };
     for (const CRuleCase& c : cases) {
-        CTestFrame frame(40, 40, false);
+        CTestFrame frame(40, 40, false, {c.sliderFading, ShadeEdge::kFixed});
         PaintSetUp(frame.State(), c.rule);
-        frame.State().shadeFading = c.fading;
-        frame.State().renderer = {c.sliderFading, ShadeEdge::kFixed};
+        frame.State().paint.SetShadeFading(c.fading);
         CRayPolygon polygon;
         if (c.triangle)
-            polygon.SetTriangle(frame.State(), 10, 5, 0, 10, 10);
+            polygon.SetTriangle(frame.Renderer(), 10, 5, 0, 10, 10);
         else
-            polygon.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
+            polygon.SetQuad(frame.Renderer(), 10, 2, 2, 0, 10, 10);
         polygon.Fill(frame.Renderer(), 200, 100, 50);
         EXPECT_EQ(frame.Out(c.x, c.y, 0), c.alpha) << c.name;
     }
@@ -126,13 +125,12 @@ TEST(RayPolygon, RuleThreeEdgeAndRandomDrawsPerModuleKind) {
         {"flare, highlights, blink", ShadeEdge::kRandom, 0.0f, 1, true},  // first draw after seed 1: 41, odd
     };
     for (const auto& c : cases) {
-        CTestFrame frame(40, 40, false);
+        CTestFrame frame(40, 40, false, {false, c.edge});
         PaintSetUp(frame.State(), 3);
-        frame.State().renderer = {false, c.edge};
-        frame.State().shadePhase = c.phase;
+        frame.State().shape.shadePhase = c.phase;
         SeedRandom(1);
         CRayPolygon quad;
-        quad.SetQuad(frame.State(), 10, 2, 2, 0, 10, 10);
+        quad.SetQuad(frame.Renderer(), 10, 2, 2, 0, 10, 10);
         const int next = Random();
         SeedRandom(1);
         int expected = 0;
@@ -153,10 +151,10 @@ TEST(RayPolygon, HueShiftRaisesDarkColoursToHalfLightness) {
     for (const auto& c : cases) {
         CTestFrame frame(40, 40, false);
         PaintSetUp(frame.State(), 0);
-        frame.State().hueShiftOn = 1;
-        frame.State().hueShift = 0.0f;
+        frame.State().paint.SetHueShiftOn(true);
+        frame.State().paint.SetHueShift(0.0f);
         CRayPolygon triangle;
-        triangle.SetTriangle(frame.State(), 10, 5, 0, 10, 10);
+        triangle.SetTriangle(frame.Renderer(), 10, 5, 0, 10, 10);
         triangle.Fill(frame.Renderer(), c.r, c.g, c.b);
         int lit = 0;
         for (int32_t y = 0; y < 40; ++y)
@@ -174,22 +172,23 @@ TEST(RayPolygon, HueShiftRaisesDarkColoursToHalfLightness) {
 TEST(RayPolygon, DegenerateHalfWidthsBecomeASliver) {
     CTestFrame frame(1, 1, false);
     CRayPolygon quad;
-    frame.State().shadeType = EShadeRule::kAxis;
-    quad.SetQuad(frame.State(), 10, 0, 0, 0, 10, 10);
+    frame.State().paint.SetShadeRule(EShadeRule::kAxis);
+    quad.SetQuad(frame.Renderer(), 10, 0, 0, 0, 10, 10);
     EXPECT_EQ(quad.halfWidthBase, 0.0001f);
     EXPECT_EQ(quad.halfWidthTip, 0.0001f);
-    quad.SetQuad(frame.State(), 10, 3, 7, 0, 10, 10);
+    quad.SetQuad(frame.Renderer(), 10, 3, 7, 0, 10, 10);
     EXPECT_EQ(quad.halfWidthBase, 7.0f);
     EXPECT_EQ(quad.vertices[0].x, 13.0f);  // the corners keep the base half width
 }
 
 TEST(DrawRayGlint, CountsRaysAsFloats) {
     CTestFrame frame(100, 100, false);
-    for (float rays : {0.0f, -1.0f}) DrawRayGlint(frame.Renderer(), 2, 50, 50, 10, 4, 0, rays, 200, 100, 50, 1);
-    DrawRayGlint(frame.Renderer(), 2, 50, 50, 0, 4, 0, 3, 200, 100, 50, 1);
+    for (float rays : {0.0f, -1.0f})
+        DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 50, 50, 10, 4, 0, rays, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 50, 50, 0, 4, 0, 3, 200, 100, 50, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // 2.5 rays: arms at 0, 144 and 288 degrees; none at 120 or 180.
-    DrawRayGlint(frame.Renderer(), 2, 50, 50, 10, 4, 0, 2.5f, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 50, 50, 10, 4, 0, 2.5f, 200, 100, 50, 1);
     EXPECT_NE(frame.Out(50, 58, 0), 0);
     EXPECT_NE(frame.Out(45, 43, 0), 0);
     EXPECT_EQ(frame.Out(50, 42, 0), 0);
@@ -200,7 +199,7 @@ TEST(DrawRayGlint, UsesItsOwnPiForTheAngle) {
     CTestFrame frame(40, 40, false);
     // At 180 degrees with pi = 3.141592 the apex lies at x = 19.999994, so the tip row lights
     // column 19 (an exact pi would put it at 20).
-    DrawRayGlint(frame.Renderer(), 1, 20, 20, 10, 3, 180, 1, 200, 100, 50, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays1, 20, 20, 10, 3, 180, 1, 200, 100, 50, 1);
     EXPECT_NE(frame.Out(19, 10, 0), 0);
     EXPECT_EQ(frame.Out(20, 10, 0), 0);
 }
@@ -209,14 +208,14 @@ TEST(DrawRayGlint, HugeOrBrokenValuesDrawNothingAndStayInTheFrame) {
     CTestFrame frame(20, 20, false);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    DrawRayGlint(frame.Renderer(), 2, nan, 10, 10, 4, 0, 1, 200, 0, 0, 1);
-    DrawRayGlint(frame.Renderer(), 2, 10, 10, inf, 4, 0, 1, 200, 0, 0, 1);
-    DrawRayGlint(frame.Renderer(), 2, 10, 10, 10, 4, 0, inf, 200, 0, 0, 1);
-    DrawRayGlint(frame.Renderer(), 5, 10, 10, 1e30f, 1e30f, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, nan, 10, 10, 4, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 10, 10, inf, 4, 0, 1, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 10, 10, 10, 4, 0, inf, 200, 0, 0, 1);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays5, 10, 10, 1e30f, 1e30f, 0, 1, 200, 0, 0, 1);
     EXPECT_EQ(frame.LitCount(), 0);
     // A ray far larger than the frame still fills the pixels it covers, and only those.
-    frame.State().antiAlias = 1;
-    DrawRayGlint(frame.Renderer(), 2, 10, -5000, 100000, 30, 0, 1, 200, 0, 0, 1);
+    frame.State().paint.SetAntiAlias(true);
+    DrawRayGlint(frame.Renderer(), EGlintType::kRays2, 10, -5000, 100000, 30, 0, 1, 200, 0, 0, 1);
     EXPECT_GT(frame.LitCount(), 0);
     EXPECT_TRUE(frame.PaddingUntouched());
 }

@@ -32,7 +32,7 @@ TEST(SourceMapCache, KeepsTheMapsOfALayerUntilAnyByteOfItChanges) {
     for (bool deep : {false, true}) {
         CTestFrame frame(kWidth, kHeight, deep);
         FillLayer(frame);
-        const CGlintRenderState& s = frame.State();
+        const CGlintFrame& s = frame.Frame();
         CSourceMapCache cache;
         const uint64_t first = cache.LayerGeneration(s);
         ASSERT_NE(first, 0u);
@@ -66,9 +66,9 @@ TEST(SourceMapCache, KeepsTheMapsOfALayerUntilAnyByteOfItChanges) {
         EXPECT_EQ(cache.LayerGeneration(s), second);
 
         // The same pixels in a frame of another size are another layer.
-        frame.State().width = kWidth - 1;
+        frame.Frame().width = kWidth - 1;
         EXPECT_NE(cache.LayerGeneration(s), second);
-        frame.State().width = kWidth;
+        frame.Frame().width = kWidth;
 
         cache.Clear();
         EXPECT_EQ(cache.Kept(second, 7), nullptr);
@@ -80,9 +80,9 @@ TEST(SourceMapCache, AFrameWithoutPagesGetsNoMap) {
     CTestFrame frame(kWidth, kHeight, false);
     FillLayer(frame);
     CSourceMapCache cache;
-    platform::PageFree(cache.BrightnessMap(frame.State()));
+    platform::PageFree(cache.BrightnessMap(frame.Frame()));
     platform::SetPageAllocFailure(0);
-    float* map = cache.BrightnessMap(frame.State());
+    float* map = cache.BrightnessMap(frame.Frame());
     platform::SetPageAllocFailure(-1);
     EXPECT_EQ(map, nullptr);
 }

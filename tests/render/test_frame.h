@@ -11,11 +11,14 @@
 
 class CTestFrame {
 public:
-    CTestFrame(int32_t width, int32_t height, bool deep) : width_(width), height_(height), deep_(deep) {
+    // The renderer shades as the particle module does unless the test says otherwise.
+    CTestFrame(int32_t width, int32_t height, bool deep,
+               const CRendererSettings& options = {false, ShadeEdge::kByPhase})
+        : renderer_(options), width_(width), height_(height), deep_(deep) {
         const int32_t channels = width * 4 + 8;  // some padding per row
         out_.assign(static_cast<size_t>(channels) * height, 0);
         in_.assign(static_cast<size_t>(channels) * height, 0);
-        CGlintRenderState& s = renderer_.state;
+        CGlintFrame& s = renderer_.state.frame;
         s.width = width;
         s.height = height;
         s.inWidth = width;
@@ -29,23 +32,26 @@ public:
         in8_.assign(in_.size(), 0);
         s.outPixels8 = out8_.data();
         s.inPixels8 = in8_.data();
-        s.antiAlias = 0;
-        s.hueShiftOn = 0;
-        s.blendMode = EBlend::kCover;
+        CPaint& paint = renderer_.state.paint;
+        paint.SetAntiAlias(false);
+        paint.SetHueShiftOn(false);
+        paint.SetBlend(EBlend::kCover);
     }
 
     CGlintRenderer& Renderer() { return renderer_; }
     CGlintRenderState& State() { return renderer_.state; }
+    CGlintFrame& Frame() { return renderer_.state.frame; }
+    CPaint& Paint() { return renderer_.state.paint; }
     // The whole frame, with everything drawn so far in it.
     CRenderTarget Target() {
         renderer_.Flush();
-        return FrameTarget(renderer_.state);
+        return FrameTarget(renderer_.state.frame);
     }
 
     // Channel c (0 alpha .. 3 blue) of output pixel (x, y).
     int32_t Out(int32_t x, int32_t y, int c) {
         renderer_.Flush();
-        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * renderer_.state.outRowStride + c;
+        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * renderer_.state.frame.outRowStride + c;
         return deep_ ? out_[p] : out8_[p];
     }
     void SetOut(int32_t x, int32_t y, int32_t a, int32_t r, int32_t g, int32_t b) { Set(true, x, y, a, r, g, b); }
@@ -72,7 +78,7 @@ public:
     // Every padding channel of the output is still 0.
     bool PaddingUntouched() {
         renderer_.Flush();
-        const int32_t stride = renderer_.state.outRowStride;
+        const int32_t stride = renderer_.state.frame.outRowStride;
         for (int32_t y = 0; y < height_; ++y)
             for (int32_t c = width_ * 4; c < stride; ++c) {
                 const size_t p = static_cast<size_t>(y) * stride + c;
@@ -84,7 +90,7 @@ public:
 private:
     void Set(bool output, int32_t x, int32_t y, int32_t a, int32_t r, int32_t g, int32_t b) {
         renderer_.Flush();
-        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * renderer_.state.outRowStride;
+        const size_t p = static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * renderer_.state.frame.outRowStride;
         const int32_t values[4] = {a, r, g, b};
         for (int c = 0; c < 4; ++c) {
             if (deep_)

@@ -2,7 +2,10 @@
 // forward to functions a test may swap.
 #pragma once
 
+#include <iterator>
+
 #include "framework/module.h"
+#include "framework/param_table.h"
 
 struct CTestHandlers {
     FxCommandHandler globalSetup;
@@ -20,3 +23,10 @@ struct CTestHandlers {
 // Reset to the defaults (GlobalSetup, the rest answering success) by ResetTestHandlers.
 extern CTestHandlers g_testHandlers;
 void ResetTestHandlers();
+
+// The parameter set-up of the effect whose table is `Table`, for the test programs, whose own row
+// declares none.
+template <const auto& Table>
+PF_Err ParamsSetupOf(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
+    return SetupEffectParams(in_data, out_data, Table, static_cast<int>(std::size(Table)));
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
 #include "platform/platform.h"
 
@@ -216,6 +217,7 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
     const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
     if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
         nodePoints.points.reset(static_cast<CMyPoint**>(std::calloc(nodeCount, sizeof(CMyPoint*))));
+        AdviseLargeBlock(nodePoints.points.get(), nodeCount * sizeof(CMyPoint*));
         nodePoints.count = nodeCount;
         nodePoints.columns = static_cast<size_t>(columns) + 1;
         if (nodePoints.points != nullptr) nodePoints_ = &nodePoints;

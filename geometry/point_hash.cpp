@@ -146,7 +146,7 @@ void CPointHash::Add(CMyPoint* p) {
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
     if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(std::unique_ptr<CEntry[]>(new CEntry[kChunkSize]));  // filled as used
+        chunks_.push_back(MakeLargeArray<CEntry>(kChunkSize));  // filled as used
     }
     if (count_ >= bucketCount_) Grow();
     minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
@@ -163,6 +163,7 @@ void CPointHash::Grow() {
     const size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
     uint32_t* const table = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
     if (table == nullptr) throw std::bad_alloc();
+    AdviseLargeBlock(table, count * sizeof(uint32_t));
     buckets_.reset(table);
     bucketCount_ = count;
     CTraceSteps steps;  // a stop leaves the table half filled: the set is only emptied after it
@@ -255,7 +256,7 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     // Room for the tree that grows from these buffers to take a quarter more without moving.
     const size_t room = n + n / 4;
     std::vector<uint32_t> keys[3];
-    for (std::vector<uint32_t>& key : keys) key.reserve(room);
+    for (std::vector<uint32_t>& key : keys) ReserveLarge(key, room);
     CTraceSteps steps;
     for (size_t i = 0; i < n; ++i) {
         steps.Step();
@@ -265,8 +266,8 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
         keys[2].push_back(OrderBits(place.z));
     }
     std::vector<uint32_t>& indexOfRank = out.spare[0];
-    indexOfRank.reserve(room);
-    out.predecessors.reserve(room);  // the sort swaps the two
+    ReserveLarge(indexOfRank, room);
+    ReserveLarge(out.predecessors, room);  // the sort swaps the two
     SortInTreeOrder(keys, indexOfRank, out.predecessors);
     std::vector<uint32_t>& rank = keys[0];
     for (size_t r = 0; r < n; ++r) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
 #include "geometry/tree_shape.h"
 
@@ -83,7 +84,7 @@ public:
     };
 
 private:
-    static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
+    static constexpr size_t kChunkShift = 17;  // chunks of large pages, which go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
     // A stored point with its place, so that searches need not read the point. 24 bytes.
@@ -129,7 +130,7 @@ private:
     void LetGoChunk(size_t chunk);
 
     // Entries in chunks that never move, so that growing costs no copy.
-    std::vector<std::unique_ptr<CEntry[]>> chunks_;
+    std::vector<TCLargeArray<CEntry>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
     struct CFree {
@@ -182,13 +183,12 @@ template <typename I>
 void CPointHash::Drain(I insert) {
     DropTable();
     treeShape_.Clear();
+    CTraceSteps steps;  // a stop lets go of the rest
     try {
         for (size_t i = 0; i < count_; ++i) {
+            steps.Step();
             insert(static_cast<uint32_t>(i), At(i).point);
-            if ((i & (kChunkSize - 1)) == kChunkSize - 1) {
-                LetGoChunk(i >> kChunkShift);
-                AskHostWhileTracing(static_cast<int64_t>(kChunkSize));  // a stop lets go of the rest
-            }
+            if ((i & (kChunkSize - 1)) == kChunkSize - 1) LetGoChunk(i >> kChunkShift);
         }
     } catch (...) {
         Clear();

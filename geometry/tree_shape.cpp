@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "geometry/large_block.h"
+
 uint32_t CTreeShape::First() const {
     uint32_t x = root_;
     if (x == kNone) return kNone;
@@ -40,7 +42,7 @@ void CTreeShape::TakeStorage(std::vector<uint32_t> buffers[3], size_t items) {
         links->clear();
         links->reserve(items);
     }
-    red_.reserve(parent_.capacity());
+    ReserveLarge(red_, parent_.capacity());
 }
 
 void CTreeShape::Clear() {

@@ -212,7 +212,7 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
         }
     }
 
-    if (points.GetSize() == 0) points.ExpectWidth(static_cast<size_t>(columns) + 1);
+    if (points.GetSize() == 0) points.ExpectArea(static_cast<size_t>(columns) + 1, static_cast<size_t>(rows) + 1);
     CNodePoints nodePoints;
     const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
     if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {

@@ -161,8 +161,8 @@ public:
     EPointIndex Index() const { return index_; }
     // Points of the hashed set whose tree shape it has grown: 0 while the hash answered alone.
     size_t TreeShapeSize() const { return hash_.TreeShapeSize(); }
-    // While empty: the points to come lie about this many units wide (for the hashed set).
-    void ExpectWidth(size_t units) { hash_.SetRowLength(units); }
+    // While empty: the points to come lie in about this many units (for the hashed set).
+    void ExpectArea(size_t columns, size_t rows) { hash_.SetArea(columns, rows); }
 
 private:
     // The hash's answer, or where that depends on the tree's shape, the answer of the shape the

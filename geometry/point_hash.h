@@ -41,9 +41,10 @@ public:
     // that shape cannot be had here (a history with removals, a place the hash cannot hold).
     EFind FindByTreeShape(float x, float y, float z, CMyPoint** found);
     size_t TreeShapeSize() const { return treeShape_.Size(); }
-    // The width of the area the points lie in, in whole units, while nothing is stored: the
-    // table keeps the cells of a row together.
-    void SetRowLength(size_t cells);
+    // The size of the area the points lie in, in whole units, while nothing is stored: the
+    // table keeps the cells of a row together, and once it holds a bucket for every cell of the
+    // area it no longer grows (its chains are then the points of a cell, whatever its size).
+    void SetArea(size_t columns, size_t rows);
     // Stores p, which Find answered kNone for, with a reference of its own. Throws
     // std::bad_alloc and then stores nothing.
     void Add(CMyPoint* p);
@@ -60,10 +61,9 @@ public:
     bool HasRemovals() const { return !removals_.empty(); }
     // For a history without removals: for every entry, the entries that preceded and followed it
     // in the tree's order when it was stored (kEnd for none), so that the tree can be grown from
-    // hints; and three buffers of an entry each that served to find them.
+    // hints.
     struct CNeighbours {
         std::vector<uint32_t> predecessors, successors;
-        std::vector<uint32_t> spare[3];
     };
     void EarlierNeighbours(CNeighbours& out) const;
     // insert(index, point) for every entry in order; the entries are let go chunk by chunk as
@@ -141,6 +141,7 @@ private:
     std::unique_ptr<uint32_t[], CFree> buckets_;
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
+    size_t areaBuckets_ = SIZE_MAX;  // buckets that give each cell of the area its own
     std::vector<CRemoval> removals_;
     CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries

@@ -84,7 +84,7 @@ public:
     };
 
 private:
-    static constexpr size_t kChunkShift = 17;  // chunks of large pages, which go back to the system when freed
+    static constexpr size_t kChunkShift = 18;  // chunks of whole large pages, which go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
     // A stored point with its place, so that searches need not read the point. 24 bytes.

@@ -66,12 +66,14 @@ struct CMeshBuilder::CNodePoints {
 };
 
 TCRefPtr<CMyPoint> CMeshBuilder::NodePoint(int row, int column) {
-    const auto insert = [&] { return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f); };
     if (nodePoints_ == nullptr || row < 0 || column < 0 || static_cast<size_t>(column) >= nodePoints_->columns ||
         static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->count)
-        return insert();
+        return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
     CMyPoint*& stored = nodePoints_->points[static_cast<size_t>(row) * nodePoints_->columns + column];
-    if (stored == nullptr) stored = insert().Get();  // the set holds it from now on
+    // The set holds only other nodes, whole units apart: it would find none equal. It holds the
+    // point from now on.
+    if (stored == nullptr)
+        stored = points.InsertApart(static_cast<float>(column), static_cast<float>(row), -10.0f).Get();
     return TCRefPtr<CMyPoint>(stored);
 }
 

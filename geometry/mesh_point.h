@@ -154,6 +154,9 @@ public:
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
     // The stored point equal to (x, y, z), or a new one there with these flags, once stored.
     TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
+    // A new point at (x, y, z), which the caller knows to lie 1 or more from every stored point:
+    // the hashed set stores it without a search.
+    TCRefPtr<CMyPoint> InsertApart(float x, float y, float z);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
     void Clear();

@@ -35,7 +35,7 @@ void CPointHash::SetArea(size_t columns, size_t rows) {
     while (rowStride_ < columns + 2 && rowStride_ < (size_t{1} << 24)) rowStride_ *= 2;
     // Cells reach a row and a column past the area (places up to a quarter below the next unit).
     const size_t limit = size_t{1} << 30;
-    areaBuckets_ = rows + 2 < limit / rowStride_ ? rowStride_ * (rows + 2) : SIZE_MAX;
+    areaBuckets_ = rows + 2 < limit / rowStride_ ? rowStride_ * (rows + 2) : 0;
 }
 
 // Neighbouring cells of a row fall in neighbouring buckets, so that a line's walk stays within a
@@ -151,7 +151,7 @@ void CPointHash::Add(CMyPoint* p) {
         chunks_.reserve(chunks_.size() + 1);
         chunks_.push_back(MakeLargeArray<CEntry>(kChunkSize));  // filled as used
     }
-    if (count_ >= bucketCount_ && bucketCount_ < areaBuckets_) Grow();
+    if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
     minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
     maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
     columnBudget_ += kColumnCellsPerEntry;

@@ -84,7 +84,7 @@ public:
     };
 
 private:
-    static constexpr size_t kChunkShift = 18;  // chunks of whole large pages, which go back to the system when freed
+    static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
     static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
 
     // A stored point with its place, so that searches need not read the point. 24 bytes.
@@ -141,7 +141,7 @@ private:
     std::unique_ptr<uint32_t[], CFree> buckets_;
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
-    size_t areaBuckets_ = SIZE_MAX;  // buckets that give each cell of the area its own
+    size_t areaBuckets_ = 0;         // buckets that give each cell of the area its own; 0: unknown
     std::vector<CRemoval> removals_;
     CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries

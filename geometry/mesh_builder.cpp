@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
 #include "platform/platform.h"
 
@@ -65,12 +66,14 @@ struct CMeshBuilder::CNodePoints {
 };
 
 TCRefPtr<CMyPoint> CMeshBuilder::NodePoint(int row, int column) {
-    const auto insert = [&] { return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f); };
     if (nodePoints_ == nullptr || row < 0 || column < 0 || static_cast<size_t>(column) >= nodePoints_->columns ||
         static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->count)
-        return insert();
+        return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
     CMyPoint*& stored = nodePoints_->points[static_cast<size_t>(row) * nodePoints_->columns + column];
-    if (stored == nullptr) stored = insert().Get();  // the set holds it from now on
+    // The set holds only other nodes, whole units apart: it would find none equal. It holds the
+    // point from now on.
+    if (stored == nullptr)
+        stored = points.InsertApart(static_cast<float>(column), static_cast<float>(row), -10.0f).Get();
     return TCRefPtr<CMyPoint>(stored);
 }
 
@@ -211,11 +214,12 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
         }
     }
 
-    if (points.GetSize() == 0) points.ExpectWidth(static_cast<size_t>(columns) + 1);
+    if (points.GetSize() == 0) points.ExpectArea(static_cast<size_t>(columns) + 1, static_cast<size_t>(rows) + 1);
     CNodePoints nodePoints;
     const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
     if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
         nodePoints.points.reset(static_cast<CMyPoint**>(std::calloc(nodeCount, sizeof(CMyPoint*))));
+        AdviseLargeBlock(nodePoints.points.get(), nodeCount * sizeof(CMyPoint*));
         nodePoints.count = nodeCount;
         nodePoints.columns = static_cast<size_t>(columns) + 1;
         if (nodePoints.points != nullptr) nodePoints_ = &nodePoints;

@@ -98,6 +98,13 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
     return Insert(p);
 }
 
+TCRefPtr<CMyPoint> CMyPointSet::InsertApart(float x, float y, float z) {
+    if (index_ != EPointIndex::kHashed) return Insert(x, y, z);
+    TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
+    hash_.Add(p.Get());
+    return p;
+}
+
 void CMyPointSet::MoveToTree() {
     // The tree holds its points in plain x, y, z order, near ones too: they go back in that
     // order, each where the tree's own insert put it.

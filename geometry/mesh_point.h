@@ -154,6 +154,9 @@ public:
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
     // The stored point equal to (x, y, z), or a new one there with these flags, once stored.
     TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
+    // A new point at (x, y, z), which the caller knows to lie 1 or more from every stored point:
+    // the hashed set stores it without a search.
+    TCRefPtr<CMyPoint> InsertApart(float x, float y, float z);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
     void Clear();
@@ -161,8 +164,8 @@ public:
     EPointIndex Index() const { return index_; }
     // Points of the hashed set whose tree shape it has grown: 0 while the hash answered alone.
     size_t TreeShapeSize() const { return hash_.TreeShapeSize(); }
-    // While empty: the points to come lie about this many units wide (for the hashed set).
-    void ExpectWidth(size_t units) { hash_.SetRowLength(units); }
+    // While empty: the points to come lie in about this many units (for the hashed set).
+    void ExpectArea(size_t columns, size_t rows) { hash_.SetArea(columns, rows); }
 
 private:
     // The hash's answer, or where that depends on the tree's shape, the answer of the shape the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geometry/large_block.h"
+
 void* CNodePool::Allocate(size_t size) {
     if (FX_NODE_POOL_PASS_THROUGH) return ::operator new(size);
     if (size_ == 0) size_ = (std::max(size, sizeof(CFreeBlock)) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
@@ -13,10 +15,12 @@ void* CNodePool::Allocate(size_t size) {
         return block;
     }
     if (left_ == 0) {
-        auto* chunk = static_cast<std::byte*>(::operator new(kChunkHeader + size_ * kBlocksPerChunk));
-        chunks_ = new (chunk) CChunk{chunks_};
+        const size_t bytes = kChunkHeader + size_ * chunkBlocks_;
+        auto* chunk = static_cast<std::byte*>(AllocateLargeBlock(bytes));
+        chunks_ = new (chunk) CChunk{chunks_, bytes};
         next_ = chunk + kChunkHeader;
-        left_ = kBlocksPerChunk;
+        left_ = chunkBlocks_;
+        chunkBlocks_ = std::min(chunkBlocks_ * 2, kLargestChunkBlocks);
     }
     void* block = next_;
     next_ += size_;
@@ -38,10 +42,11 @@ void CNodePool::Free(void* block, size_t size) {
 void CNodePool::FreeChunks() {
     while (chunks_ != nullptr) {
         CChunk* previous = chunks_->previous;
-        ::operator delete(static_cast<void*>(chunks_));
+        FreeLargeBlock(chunks_, chunks_->bytes);
         chunks_ = previous;
     }
     free_ = nullptr;
     next_ = nullptr;
     left_ = 0;
+    chunkBlocks_ = kFirstChunkBlocks;
 }

@@ -33,7 +33,10 @@ public:
     void Free(void* block, size_t size);
 
 private:
-    static constexpr size_t kBlocksPerChunk = 4096;
+    // Chunks double from the first to the largest, so that a small trace takes little and a
+    // large one takes its millions of blocks in large pages.
+    static constexpr size_t kFirstChunkBlocks = 4096;
+    static constexpr size_t kLargestChunkBlocks = size_t{1} << 18;
     static constexpr size_t kChunkHeader = alignof(std::max_align_t);
 
     struct CFreeBlock {
@@ -41,6 +44,7 @@ private:
     };
     struct CChunk {
         CChunk* previous;
+        size_t bytes;
     };
 
     void FreeChunks();
@@ -49,6 +53,7 @@ private:
     CFreeBlock* free_ = nullptr;
     std::byte* next_ = nullptr;  // unused part of the newest chunk
     size_t left_ = 0;            // blocks in it
+    size_t chunkBlocks_ = kFirstChunkBlocks;  // of the next chunk
     size_t outstanding_ = 0;
     CChunk* chunks_ = nullptr;   // the newest chunk, linked to the ones before it
 };

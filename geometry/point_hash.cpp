@@ -29,10 +29,13 @@ bool CellOf(float v, int64_t* cell, int* side) {
 }
 }  // namespace
 
-void CPointHash::SetRowLength(size_t cells) {
+void CPointHash::SetArea(size_t columns, size_t rows) {
     if (count_ != 0) return;
     rowStride_ = 1;
-    while (rowStride_ < cells + 2 && rowStride_ < (size_t{1} << 24)) rowStride_ *= 2;
+    while (rowStride_ < columns + 2 && rowStride_ < (size_t{1} << 24)) rowStride_ *= 2;
+    // Cells reach a row and a column past the area (places up to a quarter below the next unit).
+    const size_t limit = size_t{1} << 30;
+    areaBuckets_ = rows + 2 < limit / rowStride_ ? rowStride_ * (rows + 2) : 0;
 }
 
 // Neighbouring cells of a row fall in neighbouring buckets, so that a line's walk stays within a
@@ -146,9 +149,9 @@ void CPointHash::Add(CMyPoint* p) {
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
     if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(std::unique_ptr<CEntry[]>(new CEntry[kChunkSize]));  // filled as used
+        chunks_.push_back(MakeLargeArray<CEntry>(kChunkSize));  // filled as used
     }
-    if (count_ >= bucketCount_) Grow();
+    if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
     minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
     maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
     columnBudget_ += kColumnCellsPerEntry;
@@ -160,9 +163,14 @@ void CPointHash::Add(CMyPoint* p) {
 }
 
 void CPointHash::Grow() {
-    const size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
+    size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
+    // The first table holds an area of a frame or so whole, with no table before it to fill again.
+    constexpr size_t kLargestFirst = size_t{1} << 24;
+    if (bucketCount_ == 0)
+        while (count < areaBuckets_ && count < kLargestFirst) count *= 2;
     uint32_t* const table = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
     if (table == nullptr) throw std::bad_alloc();
+    AdviseLargeBlock(table, count * sizeof(uint32_t));
     buckets_.reset(table);
     bucketCount_ = count;
     CTraceSteps steps;  // a stop leaves the table half filled: the set is only emptied after it
@@ -248,14 +256,12 @@ void SortInTreeOrder(const std::vector<uint32_t> keys[3], std::vector<uint32_t>&
 }
 }  // namespace
 
-// A few buffers of an entry each serve the sort, the walk back through the history and, after, the
-// tree's links: millions of entries are that many pages fewer to take from the system.
+// A few buffers of an entry each serve the sort and the walk back through the history: millions of
+// entries are that many pages fewer to take from the system.
 void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     const size_t n = count_;
-    // Room for the tree that grows from these buffers to take a quarter more without moving.
-    const size_t room = n + n / 4;
     std::vector<uint32_t> keys[3];
-    for (std::vector<uint32_t>& key : keys) key.reserve(room);
+    for (std::vector<uint32_t>& key : keys) ReserveLarge(key, n);
     CTraceSteps steps;
     for (size_t i = 0; i < n; ++i) {
         steps.Step();
@@ -264,9 +270,9 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
         keys[1].push_back(OrderBits(place.y));
         keys[2].push_back(OrderBits(place.z));
     }
-    std::vector<uint32_t>& indexOfRank = out.spare[0];
-    indexOfRank.reserve(room);
-    out.predecessors.reserve(room);  // the sort swaps the two
+    std::vector<uint32_t> indexOfRank;
+    ReserveLarge(indexOfRank, n);
+    ReserveLarge(out.predecessors, n);  // the sort swaps the two
     SortInTreeOrder(keys, indexOfRank, out.predecessors);
     std::vector<uint32_t>& rank = keys[0];
     for (size_t r = 0; r < n; ++r) {
@@ -291,8 +297,6 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
         out.predecessors[i] = preceding == kEnd ? kEnd : indexOfRank[preceding];
     }
     out.successors = std::move(rank);
-    out.spare[1] = std::move(next);
-    out.spare[2] = std::move(previous);
 }
 
 CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).z}; }
@@ -301,7 +305,7 @@ void CPointHash::GrowTreeShape() {
     if (treeShape_.Size() == 0 && count_ > 0) {
         CNeighbours neighbours;
         EarlierNeighbours(neighbours);
-        treeShape_.TakeStorage(neighbours.spare, count_);
+        treeShape_.Reserve(count_ + count_ / 4);  // room for the points stored after
         CTraceSteps steps;
         for (size_t i = 0; i < count_; ++i) {
             steps.Step();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
 #include "geometry/tree_shape.h"
 
@@ -40,9 +41,10 @@ public:
     // that shape cannot be had here (a history with removals, a place the hash cannot hold).
     EFind FindByTreeShape(float x, float y, float z, CMyPoint** found);
     size_t TreeShapeSize() const { return treeShape_.Size(); }
-    // The width of the area the points lie in, in whole units, while nothing is stored: the
-    // table keeps the cells of a row together.
-    void SetRowLength(size_t cells);
+    // The size of the area the points lie in, in whole units, while nothing is stored: the
+    // table keeps the cells of a row together, and once it holds a bucket for every cell of the
+    // area it no longer grows (its chains are then the points of a cell, whatever its size).
+    void SetArea(size_t columns, size_t rows);
     // Stores p, which Find answered kNone for, with a reference of its own. Throws
     // std::bad_alloc and then stores nothing.
     void Add(CMyPoint* p);
@@ -59,10 +61,9 @@ public:
     bool HasRemovals() const { return !removals_.empty(); }
     // For a history without removals: for every entry, the entries that preceded and followed it
     // in the tree's order when it was stored (kEnd for none), so that the tree can be grown from
-    // hints; and three buffers of an entry each that served to find them.
+    // hints.
     struct CNeighbours {
         std::vector<uint32_t> predecessors, successors;
-        std::vector<uint32_t> spare[3];
     };
     void EarlierNeighbours(CNeighbours& out) const;
     // insert(index, point) for every entry in order; the entries are let go chunk by chunk as
@@ -129,7 +130,7 @@ private:
     void LetGoChunk(size_t chunk);
 
     // Entries in chunks that never move, so that growing costs no copy.
-    std::vector<std::unique_ptr<CEntry[]>> chunks_;
+    std::vector<TCLargeArray<CEntry>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
     struct CFree {
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<uint32_t[], CFree> buckets_;
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
+    size_t areaBuckets_ = 0;         // buckets that give each cell of the area its own; 0: unknown
     std::vector<CRemoval> removals_;
     CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
@@ -182,13 +184,12 @@ template <typename I>
 void CPointHash::Drain(I insert) {
     DropTable();
     treeShape_.Clear();
+    CTraceSteps steps;  // a stop lets go of the rest
     try {
         for (size_t i = 0; i < count_; ++i) {
+            steps.Step();
             insert(static_cast<uint32_t>(i), At(i).point);
-            if ((i & (kChunkSize - 1)) == kChunkSize - 1) {
-                LetGoChunk(i >> kChunkShift);
-                AskHostWhileTracing(static_cast<int64_t>(kChunkSize));  // a stop lets go of the rest
-            }
+            if ((i & (kChunkSize - 1)) == kChunkSize - 1) LetGoChunk(i >> kChunkShift);
         }
     } catch (...) {
         Clear();

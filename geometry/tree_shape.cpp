@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "geometry/large_block.h"
+
 uint32_t CTreeShape::First() const {
     uint32_t x = root_;
     if (x == kNone) return kNone;
@@ -15,10 +17,10 @@ uint32_t CTreeShape::Previous(uint32_t x) const {
         while (Right(x) != kNone) x = Right(x);
         return x;
     }
-    uint32_t up = parent_[x];
+    uint32_t up = Parent(x);
     while (up != kNone && x == Left(up)) {
         x = up;
-        up = parent_[up];
+        up = Parent(up);
     }
     return up;
 }
@@ -31,70 +33,54 @@ void CTreeShape::InsertBetween(uint32_t before, uint32_t after) {
         Insert(before, false);
 }
 
-void CTreeShape::TakeStorage(std::vector<uint32_t> buffers[3], size_t items) {
-    Clear();
-    child_[0] = std::move(buffers[0]);
-    child_[1] = std::move(buffers[1]);
-    parent_ = std::move(buffers[2]);
-    for (std::vector<uint32_t>* links : {&child_[0], &child_[1], &parent_}) {
-        links->clear();
-        links->reserve(items);
-    }
-    red_.reserve(parent_.capacity());
-}
+void CTreeShape::Reserve(size_t items) { ReserveLarge(nodes_, items); }
 
 void CTreeShape::Clear() {
-    child_[0] = {};
-    child_[1] = {};
-    parent_ = {};
-    red_ = {};
+    nodes_ = {};
     root_ = kNone;
 }
 
 void CTreeShape::Rotate(uint32_t x, int side) {
-    const uint32_t y = child_[1 - side][x];
-    child_[1 - side][x] = child_[side][y];
-    if (child_[side][y] != kNone) parent_[child_[side][y]] = x;
-    parent_[y] = parent_[x];
+    const uint32_t y = Child(x, 1 - side);
+    Child(x, 1 - side) = Child(y, side);
+    if (Child(y, side) != kNone) Parent(Child(y, side)) = x;
+    Parent(y) = Parent(x);
     if (x == root_)
         root_ = y;
     else
-        child_[x == child_[side][parent_[x]] ? side : 1 - side][parent_[x]] = y;
-    child_[side][y] = x;
-    parent_[x] = y;
+        Child(Parent(x), x == Child(Parent(x), side) ? side : 1 - side) = y;
+    Child(y, side) = x;
+    Parent(x) = y;
 }
 
 // The standard library's insert and rebalance, step for step, its two mirrored halves written
 // once for the side of the grandparent the parent hangs on.
 void CTreeShape::Insert(uint32_t parent, bool left) {
     uint32_t x = static_cast<uint32_t>(Size());
-    child_[0].push_back(kNone);
-    child_[1].push_back(kNone);
-    parent_.push_back(parent);
-    red_.push_back(1);
+    nodes_.push_back(CNode{{kNone, kNone}, parent, 1});
     if (parent == kNone)
         root_ = x;
     else
-        child_[left ? 0 : 1][parent] = x;
-    while (x != root_ && red_[parent_[x]]) {
-        const uint32_t xp = parent_[x];
-        const uint32_t xpp = parent_[xp];
+        Child(parent, left ? 0 : 1) = x;
+    while (x != root_ && Red(Parent(x))) {
+        const uint32_t xp = Parent(x);
+        const uint32_t xpp = Parent(xp);
         const int side = xp == Left(xpp) ? 0 : 1;
-        const uint32_t y = child_[1 - side][xpp];
-        if (y != kNone && red_[y]) {
-            red_[xp] = 0;
-            red_[y] = 0;
-            red_[xpp] = 1;
+        const uint32_t y = Child(xpp, 1 - side);
+        if (y != kNone && Red(y)) {
+            SetRed(xp, false);
+            SetRed(y, false);
+            SetRed(xpp, true);
             x = xpp;
         } else {
-            if (x == child_[1 - side][xp]) {
+            if (x == Child(xp, 1 - side)) {
                 x = xp;
                 Rotate(x, side);
             }
-            red_[parent_[x]] = 0;
-            red_[xpp] = 1;
+            SetRed(Parent(x), false);
+            SetRed(xpp, true);
             Rotate(xpp, 1 - side);
         }
     }
-    red_[root_] = 0;
+    SetRed(root_, false);
 }

@@ -2,7 +2,7 @@
 // order they are inserted: each insert takes the slot the set's own insert gives it and is
 // recoloured and rotated into place the way the standard library's set does it, so that the
 // shape, and with it every walk down the tree, is the set's. Three links and a colour an item,
-// in arrays that are let go of at once.
+// together, so that a step of a walk or of a rebalance reads one place of memory.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +13,11 @@ class CTreeShape {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    size_t Size() const { return parent_.size(); }
+    size_t Size() const { return nodes_.size(); }
     uint32_t Root() const { return root_; }
-    uint32_t Left(uint32_t item) const { return child_[0][item]; }
-    uint32_t Right(uint32_t item) const { return child_[1][item]; }
-    bool IsRed(uint32_t item) const { return red_[item] != 0; }
+    uint32_t Left(uint32_t item) const { return nodes_[item].child[0]; }
+    uint32_t Right(uint32_t item) const { return nodes_[item].child[1]; }
+    bool IsRed(uint32_t item) const { return nodes_[item].red != 0; }
     // The first item in the tree's order (kNone in an empty tree), and the one before `item`.
     uint32_t First() const;
     uint32_t Previous(uint32_t item) const;
@@ -28,9 +28,8 @@ public:
     // Item Size() between its neighbours in the tree's order when it is inserted (kNone for none
     // on that side): the one free slot between two neighbours.
     void InsertBetween(uint32_t before, uint32_t after);
-    // Empties the tree and keeps its links in these buffers, whose memory is reused, with room
-    // for `items`.
-    void TakeStorage(std::vector<uint32_t> buffers[3], size_t items);
+    // Room for `items` without moving.
+    void Reserve(size_t items);
     void Clear();
 
 private:
@@ -38,7 +37,17 @@ private:
     // down to its `side` (left rotation for side 0).
     void Rotate(uint32_t x, int side);
 
-    std::vector<uint32_t> child_[2], parent_;
-    std::vector<uint8_t> red_;
+    struct CNode {
+        uint32_t child[2];
+        uint32_t parent;
+        uint32_t red;
+    };
+    uint32_t& Child(uint32_t item, int side) { return nodes_[item].child[side]; }
+    uint32_t& Parent(uint32_t item) { return nodes_[item].parent; }
+    uint32_t Parent(uint32_t item) const { return nodes_[item].parent; }
+    bool Red(uint32_t item) const { return nodes_[item].red != 0; }
+    void SetRed(uint32_t item, bool red) { nodes_[item].red = red ? 1 : 0; }
+
+    std::vector<CNode> nodes_;
     uint32_t root_ = kNone;
 };

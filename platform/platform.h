@@ -24,6 +24,11 @@ void* PageAlloc(size_t bytes);
 void PageFree(void* block);
 void PageTrim();
 
+// A hint for a large buffer of the heap that is filled once and read at random: its memory may be
+// mapped in large pages, which take a page fault each where small pages take hundreds. Harmless
+// on any block; nothing on Windows, whose large pages need a privilege.
+void AdviseLargePages(void* block, size_t bytes);
+
 // Test hook: the next `after` allocations succeed, every one after them fails; -1 never fails.
 void SetPageAllocFailure(long after);
 // Blocks handed out and not yet freed, for leak checks in tests.

@@ -47,6 +47,15 @@ size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size) {
     return length;
 }
 
+void AdviseLargePages(void* block, size_t bytes) {
+    // Only whole large pages inside the block: the advice covers the pages of its range.
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    if (block == nullptr || end <= first) return;
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 #if defined(FX_ADDRESS_SANITIZER)
 // Under AddressSanitizer the blocks come from the heap, whose bounds the sanitizer guards: an
 // overrun of mapped pages would go unseen until it left the last page.

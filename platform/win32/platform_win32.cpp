@@ -48,6 +48,8 @@ size_t CommittedBytes(size_t bytes) {
 
 }  // namespace
 
+void AdviseLargePages(void*, size_t) {}
+
 void* PageAlloc(size_t bytes) {
     if (bytes == 0 || PageAllocMustFail()) return nullptr;
     void* block = bytes >= kPooledBlockMin ? TakePooledBlock(CommittedBytes(bytes)) : nullptr;

@@ -29,8 +29,25 @@ bool CellOf(float v, int64_t* cell, int* side) {
 }
 }  // namespace
 
+// The tracer's points lie almost all on whole and half places of its area: those take their
+// place in the tree's order from a table of the area's half-unit places, column by column, and
+// only the others (and a second z at a place) are sorted, to be merged in.
+struct CPointHash::CTreeOrder {
+    struct CFree {
+        void operator()(uint32_t* table) const { std::free(table); }
+    };
+    // Per half-unit place, column by column from (-1, -1): the entry there plus one (0: none).
+    std::unique_ptr<uint32_t[], CFree> places;
+    int64_t columns = 0, rows = 0;  // half-unit places
+    std::vector<CTreeKey> others;   // sorted once all are in
+};
+
 void CPointHash::SetArea(size_t columns, size_t rows) {
     if (count_ != 0) return;
+    // Places farther out than kLargest are not hashed; an area that reaches them is not used.
+    const bool usable = columns < static_cast<size_t>(kLargest) && rows < static_cast<size_t>(kLargest);
+    areaColumns_ = usable ? columns : 0;
+    areaRows_ = usable ? rows : 0;
     rowStride_ = 1;
     while (rowStride_ < columns + 2 && rowStride_ < (size_t{1} << 24)) rowStride_ *= 2;
     // Cells reach a row and a column past the area (places up to a quarter below the next unit).
@@ -147,9 +164,9 @@ void CPointHash::Add(CMyPoint* p) {
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
-    if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
+    if (ChunkOf(count_) == chunks_.size()) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(MakeLargeArray<CEntry>(kChunkSize));  // filled as used
+        chunks_.push_back(MakeLargeArray<CEntry>(ChunkSize(chunks_.size())));  // filled as used
     }
     if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
     minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
@@ -188,13 +205,13 @@ void CPointHash::Grow() {
 }
 
 void CPointHash::LetGoChunk(size_t chunk) {
-    for (size_t k = 0; k < kChunkSize; ++k) chunks_[chunk][k].point->Release();
+    for (size_t k = 0; k < ChunkSize(chunk); ++k) chunks_[chunk][k].point->Release();
     chunks_[chunk].reset();
 }
 
 void CPointHash::Clear() {
     for (size_t i = 0; i < count_; ++i)
-        if (chunks_[i >> kChunkShift] != nullptr) At(i).point->Release();
+        if (chunks_[ChunkOf(i)] != nullptr) At(i).point->Release();
     chunks_.clear();
     DropTable();
     treeShape_.Clear();
@@ -222,100 +239,136 @@ uint32_t OrderBits(float v) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-// The entries' indices in the tree's order (x, then y, then z) into `order`: sorted by each
-// 16-bit half of z, y and x in turn, keeping the order of equal halves, with `spare` as the other
-// buffer of each pass, and asking the host between the passes.
-void SortInTreeOrder(const std::vector<uint32_t> keys[3], std::vector<uint32_t>& order, std::vector<uint32_t>& spare) {
-    const size_t n = keys[0].size();
-    order.clear();
-    order.reserve(n);
-    CTraceSteps steps;
-    for (size_t i = 0; i < n; ++i) {
-        steps.Step();
-        order.push_back(static_cast<uint32_t>(i));
-    }
-    spare.resize(n);
-    std::vector<uint32_t> counts(size_t{1} << 16);
-    for (int key = 2; key >= 0; --key)
-        for (int shift = 0; shift <= 16; shift += 16) {
-            std::fill(counts.begin(), counts.end(), 0u);
-            for (size_t i = 0; i < n; ++i) ++counts[(keys[key][i] >> shift) & 0xFFFF];
-            AskHostWhileTracing(static_cast<int64_t>(n));
-            // A pass over halves that are all alike would keep the order as it is.
-            if (n == 0 || counts[(keys[key][order[0]] >> shift) & 0xFFFF] == n) continue;
-            uint32_t start = 0;
-            for (uint32_t& count : counts) {
-                const uint32_t c = count;
-                count = start;
-                start += c;
-            }
-            for (size_t i = 0; i < n; ++i) spare[counts[(keys[key][order[i]] >> shift) & 0xFFFF]++] = order[i];
-            order.swap(spare);
-            AskHostWhileTracing(static_cast<int64_t>(n));
-        }
+// Twice v as a whole number, when it is one.
+bool HalfUnits(float v, int64_t* halves) {
+    const float twice = v * 2;
+    if (!(twice == std::floor(twice))) return false;
+    *halves = static_cast<int64_t>(twice);
+    return true;
 }
 }  // namespace
 
-// A few buffers of an entry each serve the sort and the walk back through the history: millions of
-// entries are that many pages fewer to take from the system.
-void CPointHash::EarlierNeighbours(CNeighbours& out) const {
-    const size_t n = count_;
-    std::vector<uint32_t> keys[3];
-    for (std::vector<uint32_t>& key : keys) ReserveLarge(key, n);
+CPointHash::CTreeKey CPointHash::KeyOf(uint32_t i) const {
+    const CEntry& entry = At(i);
+    return {OrderBits(entry.x), OrderBits(entry.y), OrderBits(entry.z), i};
+}
+
+// The entry's place in the table, or -1 where it has none.
+int64_t CPointHash::HalfUnitPlace(const CTreeOrder& order, uint32_t i) const {
+    const CEntry& entry = At(i);
+    int64_t u = 0, v = 0;
+    if (order.places == nullptr || !HalfUnits(entry.x, &u) || !HalfUnits(entry.y, &v) || u < -2 ||
+        u + 2 >= order.columns || v < -2 || v + 2 >= order.rows)
+        return -1;
+    return (u + 2) * order.rows + v + 2;
+}
+
+void CPointHash::MakeTreeOrder(CTreeOrder& order) const {
+    // The table is read whole, place by place: only for entries that fill a good part of it.
+    constexpr size_t kPlacesPerEntry = 4;
+    const size_t places = (2 * areaColumns_ + 5) * (2 * areaRows_ + 5);
+    if (areaColumns_ > 0 && areaRows_ > 0 && places / kPlacesPerEntry <= count_) {
+        order.columns = 2 * static_cast<int64_t>(areaColumns_) + 5;
+        order.rows = 2 * static_cast<int64_t>(areaRows_) + 5;
+        order.places.reset(static_cast<uint32_t*>(std::calloc(places, sizeof(uint32_t))));
+        if (order.places == nullptr) throw std::bad_alloc();
+        AdviseLargeBlock(order.places.get(), places * sizeof(uint32_t));
+    }
     CTraceSteps steps;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < count_; ++i) {
         steps.Step();
-        const CPlace place = PlaceAt(static_cast<uint32_t>(i));
-        keys[0].push_back(OrderBits(place.x));
-        keys[1].push_back(OrderBits(place.y));
-        keys[2].push_back(OrderBits(place.z));
+        const int64_t place = HalfUnitPlace(order, static_cast<uint32_t>(i));
+        if (place >= 0 && order.places[place] == 0)
+            order.places[place] = static_cast<uint32_t>(i) + 1;
+        else
+            order.others.push_back(KeyOf(static_cast<uint32_t>(i)));
     }
-    std::vector<uint32_t> indexOfRank;
-    ReserveLarge(indexOfRank, n);
-    ReserveLarge(out.predecessors, n);  // the sort swaps the two
-    SortInTreeOrder(keys, indexOfRank, out.predecessors);
-    std::vector<uint32_t>& rank = keys[0];
-    for (size_t r = 0; r < n; ++r) {
+    std::sort(order.others.begin(), order.others.end());
+    AskHostWhileTracing(static_cast<int64_t>(order.others.size()) * 16);
+}
+
+template <typename V>
+void CPointHash::VisitInTreeOrder(const CTreeOrder& order, bool reverse, V visit) const {
+    CTraceSteps steps;
+    const size_t others = order.others.size();
+    size_t next = 0;  // of the others, counted from the end in reverse
+    const auto other = [&]() -> const CTreeKey& { return order.others[reverse ? others - 1 - next : next]; };
+    const auto visitOther = [&] {
         steps.Step();
-        rank[indexOfRank[r]] = static_cast<uint32_t>(r);
+        visit(other().entry);
+        ++next;
+    };
+    const int64_t columns = order.places == nullptr ? 0 : order.columns;
+    for (int64_t k = 0; k < columns; ++k) {
+        const int64_t u = reverse ? columns - 1 - k : k;
+        const uint32_t* column = &order.places[static_cast<size_t>(u * order.rows)];
+        const uint32_t x = OrderBits(static_cast<float>(u - 2) / 2);
+        AskHostWhileTracing(order.rows);  // the column's places, held or not
+        for (int64_t m = 0; m < order.rows; ++m) {
+            const int64_t v = reverse ? order.rows - 1 - m : m;
+            if (column[v] == 0) continue;
+            const uint32_t i = column[v] - 1;
+            const uint32_t y = OrderBits(static_cast<float>(v - 2) / 2);
+            // Whether the next of the others comes first; z is read only where it decides, and
+            // places alike in all three keep one order both ways.
+            const auto otherFirst = [&] {
+                const CTreeKey& o = other();
+                if (o.x != x) return (o.x < x) != reverse;
+                if (o.y != y) return (o.y < y) != reverse;
+                const uint32_t z = OrderBits(At(i).z);
+                return o.z != z ? (o.z < z) != reverse : reverse;
+            };
+            while (next < others && otherFirst()) visitOther();
+            steps.Step();
+            visit(i);
+        }
     }
-    // Taken out in reverse order of storing, an entry's neighbours in the order are the ones it
-    // had when it was stored. Its rank is not needed again, so its slot takes its successor.
-    std::vector<uint32_t>& next = keys[1];
-    std::vector<uint32_t>& previous = keys[2];
-    for (size_t r = 0; r < n; ++r) {
-        next[r] = r + 1 < n ? static_cast<uint32_t>(r + 1) : kEnd;
-        previous[r] = r > 0 ? static_cast<uint32_t>(r - 1) : kEnd;
+    while (next < others) visitOther();
+}
+
+// An entry's neighbours when it was stored are the nearest entries stored before it on either
+// side in the tree's order: one pass each way with a stack of the entries still in view.
+template <typename F>
+void CPointHash::ForEarlierNeighbours(F neighbour) const {
+    CTreeOrder order;
+    MakeTreeOrder(order);
+    std::vector<uint32_t> inView;  // stored in ascending order
+    for (const bool after : {false, true}) {
+        inView.clear();
+        VisitInTreeOrder(order, after, [&](uint32_t i) {
+            while (!inView.empty() && inView.back() > i) inView.pop_back();
+            neighbour(i, inView.empty() ? kEnd : inView.back(), after);
+            inView.push_back(i);
+        });
     }
-    for (size_t i = n; i-- > 0;) {
-        steps.Step();
-        const uint32_t r = rank[i];
-        const uint32_t following = next[r], preceding = previous[r];
-        if (following != kEnd) previous[following] = preceding;
-        if (preceding != kEnd) next[preceding] = following;
-        rank[i] = following == kEnd ? kEnd : indexOfRank[following];
-        out.predecessors[i] = preceding == kEnd ? kEnd : indexOfRank[preceding];
-    }
-    out.successors = std::move(rank);
+}
+
+void CPointHash::EarlierNeighbours(CNeighbours& out) const {
+    out.predecessors.assign(count_, kEnd);
+    out.successors.assign(count_, kEnd);
+    ForEarlierNeighbours([&](uint32_t i, uint32_t neighbour, bool after) {
+        (after ? out.successors : out.predecessors)[i] = neighbour;
+    });
 }
 
 CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).z}; }
 
 void CPointHash::GrowTreeShape() {
+    CTraceSteps steps;
     if (treeShape_.Size() == 0 && count_ > 0) {
-        CNeighbours neighbours;
-        EarlierNeighbours(neighbours);
         treeShape_.Reserve(count_ + count_ / 4);  // room for the points stored after
-        CTraceSteps steps;
+        treeShape_.MakeComing(count_);
+        ForEarlierNeighbours([this](uint32_t i, uint32_t neighbour, bool after) {
+            treeShape_.SetComingNeighbour(i, neighbour, after);
+        });
         for (size_t i = 0; i < count_; ++i) {
             steps.Step();
-            treeShape_.InsertBetween(neighbours.predecessors[i], neighbours.successors[i]);
+            treeShape_.InsertComing();
         }
         return;
     }
     // Entries stored since were answered in the tree's plain order: a walk by that order finds
     // the slot the tree's own walk gave them.
-    CTraceSteps steps;
     for (size_t i = treeShape_.Size(); i < count_; ++i) {
         const CEntry& entry = At(i);
         uint32_t parent = CTreeShape::kNone;

@@ -11,6 +11,7 @@
 // order and so grows the very tree the plain set would hold.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -84,8 +85,13 @@ public:
     };
 
 private:
-    static constexpr size_t kChunkShift = 14;  // chunks large enough to go back to the system when freed
-    static constexpr size_t kChunkSize = size_t{1} << kChunkShift;
+    // Chunk 0 holds the first 2^kFirstChunkShift entries and every later chunk as many as all
+    // before it: a small trace takes little, and a large one takes its millions of entries in a
+    // few blocks of large pages rather than in thousands of small mappings.
+    static constexpr size_t kFirstChunkShift = 14;
+    static size_t ChunkOf(size_t i) { return static_cast<size_t>(std::bit_width(i >> kFirstChunkShift)); }
+    static size_t ChunkStart(size_t chunk) { return chunk == 0 ? 0 : size_t{1} << (kFirstChunkShift + chunk - 1); }
+    static size_t ChunkSize(size_t chunk) { return size_t{1} << (kFirstChunkShift + (chunk == 0 ? 0 : chunk - 1)); }
 
     // A stored point with its place, so that searches need not read the point. 24 bytes.
     struct CEntry {
@@ -112,8 +118,14 @@ private:
         std::vector<uint32_t> entries;
     };
 
-    CEntry& At(size_t i) { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
-    const CEntry& At(size_t i) const { return chunks_[i >> kChunkShift][i & (kChunkSize - 1)]; }
+    CEntry& At(size_t i) {
+        const size_t chunk = ChunkOf(i);
+        return chunks_[chunk][i - ChunkStart(chunk)];
+    }
+    const CEntry& At(size_t i) const {
+        const size_t chunk = ChunkOf(i);
+        return chunks_[chunk][i - ChunkStart(chunk)];
+    }
     size_t Bucket(int64_t cx, int64_t cy) const;
     uint32_t First(size_t bucket) const { return buckets_[bucket] - 1; }  // kEnd for none
     void Grow();
@@ -121,6 +133,28 @@ private:
     CPlace PlaceAt(uint32_t i) const;
     // The shape of the tree over every entry, grown from hints the first time and by walks after.
     void GrowTreeShape();
+    // An entry's place in the tree's order (x, then y, then z) as numbers.
+    struct CTreeKey {
+        uint32_t x, y, z;  // each coordinate's place in the order as a number
+        uint32_t entry;
+        bool operator<(const CTreeKey& other) const {
+            if (x != other.x) return x < other.x;
+            if (y != other.y) return y < other.y;
+            return z < other.z;
+        }
+    };
+    CTreeKey KeyOf(uint32_t i) const;
+    // The entries in the tree's order, as visit(i) for every entry i, forward or in reverse.
+    struct CTreeOrder;
+    void MakeTreeOrder(CTreeOrder& order) const;
+    int64_t HalfUnitPlace(const CTreeOrder& order, uint32_t i) const;
+    template <typename V>
+    void VisitInTreeOrder(const CTreeOrder& order, bool reverse, V visit) const;
+    // neighbour(i, n, after) for every entry i, with the entry n before it (after: after it) in
+    // the tree's order that was nearest when i was stored, kEnd for none.
+    template <typename F>
+    void ForEarlierNeighbours(F neighbour) const;
+
     // Whether a stored point lies strictly between a and b in the tree's order, leaving out points
     // equal to p where skipEqual; a and b are near p, and one of them is p. Unknown when the
     // search would pass its budget, and then the tree answers.
@@ -142,6 +176,7 @@ private:
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;        // buckets from a cell to the one below it
     size_t areaBuckets_ = 0;         // buckets that give each cell of the area its own; 0: unknown
+    size_t areaColumns_ = 0, areaRows_ = 0;  // of SetArea
     std::vector<CRemoval> removals_;
     CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
@@ -189,7 +224,7 @@ void CPointHash::Drain(I insert) {
         for (size_t i = 0; i < count_; ++i) {
             steps.Step();
             insert(static_cast<uint32_t>(i), At(i).point);
-            if ((i & (kChunkSize - 1)) == kChunkSize - 1) LetGoChunk(i >> kChunkShift);
+            if (i + 1 == ChunkStart(ChunkOf(i) + 1)) LetGoChunk(ChunkOf(i));
         }
     } catch (...) {
         Clear();

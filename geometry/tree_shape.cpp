@@ -35,8 +35,11 @@ void CTreeShape::InsertBetween(uint32_t before, uint32_t after) {
 
 void CTreeShape::Reserve(size_t items) { ReserveLarge(nodes_, items); }
 
+void CTreeShape::MakeComing(size_t count) { nodes_.resize(size_ + count); }
+
 void CTreeShape::Clear() {
     nodes_ = {};
+    size_ = 0;
     root_ = kNone;
 }
 
@@ -56,8 +59,11 @@ void CTreeShape::Rotate(uint32_t x, int side) {
 // The standard library's insert and rebalance, step for step, its two mirrored halves written
 // once for the side of the grandparent the parent hangs on.
 void CTreeShape::Insert(uint32_t parent, bool left) {
-    uint32_t x = static_cast<uint32_t>(Size());
-    nodes_.push_back(CNode{{kNone, kNone}, parent, 1});
+    uint32_t x = static_cast<uint32_t>(size_++);
+    if (x == nodes_.size())
+        nodes_.push_back(CNode{{kNone, kNone}, parent, 1});
+    else
+        nodes_[x] = CNode{{kNone, kNone}, parent, 1};
     if (parent == kNone)
         root_ = x;
     else

@@ -13,7 +13,7 @@ class CTreeShape {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    size_t Size() const { return nodes_.size(); }
+    size_t Size() const { return size_; }
     uint32_t Root() const { return root_; }
     uint32_t Left(uint32_t item) const { return nodes_[item].child[0]; }
     uint32_t Right(uint32_t item) const { return nodes_[item].child[1]; }
@@ -30,6 +30,12 @@ public:
     void InsertBetween(uint32_t before, uint32_t after);
     // Room for `items` without moving.
     void Reserve(size_t items);
+    // Items to come, up to Size() + count in all, whose neighbours are known before any of them
+    // is inserted: SetComingNeighbour gives one of item's neighbours (kNone for none on that
+    // side), InsertComing inserts item Size() between its two. Until then an item's node holds them.
+    void MakeComing(size_t count);
+    void SetComingNeighbour(uint32_t item, uint32_t neighbour, bool after) { nodes_[item].child[after ? 1 : 0] = neighbour; }
+    void InsertComing() { InsertBetween(nodes_[size_].child[0], nodes_[size_].child[1]); }
     void Clear();
 
 private:
@@ -48,6 +54,7 @@ private:
     bool Red(uint32_t item) const { return nodes_[item].red != 0; }
     void SetRed(uint32_t item, bool red) { nodes_[item].red = red ? 1 : 0; }
 
-    std::vector<CNode> nodes_;
+    std::vector<CNode> nodes_;  // items [size_, nodes_.size()) are to come
+    size_t size_ = 0;
     uint32_t root_ = kNone;
 };

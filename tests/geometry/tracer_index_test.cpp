@@ -170,6 +170,8 @@ struct CStreamPlaces {
     int columns, rows;
     int nudgeXEvery, nudgeYEvery;
     int zEvery;
+    // The area the other set is told its points lie in (whole units; 0: none told).
+    size_t areaColumns = 0, areaRows = 0;
 };
 
 // Near points (closer than 0.01 without being the same) are where the tree's answer may depend
@@ -182,6 +184,7 @@ void ExpectStreamsAlike(EPointIndex index, int removalEvery, const CStreamPlaces
     };
     for (int stream = 0; stream < 200; ++stream) {
         CMyPointSet plain(EPointIndex::kOrderedTree), other(index);
+        if (places.areaColumns > 0) other.ExpectArea(places.areaColumns, places.areaRows);
         std::map<const CMyPoint*, const CMyPoint*> same;  // plain point -> other point
         std::vector<TCRefPtr<CMyPoint>> seen;              // so that no address is used twice
         for (int op = 0; op < 400; ++op) {
@@ -220,6 +223,18 @@ TEST(PointSetIndex, HashedSetAnswersNearPointsAcrossColumnsLikeTheTree) {
     for (const CStreamPlaces& places : cases) {
         ExpectStreamsAlike(EPointIndex::kHashed, 0, places);
         ExpectStreamsAlike(EPointIndex::kHashed, 50, places);
+        if (HasFailure()) return;
+    }
+}
+
+// Told the area its points lie in, the hashed set orders the points on whole and half places of
+// it by a table of those places and merges the others in (nudged points, a second z at a place,
+// points outside a smaller area): the same answers.
+TEST(PointSetIndex, HashedSetAnswersLikeTheTreeWithItsAreaKnown) {
+    const CStreamPlaces cases[] = {{8, 8, 3, 3, 3, 4, 4}, {8, 8, 0, 0, 0, 4, 4},  {6, 10, 4, 0, 5, 3, 5},
+                                   {4, 60, 2, 0, 0, 2, 30}, {8, 8, 3, 3, 3, 2, 2}, {10, 10, 5, 5, 0, 2, 3}};
+    for (const CStreamPlaces& places : cases) {
+        ExpectStreamsAlike(EPointIndex::kHashed, 0, places);
         if (HasFailure()) return;
     }
 }

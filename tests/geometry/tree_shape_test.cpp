@@ -40,6 +40,9 @@ TEST(TreeShape, GrowsTheOrderedSetsTreeFromNeighboursAndFromWalks) {
         CTreeShape shape;
         std::vector<int> values;
         std::map<int, uint32_t> items;  // value -> item, the inserts so far in order
+        // Half the runs give the hinted ones their neighbours ahead, in their nodes to come.
+        const bool ahead = run % 2 == 1;
+        if (ahead) shape.MakeComing(static_cast<size_t>(hinted));
         while (static_cast<int>(values.size()) < count) {
             const int value = Random() % 1000;
             if (!set.insert(value).second) continue;
@@ -49,7 +52,13 @@ TEST(TreeShape, GrowsTheOrderedSetsTreeFromNeighboursAndFromWalks) {
                 const auto after = items.upper_bound(value);
                 const uint32_t next = after == items.end() ? CTreeShape::kNone : after->second;
                 const uint32_t previous = after == items.begin() ? CTreeShape::kNone : std::prev(after)->second;
-                shape.InsertBetween(previous, next);
+                if (ahead) {
+                    shape.SetComingNeighbour(item, previous, false);
+                    shape.SetComingNeighbour(item, next, true);
+                    shape.InsertComing();
+                } else {
+                    shape.InsertBetween(previous, next);
+                }
             } else {
                 uint32_t parent = CTreeShape::kNone;
                 bool left = true;

@@ -29,19 +29,6 @@ bool CellOf(float v, int64_t* cell, int* side) {
 }
 }  // namespace
 
-// The tracer's points lie almost all on whole and half places of its area: those take their
-// place in the tree's order from a table of the area's half-unit places, column by column, and
-// only the others (and a second z at a place) are sorted, to be merged in.
-struct CPointHash::CTreeOrder {
-    struct CFree {
-        void operator()(uint32_t* table) const { std::free(table); }
-    };
-    // Per half-unit place, column by column from (-1, -1): the entry there plus one (0: none).
-    std::unique_ptr<uint32_t[], CFree> places;
-    int64_t columns = 0, rows = 0;  // half-unit places
-    std::vector<CTreeKey> others;   // sorted once all are in
-};
-
 void CPointHash::SetArea(size_t columns, size_t rows) {
     if (count_ != 0) return;
     // Places farther out than kLargest are not hashed; an area that reaches them is not used.
@@ -214,7 +201,7 @@ void CPointHash::Clear() {
         if (chunks_[ChunkOf(i)] != nullptr) At(i).point->Release();
     chunks_.clear();
     DropTable();
-    treeShape_.Clear();
+    ForgetTreeShape();
     removals_.clear();
     count_ = 0;
     removedCount_ = 0;
@@ -230,123 +217,50 @@ void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
     });
 }
 
-namespace {
-// A float's place in the tree's order as an unsigned number; -0 and 0 are one place.
-uint32_t OrderBits(float v) {
-    uint32_t bits = 0;
-    const float plain = v == 0 ? 0.0f : v;
-    std::memcpy(&bits, &plain, sizeof bits);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+uint32_t CPointHash::ZOf(const void* hash, uint32_t entry) {
+    return CTreeOrder::KeyOf(0, 0, static_cast<const CPointHash*>(hash)->At(entry).z, entry).z;
 }
 
-// Twice v as a whole number, when it is one.
-bool HalfUnits(float v, int64_t* halves) {
-    const float twice = v * 2;
-    if (!(twice == std::floor(twice))) return false;
-    *halves = static_cast<int64_t>(twice);
-    return true;
-}
-}  // namespace
-
-CPointHash::CTreeKey CPointHash::KeyOf(uint32_t i) const {
-    const CEntry& entry = At(i);
-    return {OrderBits(entry.x), OrderBits(entry.y), OrderBits(entry.z), i};
-}
-
-// The entry's place in the table, or -1 where it has none.
-int64_t CPointHash::HalfUnitPlace(const CTreeOrder& order, uint32_t i) const {
-    const CEntry& entry = At(i);
-    int64_t u = 0, v = 0;
-    if (order.places == nullptr || !HalfUnits(entry.x, &u) || !HalfUnits(entry.y, &v) || u < -2 ||
-        u + 2 >= order.columns || v < -2 || v + 2 >= order.rows)
-        return -1;
-    return (u + 2) * order.rows + v + 2;
-}
-
-void CPointHash::MakeTreeOrder(CTreeOrder& order) const {
-    // The table is read whole, place by place: only for entries that fill a good part of it.
+std::unique_ptr<CTreeOrder> CPointHash::MakeTreeOrder() const {
+    // The table of places is read whole, place by place: only for entries that fill a good part.
     constexpr size_t kPlacesPerEntry = 4;
     const size_t places = (2 * areaColumns_ + 5) * (2 * areaRows_ + 5);
-    if (areaColumns_ > 0 && areaRows_ > 0 && places / kPlacesPerEntry <= count_) {
-        order.columns = 2 * static_cast<int64_t>(areaColumns_) + 5;
-        order.rows = 2 * static_cast<int64_t>(areaRows_) + 5;
-        order.places.reset(static_cast<uint32_t*>(std::calloc(places, sizeof(uint32_t))));
-        if (order.places == nullptr) throw std::bad_alloc();
-        AdviseLargeBlock(order.places.get(), places * sizeof(uint32_t));
-    }
+    auto order = std::make_unique<CTreeOrder>(areaColumns_, areaRows_, places / kPlacesPerEntry <= count_, &ZOf, this);
     CTraceSteps steps;
     for (size_t i = 0; i < count_; ++i) {
         steps.Step();
-        const int64_t place = HalfUnitPlace(order, static_cast<uint32_t>(i));
-        if (place >= 0 && order.places[place] == 0)
-            order.places[place] = static_cast<uint32_t>(i) + 1;
-        else
-            order.others.push_back(KeyOf(static_cast<uint32_t>(i)));
+        const CEntry& entry = At(i);
+        order->Add(entry.x, entry.y, entry.z, static_cast<uint32_t>(i));
     }
-    std::sort(order.others.begin(), order.others.end());
-    AskHostWhileTracing(static_cast<int64_t>(order.others.size()) * 16);
-}
-
-template <typename V>
-void CPointHash::VisitInTreeOrder(const CTreeOrder& order, bool reverse, V visit) const {
-    CTraceSteps steps;
-    const size_t others = order.others.size();
-    size_t next = 0;  // of the others, counted from the end in reverse
-    const auto other = [&]() -> const CTreeKey& { return order.others[reverse ? others - 1 - next : next]; };
-    const auto visitOther = [&] {
-        steps.Step();
-        visit(other().entry);
-        ++next;
-    };
-    const int64_t columns = order.places == nullptr ? 0 : order.columns;
-    for (int64_t k = 0; k < columns; ++k) {
-        const int64_t u = reverse ? columns - 1 - k : k;
-        const uint32_t* column = &order.places[static_cast<size_t>(u * order.rows)];
-        const uint32_t x = OrderBits(static_cast<float>(u - 2) / 2);
-        AskHostWhileTracing(order.rows);  // the column's places, held or not
-        for (int64_t m = 0; m < order.rows; ++m) {
-            const int64_t v = reverse ? order.rows - 1 - m : m;
-            if (column[v] == 0) continue;
-            const uint32_t i = column[v] - 1;
-            const uint32_t y = OrderBits(static_cast<float>(v - 2) / 2);
-            // Whether the next of the others comes first; z is read only where it decides, and
-            // places alike in all three keep one order both ways.
-            const auto otherFirst = [&] {
-                const CTreeKey& o = other();
-                if (o.x != x) return (o.x < x) != reverse;
-                if (o.y != y) return (o.y < y) != reverse;
-                const uint32_t z = OrderBits(At(i).z);
-                return o.z != z ? (o.z < z) != reverse : reverse;
-            };
-            while (next < others && otherFirst()) visitOther();
-            steps.Step();
-            visit(i);
-        }
-    }
-    while (next < others) visitOther();
+    order->Seal();
+    AskHostWhileTracing(static_cast<int64_t>(count_));
+    return order;
 }
 
 // An entry's neighbours when it was stored are the nearest entries stored before it on either
 // side in the tree's order: one pass each way with a stack of the entries still in view.
 template <typename F>
-void CPointHash::ForEarlierNeighbours(F neighbour) const {
-    CTreeOrder order;
-    MakeTreeOrder(order);
+void CPointHash::ForEarlierNeighbours(const CTreeOrder& order, F neighbour) const {
+    CTraceSteps steps;
     std::vector<uint32_t> inView;  // stored in ascending order
     for (const bool after : {false, true}) {
         inView.clear();
-        VisitInTreeOrder(order, after, [&](uint32_t i) {
-            while (!inView.empty() && inView.back() > i) inView.pop_back();
-            neighbour(i, inView.empty() ? kEnd : inView.back(), after);
-            inView.push_back(i);
-        });
+        order.Visit(
+            after,
+            [&](uint32_t i) {
+                steps.Step();
+                while (!inView.empty() && inView.back() > i) inView.pop_back();
+                neighbour(i, inView.empty() ? kEnd : inView.back(), after);
+                inView.push_back(i);
+            },
+            [](int64_t work) { AskHostWhileTracing(work); });
     }
 }
 
 void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     out.predecessors.assign(count_, kEnd);
     out.successors.assign(count_, kEnd);
-    ForEarlierNeighbours([&](uint32_t i, uint32_t neighbour, bool after) {
+    ForEarlierNeighbours(*MakeTreeOrder(), [&](uint32_t i, uint32_t neighbour, bool after) {
         (after ? out.successors : out.predecessors)[i] = neighbour;
     });
 }
@@ -356,31 +270,43 @@ CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i
 void CPointHash::GrowTreeShape() {
     CTraceSteps steps;
     if (treeShape_.Size() == 0 && count_ > 0) {
+        treeOrder_ = MakeTreeOrder();
         treeShape_.Reserve(count_ + count_ / 4);  // room for the points stored after
         treeShape_.MakeComing(count_);
-        ForEarlierNeighbours([this](uint32_t i, uint32_t neighbour, bool after) {
+        ForEarlierNeighbours(*treeOrder_, [this](uint32_t i, uint32_t neighbour, bool after) {
             treeShape_.SetComingNeighbour(i, neighbour, after);
         });
         for (size_t i = 0; i < count_; ++i) {
             steps.Step();
             treeShape_.InsertComing();
         }
+        // Without a table of places it would answer no neighbours: the walks place the rest.
+        if (!treeOrder_->HasTable()) treeOrder_.reset();
         return;
     }
-    // Entries stored since were answered in the tree's plain order: a walk by that order finds
-    // the slot the tree's own walk gave them.
+    // Entries stored since were answered in the tree's plain order: they go between their
+    // neighbours in that order where the order of places shows those, else where a walk by that
+    // order ends.
     for (size_t i = treeShape_.Size(); i < count_; ++i) {
+        steps.Step();
         const CEntry& entry = At(i);
-        uint32_t parent = CTreeShape::kNone;
-        bool left = true;
-        for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
-            steps.Step();
-            parent = node;
-            const CEntry& other = At(node);
-            left = Before(entry.x, entry.y, entry.z, other.x, other.y, other.z);
-            node = left ? treeShape_.Left(node) : treeShape_.Right(node);
+        uint32_t before = kEnd, after = kEnd;
+        if (treeOrder_ != nullptr && treeOrder_->Neighbours(entry.x, entry.y, entry.z, &before, &after)) {
+            treeShape_.InsertBetween(before, after);
+        } else {
+            uint32_t parent = CTreeShape::kNone;
+            bool left = true;
+            for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
+                steps.Step();
+                parent = node;
+                const CEntry& other = At(node);
+                left = Before(entry.x, entry.y, entry.z, other.x, other.y, other.z);
+                node = left ? treeShape_.Left(node) : treeShape_.Right(node);
+            }
+            treeShape_.Insert(parent, left);
         }
-        treeShape_.Insert(parent, left);
+        if (treeOrder_ != nullptr && !treeOrder_->AddSorted(entry.x, entry.y, entry.z, static_cast<uint32_t>(i)))
+            treeOrder_.reset();
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
+#include "geometry/tree_order.h"
 #include "geometry/tree_shape.h"
 
 class CMyPoint;
@@ -133,27 +134,16 @@ private:
     CPlace PlaceAt(uint32_t i) const;
     // The shape of the tree over every entry, grown from hints the first time and by walks after.
     void GrowTreeShape();
-    // An entry's place in the tree's order (x, then y, then z) as numbers.
-    struct CTreeKey {
-        uint32_t x, y, z;  // each coordinate's place in the order as a number
-        uint32_t entry;
-        bool operator<(const CTreeKey& other) const {
-            if (x != other.x) return x < other.x;
-            if (y != other.y) return y < other.y;
-            return z < other.z;
-        }
-    };
-    CTreeKey KeyOf(uint32_t i) const;
-    // The entries in the tree's order, as visit(i) for every entry i, forward or in reverse.
-    struct CTreeOrder;
-    void MakeTreeOrder(CTreeOrder& order) const;
-    int64_t HalfUnitPlace(const CTreeOrder& order, uint32_t i) const;
-    template <typename V>
-    void VisitInTreeOrder(const CTreeOrder& order, bool reverse, V visit) const;
     // neighbour(i, n, after) for every entry i, with the entry n before it (after: after it) in
     // the tree's order that was nearest when i was stored, kEnd for none.
+    std::unique_ptr<CTreeOrder> MakeTreeOrder() const;
     template <typename F>
-    void ForEarlierNeighbours(F neighbour) const;
+    void ForEarlierNeighbours(const CTreeOrder& order, F neighbour) const;
+    static uint32_t ZOf(const void* hash, uint32_t entry);
+    void ForgetTreeShape() {
+        treeShape_.Clear();
+        treeOrder_.reset();
+    }
 
     // Whether a stored point lies strictly between a and b in the tree's order, leaving out points
     // equal to p where skipEqual; a and b are near p, and one of them is p. Unknown when the
@@ -179,6 +169,7 @@ private:
     size_t areaColumns_ = 0, areaRows_ = 0;  // of SetArea
     std::vector<CRemoval> removals_;
     CTreeShape treeShape_;  // of the first entries, as many as it holds; none after a removal
+    std::unique_ptr<CTreeOrder> treeOrder_;  // of the entries in treeShape_
     int64_t minRow_ = 0, maxRow_ = 0;  // of the cells that hold entries
     mutable int64_t columnBudget_ = kColumnCellsAtStart;
 };
@@ -189,7 +180,7 @@ void CPointHash::RemoveIf(F remove) {
     for (size_t i = 0; i < count_; ++i)
         if (!At(i).Removed() && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
     if (removal.entries.empty()) return;
-    treeShape_.Clear();
+    ForgetTreeShape();
     removals_.reserve(removals_.size() + 1);
     for (uint32_t i : removal.entries) At(i).link |= kRemoved;
     removedCount_ += removal.entries.size();
@@ -218,7 +209,7 @@ void CPointHash::Replay(I insert, R remove) const {
 template <typename I>
 void CPointHash::Drain(I insert) {
     DropTable();
-    treeShape_.Clear();
+    ForgetTreeShape();
     CTraceSteps steps;  // a stop lets go of the rest
     try {
         for (size_t i = 0; i < count_; ++i) {

@@ -46,24 +46,25 @@ void CTreeShape::Clear() {
 void CTreeShape::Rotate(uint32_t x, int side) {
     const uint32_t y = Child(x, 1 - side);
     Child(x, 1 - side) = Child(y, side);
-    if (Child(y, side) != kNone) Parent(Child(y, side)) = x;
-    Parent(y) = Parent(x);
+    if (Child(y, side) != kNone) SetParent(Child(y, side), x);
+    SetParent(y, Parent(x));
     if (x == root_)
         root_ = y;
     else
         Child(Parent(x), x == Child(Parent(x), side) ? side : 1 - side) = y;
     Child(y, side) = x;
-    Parent(x) = y;
+    SetParent(x, y);
 }
 
 // The standard library's insert and rebalance, step for step, its two mirrored halves written
 // once for the side of the grandparent the parent hangs on.
 void CTreeShape::Insert(uint32_t parent, bool left) {
     uint32_t x = static_cast<uint32_t>(size_++);
+    const CNode node{{kNone, kNone}, PackParent(parent) | kRedBit};
     if (x == nodes_.size())
-        nodes_.push_back(CNode{{kNone, kNone}, parent, 1});
+        nodes_.push_back(node);
     else
-        nodes_[x] = CNode{{kNone, kNone}, parent, 1};
+        nodes_[x] = node;
     if (parent == kNone)
         root_ = x;
     else

@@ -17,7 +17,7 @@ public:
     uint32_t Root() const { return root_; }
     uint32_t Left(uint32_t item) const { return nodes_[item].child[0]; }
     uint32_t Right(uint32_t item) const { return nodes_[item].child[1]; }
-    bool IsRed(uint32_t item) const { return nodes_[item].red != 0; }
+    bool IsRed(uint32_t item) const { return Red(item); }
     // The first item in the tree's order (kNone in an empty tree), and the one before `item`.
     uint32_t First() const;
     uint32_t Previous(uint32_t item) const;
@@ -43,16 +43,27 @@ private:
     // down to its `side` (left rotation for side 0).
     void Rotate(uint32_t x, int side);
 
+    // The colour rides in the top bit of the parent: millions of items are that many words fewer.
+    // Items number fewer than kNoParent, as the points of a set number fewer than 2^31.
+    static constexpr uint32_t kRedBit = 0x80000000u;
+    static constexpr uint32_t kNoParent = 0x7FFFFFFFu;
     struct CNode {
         uint32_t child[2];
-        uint32_t parent;
-        uint32_t red;
+        uint32_t parentAndRed;
     };
+    static uint32_t PackParent(uint32_t parent) { return parent == kNone ? kNoParent : parent; }
     uint32_t& Child(uint32_t item, int side) { return nodes_[item].child[side]; }
-    uint32_t& Parent(uint32_t item) { return nodes_[item].parent; }
-    uint32_t Parent(uint32_t item) const { return nodes_[item].parent; }
-    bool Red(uint32_t item) const { return nodes_[item].red != 0; }
-    void SetRed(uint32_t item, bool red) { nodes_[item].red = red ? 1 : 0; }
+    uint32_t Parent(uint32_t item) const {
+        const uint32_t parent = nodes_[item].parentAndRed & ~kRedBit;
+        return parent == kNoParent ? kNone : parent;
+    }
+    void SetParent(uint32_t item, uint32_t parent) {
+        nodes_[item].parentAndRed = (nodes_[item].parentAndRed & kRedBit) | PackParent(parent);
+    }
+    bool Red(uint32_t item) const { return (nodes_[item].parentAndRed & kRedBit) != 0; }
+    void SetRed(uint32_t item, bool red) {
+        nodes_[item].parentAndRed = (nodes_[item].parentAndRed & ~kRedBit) | (red ? kRedBit : 0);
+    }
 
     std::vector<CNode> nodes_;  // items [size_, nodes_.size()) are to come
     size_t size_ = 0;

@@ -132,14 +132,18 @@ private:
     void Grow();
     void SortByTreeOrder(std::vector<CMyPoint*>& points) const;
     CPlace PlaceAt(uint32_t i) const;
-    // The shape of the tree over every entry, grown from hints the first time and by walks after.
+    // The shape of the tree over every entry: the first time every entry between its neighbours
+    // when it was stored, from the order of places; after, each entry stored since between its
+    // neighbours where that order shows them, else by a walk down the tree.
     void GrowTreeShape();
+    // Every entry in the tree's order, from a table of places where the area is known and the
+    // entries fill it well.
+    std::unique_ptr<CTreeOrder> MakeTreeOrder() const;
     // neighbour(i, n, after) for every entry i, with the entry n before it (after: after it) in
     // the tree's order that was nearest when i was stored, kEnd for none.
-    std::unique_ptr<CTreeOrder> MakeTreeOrder() const;
     template <typename F>
     void ForEarlierNeighbours(const CTreeOrder& order, F neighbour) const;
-    static uint32_t ZOf(const void* hash, uint32_t entry);
+    static uint32_t ZOf(const void* hash, uint32_t entry);  // for the order's rare ties
     void ForgetTreeShape() {
         treeShape_.Clear();
         treeOrder_.reset();

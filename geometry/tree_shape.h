@@ -1,8 +1,8 @@
 // The shape of the red-black tree an ordered set grows, for items numbered 0, 1, 2, ... in the
 // order they are inserted: each insert takes the slot the set's own insert gives it and is
 // recoloured and rotated into place the way the standard library's set does it, so that the
-// shape, and with it every walk down the tree, is the set's. Three links and a colour an item,
-// together, so that a step of a walk or of a rebalance reads one place of memory.
+// shape, and with it every walk down the tree, is the set's. Three links an item, the colour
+// in one of them, together, so that a step of a walk or of a rebalance reads one place of memory.
 #pragma once
 
 #include <cstddef>

@@ -217,7 +217,7 @@ void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
 }
 
 uint32_t CPointHash::ZOf(const void* hash, uint32_t entry) {
-    return CTreeOrder::KeyOf(0, 0, static_cast<const CPointHash*>(hash)->At(entry).z, entry).z;
+    return CTreeOrder::OrderBits(static_cast<const CPointHash*>(hash)->At(entry).z);
 }
 
 std::unique_ptr<CTreeOrder> CPointHash::MakeTreeOrder() const {

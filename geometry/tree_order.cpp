@@ -8,15 +8,14 @@
 
 #include "geometry/large_block.h"
 
-namespace {
-// A float's place in the order as an unsigned number; -0 and 0 are one place.
-uint32_t OrderBits(float v) {
+uint32_t CTreeOrder::OrderBits(float v) {
     uint32_t bits = 0;
     const float plain = v == 0 ? 0.0f : v;
     std::memcpy(&bits, &plain, sizeof bits);
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+namespace {
 // Twice v, rounded down, as a whole number; false for a v too large to number so.
 bool HalfUnitsBelow(float v, int64_t* halves) {
     const float twice = std::floor(v * 2);
@@ -73,12 +72,15 @@ void CTreeOrder::Hold(int64_t place, uint32_t entry) {
     heldBlocks_[static_cast<size_t>(place / kBlock / 64)] |= uint64_t{1} << (place / kBlock % 64);
 }
 
-void CTreeOrder::Add(float x, float y, float z, uint32_t entry) {
+std::vector<CTreeOrder::CKey>* CTreeOrder::HoldOrOthers(float x, float y, uint32_t entry) {
     const int64_t place = PlaceOf(x, y);
-    if (place >= 0 && places_[place] == 0)
-        Hold(place, entry);
-    else
-        OthersOf(ColumnOf(x)).push_back(KeyOf(x, y, z, entry));
+    if (place < 0 || places_[place] != 0) return &OthersOf(ColumnOf(x));
+    Hold(place, entry);
+    return nullptr;
+}
+
+void CTreeOrder::Add(float x, float y, float z, uint32_t entry) {
+    if (std::vector<CKey>* others = HoldOrOthers(x, y, entry)) others->push_back(KeyOf(x, y, z, entry));
 }
 
 void CTreeOrder::Seal() {
@@ -86,15 +88,11 @@ void CTreeOrder::Seal() {
 }
 
 bool CTreeOrder::AddSorted(float x, float y, float z, uint32_t entry) {
-    const int64_t place = PlaceOf(x, y);
-    if (place >= 0 && places_[place] == 0) {
-        Hold(place, entry);
-        return true;
-    }
-    std::vector<CKey>& others = OthersOf(ColumnOf(x));
-    if (others.size() >= kLongestSortedRun) return false;
+    std::vector<CKey>* others = HoldOrOthers(x, y, entry);
+    if (others == nullptr) return true;
+    if (others->size() >= kLongestSortedRun) return false;
     const CKey key = KeyOf(x, y, z, entry);
-    others.insert(std::upper_bound(others.begin(), others.end(), key), key);
+    others->insert(std::upper_bound(others->begin(), others->end(), key), key);
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
         }
     };
     static CKey KeyOf(float x, float y, float z, uint32_t entry);
+    // A coordinate's place in the order as an unsigned number; -0 and 0 are one place.
+    static uint32_t OrderBits(float v);
 
     // The z of an entry, as KeyOf numbers it, for the rare comparisons that come down to it.
     typedef uint32_t (*ZOf)(const void* context, uint32_t entry);
@@ -59,6 +61,9 @@ private:
     // The place of (x, y) in the table, or -1.
     int64_t PlaceOf(float x, float y) const;
     void Hold(int64_t place, uint32_t entry);
+    // Holds the point's place in the table where it has a free one (null), else gives the
+    // others it belongs with.
+    std::vector<CKey>* HoldOrOthers(float x, float y, uint32_t entry);
     // The key of the point at a held place, but for its z.
     CKey KeyAt(int64_t column, int64_t row) const;
     // The column whose places an other of this x follows, -1 before the first, columns_ after

@@ -237,23 +237,21 @@ std::unique_ptr<CTreeOrder> CPointHash::MakeTreeOrder() const {
 }
 
 // An entry's neighbours when it was stored are the nearest entries stored before it on either
-// side in the tree's order: one pass each way with a stack of the entries still in view.
+// side in the tree's order: one pass with a stack of the entries still in view, each taken off
+// it by the first entry after it that was stored before it.
 template <typename F>
 void CPointHash::ForEarlierNeighbours(const CTreeOrder& order, F neighbour) const {
     CTraceSteps steps;
     std::vector<uint32_t> inView;  // stored in ascending order
-    for (const bool after : {false, true}) {
-        inView.clear();
-        order.Visit(
-            after,
-            [&](uint32_t i) {
-                steps.Step();
-                while (!inView.empty() && inView.back() > i) inView.pop_back();
-                neighbour(i, inView.empty() ? kEnd : inView.back(), after);
-                inView.push_back(i);
-            },
-            [](int64_t work) { AskHostWhileTracing(work); });
-    }
+    order.Visit(
+        [&](uint32_t i) {
+            steps.Step();
+            for (; !inView.empty() && inView.back() > i; inView.pop_back()) neighbour(inView.back(), i, true);
+            neighbour(i, inView.empty() ? kEnd : inView.back(), false);
+            inView.push_back(i);
+        },
+        [](int64_t work) { AskHostWhileTracing(work); });
+    for (const uint32_t i : inView) neighbour(i, kEnd, true);
 }
 
 void CPointHash::EarlierNeighbours(CNeighbours& out) const {

@@ -119,19 +119,41 @@ int64_t CTreeOrder::NearestHeld(int64_t place, bool before) const {
         if (places_[p] != 0) return p;
 }
 
+int64_t CTreeOrder::SplitOf(float x, float y) const {
+    const int64_t column = ColumnOf(x);
+    if (column < 0) return 0;
+    if (column >= columns_) return Count();
+    if (static_cast<float>(column - 2) / 2 != x) return (column + 1) * rows_;
+    // On the column's x: its places above y come first.
+    int64_t halves = 0;
+    if (!HalfUnitsBelow(y, &halves)) return y < 0 ? column * rows_ : (column + 1) * rows_;
+    const int64_t above = halves + (static_cast<float>(halves) / 2 == y ? 2 : 3);
+    return column * rows_ + std::clamp<int64_t>(above, 0, rows_);
+}
+
 bool CTreeOrder::Neighbours(float x, float y, float z, uint32_t* before, uint32_t* after) const {
+    if (places_ == nullptr) return false;
     const int64_t place = PlaceOf(x, y);
-    if (place < 0 || places_[place] != 0) return false;
+    if (place >= 0 && places_[place] != 0) return false;
     const CKey key = KeyOf(x, y, z, kNone);
     const auto fullKey = [this](int64_t held) {
         CKey k = KeyAt(held / rows_, held % rows_);
         k.z = zOf_(context_, k.entry);
         return k;
     };
-    const int64_t column = place / rows_;
-    // The nearest held places, then any other between them and the point: only in the columns
-    // from theirs to the point's, the nearest one found first.
-    const int64_t previous = NearestHeld(place, true), next = NearestHeld(place, false);
+    // The nearest held places on either side of the point's place, or of where it falls between
+    // places; then any other between them and the point: only in the columns from theirs to the
+    // point's, the nearest one found first.
+    int64_t previous = 0, next = 0;
+    if (place >= 0) {
+        previous = NearestHeld(place, true);
+        next = NearestHeld(place, false);
+    } else {
+        const int64_t split = SplitOf(x, y);
+        previous = NearestHeld(split, true);
+        next = split >= Count() ? Count() : (places_[split] != 0 ? split : NearestHeld(split, false));
+    }
+    const int64_t column = ColumnOf(x);
     *before = previous >= 0 ? places_[previous] - 1 : kNone;
     *after = next < Count() ? places_[next] - 1 : kNone;
     const int64_t firstColumn = previous >= 0 ? previous / rows_ : -1;

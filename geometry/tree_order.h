@@ -42,12 +42,12 @@ public:
     // Once sealed: one point more, in its place. False (and the order no longer usable) where it
     // would join a long run of others, which would take longer to keep sorted than to walk.
     bool AddSorted(float x, float y, float z, uint32_t entry);
-    // visit(entry) for every point in the order, or in reverse order. `ask(work)` is called as
-    // the walk over the table goes, for the host's say over a long walk.
+    // visit(entry) for every point in the order. `ask(work)` is called as the walk over the
+    // table goes, for the host's say over a long walk.
     template <typename V, typename A>
-    void Visit(bool reverse, V visit, A ask) const;
+    void Visit(V visit, A ask) const;
     // The points before and after (x, y, z) in the order, which is not one of them (kNone for
-    // none); false where it takes no place of the table, or its place is taken.
+    // none); false without a table, or where its place of the table is taken.
     bool Neighbours(float x, float y, float z, uint32_t* before, uint32_t* after) const;
 
 private:
@@ -71,6 +71,8 @@ private:
     int64_t ColumnOf(float x) const;
     std::vector<CKey>& OthersOf(int64_t column);
     const std::vector<CKey>& OthersOf(int64_t column) const;
+    // The first place of the table after (x, y), which is none of its places: Count() for none.
+    int64_t SplitOf(float x, float y) const;
     // The nearest place before (or after) `place` that holds a point: -1 (Count()) for none.
     int64_t NearestHeld(int64_t place, bool before) const;
 
@@ -86,35 +88,29 @@ private:
 };
 
 template <typename V, typename A>
-void CTreeOrder::Visit(bool reverse, V visit, A ask) const {
-    const int64_t groups = columns_ + 2;
-    for (int64_t g = 0; g < groups; ++g) {
-        const int64_t column = (reverse ? groups - 1 - g : g) - 1;
+void CTreeOrder::Visit(V visit, A ask) const {
+    for (int64_t column = -1; column <= columns_; ++column) {
         const std::vector<CKey>& others = OthersOf(column);
         const size_t count = others.size();
-        size_t next = 0;  // of the others, counted from the end in reverse
-        const auto other = [&]() -> const CKey& { return others[reverse ? count - 1 - next : next]; };
+        size_t next = 0;  // of the others
         if (column >= 0 && column < columns_) {
             ask(rows_);
             const uint32_t* held = &places_[static_cast<size_t>(column * rows_)];
-            for (int64_t m = 0; m < rows_; ++m) {
-                const int64_t row = reverse ? rows_ - 1 - m : m;
+            for (int64_t row = 0; row < rows_; ++row) {
                 if (held[row] == 0) continue;
                 const CKey here = KeyAt(column, row);
                 // The others of the column come before its places only at the column's own x;
-                // z is read only where it decides, and keys alike in all three keep one order
-                // both ways.
+                // z is read only where it decides, and keys alike in all three keep their order.
                 const auto otherFirst = [&] {
-                    const CKey& o = other();
-                    if (o.x != here.x) return (o.x < here.x) != reverse;
-                    if (o.y != here.y) return (o.y < here.y) != reverse;
-                    const uint32_t z = zOf_(context_, here.entry);
-                    return o.z != z ? (o.z < z) != reverse : reverse;
+                    const CKey& o = others[next];
+                    if (o.x != here.x) return o.x < here.x;
+                    if (o.y != here.y) return o.y < here.y;
+                    return o.z < zOf_(context_, here.entry);
                 };
-                for (; next < count && otherFirst(); ++next) visit(other().entry);
+                for (; next < count && otherFirst(); ++next) visit(others[next].entry);
                 visit(here.entry);
             }
         }
-        for (; next < count; ++next) visit(other().entry);
+        for (; next < count; ++next) visit(others[next].entry);
     }
 }

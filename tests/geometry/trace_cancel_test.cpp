@@ -91,7 +91,7 @@ TEST(TraceCancel, TheHostStopsTheTraceAtEachOfItsQuestionsAndNothingIsLeft) {
         if (HasFailure()) return;
     }
     // Asked all along the trace, not once before it.
-    EXPECT_GT(cancelAt, 8);
+    EXPECT_GT(cancelAt, 7);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ CPlace RandomPlace() {
     return {coordinate(6), coordinate(4), z};
 }
 
-TEST(TreeOrder, VisitsInThePlainOrderBothWaysAndFindsThePlainNeighbours) {
+TEST(TreeOrder, VisitsInThePlainOrderAndFindsThePlainNeighbours) {
     SeedRandom(11);
     for (int run = 0; run < 300; ++run) {
         const bool table = run % 4 != 3;
@@ -74,33 +74,48 @@ TEST(TreeOrder, VisitsInThePlainOrderBothWaysAndFindsThePlainNeighbours) {
         std::vector<uint32_t> expected(places.size());
         for (uint32_t k = 0; k < places.size(); ++k) expected[k] = k;
         std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) { return PlainBefore(places[a], places[b]); });
-        std::vector<uint32_t> forward, backward;
+        std::vector<uint32_t> visited;
         int64_t asked = 0;
-        order.Visit(false, [&](uint32_t i) { forward.push_back(i); }, [&](int64_t work) { asked += work; });
-        order.Visit(true, [&](uint32_t i) { backward.push_back(i); }, [](int64_t) {});
-        std::reverse(backward.begin(), backward.end());
-        EXPECT_EQ(forward, expected) << run;
-        EXPECT_EQ(backward, expected) << run;
+        order.Visit([&](uint32_t i) { visited.push_back(i); }, [&](int64_t work) { asked += work; });
+        EXPECT_EQ(visited, expected) << run;
         EXPECT_EQ(asked > 0, table) << run;
         if (HasFailure()) return;
     }
 }
 
-// A point on a whole or half place of the table, and only one, takes no search: the others are
-// answered false so that the caller walks the tree.
-TEST(TreeOrder, GivesNoNeighboursOffTheTableOrAtAPlaceTaken) {
-    std::vector<CPlace> places = {{1, 1, -10}, {2.5f, 3, -10}};
+// A point off the places of the table, or outside it, falls between the held places and others
+// around it; only a second point at a place, or an order without a table, is answered false so
+// that the caller walks the tree.
+TEST(TreeOrder, GivesNeighboursOffThePlacesButNoneAtAPlaceTaken) {
+    std::vector<CPlace> places = {{1, 1, -10}, {2.5f, 3, -10}, {1, 1.5f, -10}, {1.25f, 0.5f, -10}};
     CTreeOrder order(6, 4, true, &ZOf, &places);
     order.Add(1, 1, -10, 0);
     order.Add(2.5f, 3, -10, 1);
+    order.Add(1, 1.5f, -10, 2);
+    order.Add(1.25f, 0.5f, -10, 3);  // an other of the column x = 1
     order.Seal();
+    const uint32_t kNone = CTreeOrder::kNone;
+    const struct {
+        float x, y;
+        uint32_t before, after;
+    } cases[] = {
+        {2, 1, 3, 1},          // a free place of the table
+        {1, 1.25f, 0, 2},      // on a column, between two of its places
+        {1, -3, kNone, 0},     // on a column, above the table
+        {1, 70, 2, 3},         // on a column, below the table
+        {1.25f, 0.25f, 2, 3},  // between columns, before an other there
+        {1.25f, 2, 3, 1},      // between columns, after it
+        {-5, 1, kNone, 0},     // left of the table
+        {40, 1, 1, kNone},     // right of it
+    };
+    for (const auto& c : cases) {
+        uint32_t before = 7, after = 7;
+        ASSERT_TRUE(order.Neighbours(c.x, c.y, -10, &before, &after)) << c.x << " " << c.y;
+        EXPECT_EQ(before, c.before) << c.x << " " << c.y;
+        EXPECT_EQ(after, c.after) << c.x << " " << c.y;
+    }
     uint32_t before = 7, after = 7;
-    EXPECT_FALSE(order.Neighbours(1.25f, 1, -10, &before, &after));     // off the half places
-    EXPECT_FALSE(order.Neighbours(1, 1, -9.99f, &before, &after));      // a second z at a place
-    EXPECT_FALSE(order.Neighbours(40, 1, -10, &before, &after));        // outside the table
-    ASSERT_TRUE(order.Neighbours(2, 1, -10, &before, &after));
-    EXPECT_EQ(before, 0u);
-    EXPECT_EQ(after, 1u);
+    EXPECT_FALSE(order.Neighbours(1, 1, -9.99f, &before, &after));  // a second z at a place
     CTreeOrder without(6, 4, false, &ZOf, &places);
     EXPECT_FALSE(without.Neighbours(2, 1, -10, &before, &after));
 }

@@ -75,7 +75,13 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
         CMyPoint* found = nullptr;
         switch (FindInHash(p->x, p->y, p->z, &found)) {
             case CPointHash::EFind::kFound: return TCRefPtr<CMyPoint>(found);
-            case CPointHash::EFind::kNone: hash_.Add(p.Get()); return p;
+            case CPointHash::EFind::kNone:
+                if (!CPointHash::Holds(*p)) {
+                    hash_.Add(p.Get());
+                    return p;
+                }
+                MoveToTree();  // a point a hash already holds (one taken out, another set's)
+                break;
             case CPointHash::EFind::kNear: MoveToTree(); break;
         }
     }

@@ -109,6 +109,10 @@ private:
 
     int flags_ = 0;
     int refCount_ = 0;
+    // The chain of the hashed set that holds the point runs through it (0: none holds it): it
+    // fills the block the point takes anyway.
+    friend class CPointHash;
+    uint32_t hashLink_ = 0;
 };
 
 // The only way to make a point: it is held by a reference from the start.
@@ -126,7 +130,7 @@ struct CMyPointLess {
 // a pool. The hashed set answers alike from a hash over places wherever the tree's order decides
 // the answer, and from the shape of the tree its inserts grew where that shape decides it; it
 // turns into the pooled tree only where the shape cannot be had (after removals, or at places too
-// far out for the hash).
+// far out for the hash), or for a point a hash already holds.
 enum class EPointIndex { kOrderedTree, kPooledTree, kHashed };
 
 // A point's place as the pooled tree keeps it. Its z, which only points at the same or a near

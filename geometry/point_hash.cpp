@@ -81,16 +81,17 @@ CPointHash::EFind CPointHash::Find(float x, float y, float z, CMyPoint** found) 
         for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy) {
             const size_t bucket = Bucket(cx + dx * sx, cy + dy * sy);
             for (uint32_t i = First(bucket); i != kEnd;) {
-                const CEntry& entry = At(i);
-                i = entry.Next();
-                if (entry.Removed() || !NearCoordinate(entry.x, x) || !NearCoordinate(entry.y, y)) continue;
+                CMyPoint* const point = At(i);
+                const uint32_t link = LinkOf(point);
+                i = NextOf(link);
+                if ((link & kRemoved) != 0 || !NearCoordinate(point->x, x) || !NearCoordinate(point->y, y)) continue;
                 if (nearCount == kMaxNear) return EFind::kNear;
-                nearPoints[nearCount++] = entry.point;
-                if (!NearCoordinate(entry.z, z)) continue;
-                const bool after = !Before(entry.x, entry.y, entry.z, x, y, z);
+                nearPoints[nearCount++] = point;
+                if (!NearCoordinate(point->z, z)) continue;
+                const bool after = !Before(point->x, point->y, point->z, x, y, z);
                 if (last == nullptr || (after && !lastAfter) ||
-                    (after == lastAfter && Before(PlaceOf(*last), PlaceOf(*entry.point)))) {
-                    last = entry.point;
+                    (after == lastAfter && Before(PlaceOf(*last), PlaceOf(*point)))) {
+                    last = point;
                     lastAfter = after;
                 }
             }
@@ -137,29 +138,41 @@ CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const
     for (int64_t column = firstColumn; column <= lastColumn; ++column)
         for (int64_t row = minRow_; row <= maxRow_; ++row)
             for (uint32_t i = First(Bucket(column, row)); i != kEnd;) {
-                const CEntry& entry = At(i);
-                i = entry.Next();
-                if (!entry.Removed() && entry.x >= a.x && entry.x <= b.x && between(CPlace{entry.x, entry.y, entry.z}))
+                CMyPoint* const point = At(i);
+                const uint32_t link = LinkOf(point);
+                i = NextOf(link);
+                if ((link & kRemoved) == 0 && point->x >= a.x && point->x <= b.x && between(PlaceOf(*point)))
                     return EBetween::kSome;
             }
     return EBetween::kNone;
 }
 
+uint32_t& CPointHash::LinkOf(CMyPoint* p) { return p->hashLink_; }
+
+bool CPointHash::Holds(const CMyPoint& p) { return p.hashLink_ != 0; }
+
+bool CPointHash::RemovedAt(size_t i) const { return (LinkOf(At(i)) & kRemoved) != 0; }
+
+void CPointHash::MarkRemoved(const std::vector<uint32_t>& entries) {
+    for (const uint32_t i : entries) LinkOf(At(i)) |= kRemoved;
+}
+
 void CPointHash::Add(CMyPoint* p) {
-    if (count_ >= kRemoved - 1) throw std::bad_alloc();
+    if (count_ >= kHeld - 1) throw std::bad_alloc();
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // Find keeps these out
     if (ChunkOf(count_) == chunks_.size()) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(MakeLargeArray<CEntry>(ChunkSize(chunks_.size())));  // filled as used
+        chunks_.push_back(MakeLargeArray<CMyPoint*>(ChunkSize(chunks_.size())));  // filled as used
     }
     if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
     minRow_ = count_ == 0 ? cy : std::min(minRow_, cy);
     maxRow_ = count_ == 0 ? cy : std::max(maxRow_, cy);
     columnBudget_ += kColumnCellsPerEntry;
     const size_t bucket = Bucket(cx, cy);
-    At(count_) = CEntry{p->x, p->y, p->z, First(bucket) + 1, p};
+    At(count_) = p;
+    LinkOf(p) = kHeld | (First(bucket) + 1);
     buckets_[bucket] = static_cast<uint32_t>(count_) + 1;
     ++count_;
     p->AddRef();
@@ -181,23 +194,29 @@ void CPointHash::Grow() {
         steps.Step();
         int64_t cx = 0, cy = 0;
         int sx = 0, sy = 0;
-        CEntry& entry = At(i);
-        CellOf(entry.x, &cx, &sx);
-        CellOf(entry.y, &cy, &sy);
+        CMyPoint* const point = At(i);
+        CellOf(point->x, &cx, &sx);
+        CellOf(point->y, &cy, &sy);
         const size_t bucket = Bucket(cx, cy);
-        entry.link = (entry.link & kRemoved) | (First(bucket) + 1);
+        LinkOf(point) = (LinkOf(point) & (kRemoved | kHeld)) | (First(bucket) + 1);
         buckets_[bucket] = static_cast<uint32_t>(i) + 1;
     }
 }
 
+void CPointHash::LetGo(size_t i) {
+    CMyPoint* const point = At(i);
+    LinkOf(point) = 0;
+    point->Release();
+}
+
 void CPointHash::LetGoChunk(size_t chunk) {
-    for (size_t k = 0; k < ChunkSize(chunk); ++k) chunks_[chunk][k].point->Release();
+    for (size_t k = 0; k < ChunkSize(chunk); ++k) LetGo(ChunkStart(chunk) + k);
     chunks_[chunk].reset();
 }
 
 void CPointHash::Clear() {
     for (size_t i = 0; i < count_; ++i)
-        if (chunks_[ChunkOf(i)] != nullptr) At(i).point->Release();
+        if (chunks_[ChunkOf(i)] != nullptr) LetGo(i);
     chunks_.clear();
     DropTable();
     ForgetTreeShape();
@@ -217,7 +236,7 @@ void CPointHash::SortByTreeOrder(std::vector<CMyPoint*>& points) const {
 }
 
 uint32_t CPointHash::ZOf(const void* hash, uint32_t entry) {
-    return CTreeOrder::OrderBits(static_cast<const CPointHash*>(hash)->At(entry).z);
+    return CTreeOrder::OrderBits(static_cast<const CPointHash*>(hash)->At(entry)->z);
 }
 
 std::unique_ptr<CTreeOrder> CPointHash::MakeTreeOrder() const {
@@ -228,8 +247,8 @@ std::unique_ptr<CTreeOrder> CPointHash::MakeTreeOrder() const {
     CTraceSteps steps;
     for (size_t i = 0; i < count_; ++i) {
         steps.Step();
-        const CEntry& entry = At(i);
-        order->Add(entry.x, entry.y, entry.z, static_cast<uint32_t>(i));
+        const CMyPoint& point = *At(i);
+        order->Add(point.x, point.y, point.z, static_cast<uint32_t>(i));
     }
     order->Seal();
     AskHostWhileTracing(static_cast<int64_t>(count_));
@@ -262,7 +281,7 @@ void CPointHash::EarlierNeighbours(CNeighbours& out) const {
     });
 }
 
-CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return {At(i).x, At(i).y, At(i).z}; }
+CPointHash::CPlace CPointHash::PlaceAt(uint32_t i) const { return PlaceOf(*At(i)); }
 
 void CPointHash::GrowTreeShape() {
     CTraceSteps steps;
@@ -286,7 +305,7 @@ void CPointHash::GrowTreeShape() {
     // order ends.
     for (size_t i = treeShape_.Size(); i < count_; ++i) {
         steps.Step();
-        const CEntry& entry = At(i);
+        const CMyPoint& entry = *At(i);
         uint32_t before = kEnd, after = kEnd;
         if (treeOrder_ != nullptr && treeOrder_->Neighbours(entry.x, entry.y, entry.z, &before, &after)) {
             treeShape_.InsertBetween(before, after);
@@ -296,7 +315,7 @@ void CPointHash::GrowTreeShape() {
             for (uint32_t node = treeShape_.Root(); node != CTreeShape::kNone;) {
                 steps.Step();
                 parent = node;
-                const CEntry& other = At(node);
+                const CMyPoint& other = *At(node);
                 left = Before(entry.x, entry.y, entry.z, other.x, other.y, other.z);
                 node = left ? treeShape_.Left(node) : treeShape_.Right(node);
             }
@@ -331,6 +350,6 @@ CPointHash::EFind CPointHash::FindByTreeShape(float x, float y, float z, CMyPoin
         last = treeShape_.Previous(last);
     }
     if (less(PlaceAt(last), p)) return EFind::kNone;
-    *found = At(last).point;
+    *found = At(last);
     return EFind::kFound;
 }

@@ -47,9 +47,11 @@ public:
     // table keeps the cells of a row together, and once it holds a bucket for every cell of the
     // area it no longer grows (its chains are then the points of a cell, whatever its size).
     void SetArea(size_t columns, size_t rows);
-    // Stores p, which Find answered kNone for, with a reference of its own. Throws
-    // std::bad_alloc and then stores nothing.
+    // Stores p, which Find answered kNone for and no hash holds, with a reference of its own.
+    // Throws std::bad_alloc and then stores nothing.
     void Add(CMyPoint* p);
+    // Whether a hash holds p (its chain runs through the point): no other hash can take it.
+    static bool Holds(const CMyPoint& p);
     // Takes out every stored point for which remove(point) holds; the history keeps them.
     template <typename F>
     void RemoveIf(F remove);
@@ -94,15 +96,14 @@ private:
     static size_t ChunkStart(size_t chunk) { return chunk == 0 ? 0 : size_t{1} << (kFirstChunkShift + chunk - 1); }
     static size_t ChunkSize(size_t chunk) { return size_t{1} << (kFirstChunkShift + (chunk == 0 ? 0 : chunk - 1)); }
 
-    // A stored point with its place, so that searches need not read the point. 24 bytes.
-    struct CEntry {
-        float x, y, z;
-        uint32_t link;  // the next entry of its bucket's chain plus one (0: none), and kRemoved
-        CMyPoint* point;
-        uint32_t Next() const { return (link & ~kRemoved) - 1; }  // kEnd for none
-        bool Removed() const { return (link & kRemoved) != 0; }
-    };
-    static constexpr uint32_t kRemoved = 0x80000000u;  // entries number fewer
+    // An entry is the stored point; its link, in the point, holds the next entry of its
+    // bucket's chain plus one (0: none), kHeld, and kRemoved once taken out. A point is held by
+    // one hash at most, so a large trace keeps a pointer an entry, not a copy of every place.
+    static constexpr uint32_t kRemoved = 0x80000000u;
+    static constexpr uint32_t kHeld = 0x40000000u;  // entries number fewer
+    static uint32_t& LinkOf(CMyPoint* p);
+    static uint32_t NextOf(uint32_t link) { return (link & ~(kRemoved | kHeld)) - 1; }  // kEnd for none
+    bool RemovedAt(size_t i) const;
     // The stored points near p in x and y, whatever their z.
     struct CNear {
         const CMyPoint* const* points;
@@ -119,11 +120,11 @@ private:
         std::vector<uint32_t> entries;
     };
 
-    CEntry& At(size_t i) {
+    CMyPoint*& At(size_t i) {
         const size_t chunk = ChunkOf(i);
         return chunks_[chunk][i - ChunkStart(chunk)];
     }
-    const CEntry& At(size_t i) const {
+    CMyPoint* At(size_t i) const {
         const size_t chunk = ChunkOf(i);
         return chunks_[chunk][i - ChunkStart(chunk)];
     }
@@ -154,11 +155,15 @@ private:
     // search would pass its budget, and then the tree answers.
     enum class EBetween { kNone, kSome, kUnknown };
     EBetween Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const;
-    // Releases the points of a full chunk and frees it.
+    // Marks the entries taken out.
+    void MarkRemoved(const std::vector<uint32_t>& entries);
+    // Lets the point of entry i go: no longer held, its reference released.
+    void LetGo(size_t i);
+    // Lets go of the points of a full chunk and frees it.
     void LetGoChunk(size_t chunk);
 
     // Entries in chunks that never move, so that growing costs no copy.
-    std::vector<TCLargeArray<CEntry>> chunks_;
+    std::vector<TCLargeArray<CMyPoint*>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
     struct CFree {
@@ -182,11 +187,11 @@ template <typename F>
 void CPointHash::RemoveIf(F remove) {
     CRemoval removal{count_, {}};
     for (size_t i = 0; i < count_; ++i)
-        if (!At(i).Removed() && remove(At(i).point)) removal.entries.push_back(static_cast<uint32_t>(i));
+        if (!RemovedAt(i) && remove(At(i))) removal.entries.push_back(static_cast<uint32_t>(i));
     if (removal.entries.empty()) return;
     ForgetTreeShape();
     removals_.reserve(removals_.size() + 1);
-    for (uint32_t i : removal.entries) At(i).link |= kRemoved;
+    MarkRemoved(removal.entries);
     removedCount_ += removal.entries.size();
     removals_.push_back(std::move(removal));
 }
@@ -197,13 +202,13 @@ void CPointHash::Replay(I insert, R remove) const {
     CTraceSteps steps;
     const auto insertNext = [&] {
         steps.Step();
-        insert(At(next).point);
+        insert(At(next));
     };
     for (const CRemoval& removal : removals_) {
         for (; next < removal.at; ++next) insertNext();
         std::vector<CMyPoint*> points;
         points.reserve(removal.entries.size());
-        for (uint32_t i : removal.entries) points.push_back(At(i).point);
+        for (uint32_t i : removal.entries) points.push_back(At(i));
         SortByTreeOrder(points);
         remove(points);
     }
@@ -218,7 +223,7 @@ void CPointHash::Drain(I insert) {
     try {
         for (size_t i = 0; i < count_; ++i) {
             steps.Step();
-            insert(static_cast<uint32_t>(i), At(i).point);
+            insert(static_cast<uint32_t>(i), At(i));
             if (i + 1 == ChunkStart(ChunkOf(i) + 1)) LetGoChunk(ChunkOf(i));
         }
     } catch (...) {

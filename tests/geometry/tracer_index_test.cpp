@@ -308,4 +308,34 @@ TEST(PointSetIndex, HashedSetStoresANearPointThatAPointBetweenKeepsApart) {
     EXPECT_EQ(apart.GetSize(), 1u);
 }
 
+// A hashed set keeps its chains in the points it holds: a point that another hashed set holds,
+// or one this set took out, goes into the tree the same inserts grew. Both sets keep finding
+// their points, and the point taken out is stored again as the tree would.
+TEST(PointSetIndex, HashedSetStoresAPointAHashHoldsInItsTree) {
+    CMyPointSet first(EPointIndex::kHashed), second(EPointIndex::kHashed);
+    const TCRefPtr<CMyPoint> beside = first.Insert(3.5f, 4, -10);  // the same cell: one chain
+    const TCRefPtr<CMyPoint> shared = first.Insert(3, 4, -10);
+    const TCRefPtr<CMyPoint> own = second.Insert(3.5f, 4, -10);
+    EXPECT_EQ(second.Insert(shared).Get(), shared.Get());
+    EXPECT_EQ(second.Index(), EPointIndex::kPooledTree);
+    EXPECT_EQ(second.GetSize(), 2u);
+    EXPECT_EQ(first.Index(), EPointIndex::kHashed);
+    EXPECT_EQ(first.Insert(3.5f, 4.005f, -10).Get(), beside.Get());
+    EXPECT_EQ(first.Insert(3, 4.005f, -10).Get(), shared.Get());
+    EXPECT_EQ(second.Insert(3.5f, 4.005f, -10).Get(), own.Get());
+    EXPECT_EQ(second.Insert(3, 4.005f, -10).Get(), shared.Get());
+
+    CMyPointSet set(EPointIndex::kHashed), plain(EPointIndex::kOrderedTree);
+    const TCRefPtr<CMyPoint> out = set.Insert(2, 2, -10, kPointRemove);
+    const TCRefPtr<CMyPoint> plainOut = plain.Insert(2, 2, -10, kPointRemove);
+    set.Insert(4, 4, -10);
+    plain.Insert(4, 4, -10);
+    set.RemoveWith(kPointRemove);
+    plain.RemoveWith(kPointRemove);
+    EXPECT_EQ(set.Insert(out).Get(), out.Get());
+    EXPECT_EQ(plain.Insert(plainOut).Get(), plainOut.Get());
+    EXPECT_EQ(set.GetSize(), plain.GetSize());
+    EXPECT_EQ(set.Insert(2, 2.005f, -10).Get(), out.Get());
+}
+
 }  // namespace

@@ -135,8 +135,14 @@ CPointHash::EBetween CPointHash::Between(const CPlace& a, const CPlace& b, const
     const int64_t cells = (lastColumn - firstColumn + 1) * (maxRow_ - minRow_ + 1);
     if (cells > columnBudget_) return EBetween::kUnknown;
     columnBudget_ -= cells;
+    // A point just after a in its column is the likeliest to lie between: the rows are read from
+    // a's row to the last, then from the first.
+    int64_t aRow = 0;
+    CellOf(a.y, &aRow, &side);
+    const int64_t rows = maxRow_ - minRow_ + 1;
+    const int64_t startRow = std::clamp(aRow, minRow_, maxRow_);
     for (int64_t column = firstColumn; column <= lastColumn; ++column)
-        for (int64_t row = minRow_; row <= maxRow_; ++row)
+        for (int64_t n = 0, row = startRow; n < rows; ++n, row = row == maxRow_ ? minRow_ : row + 1)
             for (uint32_t i = First(Bucket(column, row)); i != kEnd;) {
                 CMyPoint* const point = At(i);
                 const uint32_t link = LinkOf(point);

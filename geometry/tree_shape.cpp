@@ -60,7 +60,7 @@ void CTreeShape::Rotate(uint32_t x, int side) {
 // once for the side of the grandparent the parent hangs on.
 void CTreeShape::Insert(uint32_t parent, bool left) {
     uint32_t x = static_cast<uint32_t>(size_++);
-    const CNode node{{kNone, kNone}, PackParent(parent) | kRedBit};
+    const CNode node(kNone, kNone, PackParent(parent) | kRedBit);
     if (x == nodes_.size())
         nodes_.push_back(node);
     else

@@ -32,7 +32,8 @@ public:
     void Reserve(size_t items);
     // Items to come, up to Size() + count in all, whose neighbours are known before any of them
     // is inserted: SetComingNeighbour gives one of item's neighbours (kNone for none on that
-    // side), InsertComing inserts item Size() between its two. Until then an item's node holds them.
+    // side), both before InsertComing inserts item Size() between its two. Until then an item's
+    // node holds them, and nothing else.
     void MakeComing(size_t count);
     void SetComingNeighbour(uint32_t item, uint32_t neighbour, bool after) { nodes_[item].child[after ? 1 : 0] = neighbour; }
     void InsertComing() { InsertBetween(nodes_[size_].child[0], nodes_[size_].child[1]); }
@@ -48,6 +49,8 @@ private:
     static constexpr uint32_t kRedBit = 0x80000000u;
     static constexpr uint32_t kNoParent = 0x7FFFFFFFu;
     struct CNode {
+        CNode() {}  // left unset: the nodes to come are filled with their neighbours
+        CNode(uint32_t left, uint32_t right, uint32_t parent) : child{left, right}, parentAndRed(parent) {}
         uint32_t child[2];
         uint32_t parentAndRed;
     };

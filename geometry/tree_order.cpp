@@ -50,10 +50,14 @@ int64_t CTreeOrder::ColumnOf(float x) const {
 }
 
 int64_t CTreeOrder::PlaceOf(float x, float y) const {
-    int64_t column = 0, row = 0;
-    if (!HalfUnitsBelow(x, &column) || !HalfUnitsBelow(y, &row) || static_cast<float>(column) / 2 != x ||
-        static_cast<float>(row) / 2 != y || column < -2 || column + 2 >= columns_ || row < -2 || row + 2 >= rows_)
+    // Doubled, a place's coordinates are whole numbers of the table's span (doubling is exact;
+    // NaN fails the comparisons).
+    const float columnAt = x * 2, rowAt = y * 2;
+    if (!(columnAt >= -2 && columnAt < static_cast<float>(columns_ - 2) && rowAt >= -2 &&
+          rowAt < static_cast<float>(rows_ - 2)))
         return -1;
+    const int64_t column = static_cast<int64_t>(columnAt), row = static_cast<int64_t>(rowAt);
+    if (static_cast<float>(column) != columnAt || static_cast<float>(row) != rowAt) return -1;
     return (column + 2) * rows_ + row + 2;
 }
 

@@ -140,10 +140,12 @@ bool CTreeOrder::Neighbours(float x, float y, float z, uint32_t* before, uint32_
     const int64_t place = PlaceOf(x, y);
     if (place >= 0 && places_[place] != 0) return false;
     const CKey key = KeyOf(x, y, z, kNone);
-    const auto fullKey = [this](int64_t held) {
+    // Whether the point at a held place comes before an other (after: after it); its z is read
+    // only where x and y are alike.
+    const auto heldFirst = [this](int64_t held, const CKey& other, bool after) {
         CKey k = KeyAt(held / rows_, held % rows_);
-        k.z = zOf_(context_, k.entry);
-        return k;
+        if (k.x == other.x && k.y == other.y) k.z = zOf_(context_, k.entry);
+        return after ? other < k : k < other;
     };
     // The nearest held places on either side of the point's place, or of where it falls between
     // places; then any other between them and the point: only in the columns from theirs to the
@@ -165,7 +167,7 @@ bool CTreeOrder::Neighbours(float x, float y, float z, uint32_t* before, uint32_
         const std::vector<CKey>& others = OthersOf(c);
         const auto last = std::lower_bound(others.begin(), others.end(), key);
         if (last == others.begin()) continue;
-        if (previous < 0 || fullKey(previous) < *std::prev(last)) *before = std::prev(last)->entry;
+        if (previous < 0 || heldFirst(previous, *std::prev(last), false)) *before = std::prev(last)->entry;
         break;
     }
     const int64_t lastColumn = next < Count() ? next / rows_ : columns_;
@@ -173,7 +175,7 @@ bool CTreeOrder::Neighbours(float x, float y, float z, uint32_t* before, uint32_
         const std::vector<CKey>& others = OthersOf(c);
         const auto first = std::upper_bound(others.begin(), others.end(), key);
         if (first == others.end()) continue;
-        if (next >= Count() || *first < fullKey(next)) *after = first->entry;
+        if (next >= Count() || heldFirst(next, *first, true)) *after = first->entry;
         break;
     }
     return true;

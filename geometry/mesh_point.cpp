@@ -4,27 +4,39 @@
 #include <new>
 
 namespace {
-thread_local long t_livePoints = 0;
+// Points share their pool with the list nodes of the lines, which are as large; the pool keeps
+// the count of the points alive in this thread.
+CNodePool& PointPool() { return ThreadNodePool<kBlockSize<CMyPoint>>(); }
 
 bool Near(float a, float b) { return NearCoordinate(a, b); }
 }  // namespace
 
-CMyPoint::CMyPoint(float px, float py, float pz) : x(px), y(py), z(pz) { ++t_livePoints; }
+CMyPoint::CMyPoint(float px, float py, float pz) : x(px), y(py), z(pz) {}
 
-// Points share their pool with the list nodes of the lines, which are as large.
 CMyPoint* CMyPoint::Create(float px, float py, float pz) {
-    void* block = ThreadNodePool<kBlockSize<CMyPoint>>().Allocate(kBlockSize<CMyPoint>);
-    return new (block) CMyPoint(px, py, pz);
+    CNodePool& pool = PointPool();
+    CMyPoint* const point = new (pool.Allocate(kBlockSize<CMyPoint>)) CMyPoint(px, py, pz);
+    ++pool.Tally();
+    return point;
 }
 
-void CMyPoint::Destroy() {
+void CMyPoint::Destroy() { Destroy(PointPool()); }
+
+void CMyPoint::Destroy(CNodePool& pool) {
     this->~CMyPoint();
-    ThreadNodePool<kBlockSize<CMyPoint>>().Free(this, kBlockSize<CMyPoint>);
+    pool.Free(this, kBlockSize<CMyPoint>);
+    --pool.Tally();
 }
 
-CMyPoint::~CMyPoint() { --t_livePoints; }
+void CMyPoint::ReleaseEach(CMyPoint* const* points, size_t n) {
+    CNodePool& pool = PointPool();
+    for (size_t i = 0; i < n; ++i)
+        if (--points[i]->refCount_ == 0) points[i]->Destroy(pool);
+}
 
-long CMyPoint::LiveCount() { return t_livePoints; }
+CMyPoint::~CMyPoint() = default;
+
+long CMyPoint::LiveCount() { return PointPool().Tally(); }
 
 bool CMyPoint::IsEqual(const CMyPoint& other) const {
     return Near(x, other.x) && Near(y, other.y) && Near(z, other.z);

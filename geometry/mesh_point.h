@@ -76,6 +76,8 @@ public:
     void Release() {
         if (--refCount_ == 0) Destroy();
     }
+    // Release() for each of n points, with the pool looked up once.
+    static void ReleaseEach(CMyPoint* const* points, size_t n);
 
     void SetFlags(int mask) { flags_ |= mask; }
     void ClearFlags(int mask) { flags_ &= ~mask; }
@@ -106,6 +108,7 @@ private:
     CMyPoint(float x, float y, float z);
     ~CMyPoint();  // only Release ends a point, through Destroy
     void Destroy();
+    void Destroy(CNodePool& pool);
 
     int flags_ = 0;
     int refCount_ = 0;

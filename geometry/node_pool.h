@@ -32,6 +32,10 @@ public:
     void* Allocate(size_t size);
     void Free(void* block, size_t size);
 
+    // A count the users of the pool keep of their own objects among its blocks (the points among
+    // the list nodes of a thread), taken with the pool in one look-up of the thread's storage.
+    long& Tally() { return tally_; }
+
 private:
     // Chunks double from the first to the largest, so that a small trace takes little and a
     // large one takes its millions of blocks in large pages.
@@ -56,6 +60,7 @@ private:
     size_t chunkBlocks_ = kFirstChunkBlocks;  // of the next chunk
     size_t outstanding_ = 0;
     CChunk* chunks_ = nullptr;   // the newest chunk, linked to the ones before it
+    long tally_ = 0;
 };
 
 // A container's single nodes from a pool the container's owner keeps.
@@ -103,31 +108,39 @@ CNodePool& ThreadNodePool() {
     return pool;
 }
 
-// A container's single nodes from the pool of the thread, for containers of one thread.
+// A container's single nodes from the pool of the thread that made it, for containers of one
+// thread. The container keeps the pool it was made with: a node costs no look-up of the thread's
+// storage, which is a call of its own in a module.
 template <typename T>
 class TCThreadPoolAllocator {
 public:
     typedef T value_type;
     static_assert(alignof(T) <= alignof(void*), "pool blocks are aligned for pointers");
 
-    TCThreadPoolAllocator() = default;
+    TCThreadPoolAllocator() : pool_(&ThreadNodePool<kBlockSize<T>>()) {}
     template <typename U>
-    TCThreadPoolAllocator(const TCThreadPoolAllocator<U>&) {}
+    TCThreadPoolAllocator(const TCThreadPoolAllocator<U>& other)
+        : pool_(kBlockSize<U> == kBlockSize<T> ? other.Pool() : &ThreadNodePool<kBlockSize<T>>()) {}
 
     T* allocate(size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(ThreadNodePool<kBlockSize<T>>().Allocate(kBlockSize<T>));
+        return static_cast<T*>(pool_->Allocate(kBlockSize<T>));
     }
     void deallocate(T* p, size_t n) {
         if (n != 1) {
             ::operator delete(p);
             return;
         }
-        ThreadNodePool<kBlockSize<T>>().Free(p, kBlockSize<T>);
+        pool_->Free(p, kBlockSize<T>);
     }
 
+    CNodePool* Pool() const { return pool_; }
+    // Allocators of one thread serve each other's blocks.
     template <typename U>
-    bool operator==(const TCThreadPoolAllocator<U>&) const {
-        return true;
+    bool operator==(const TCThreadPoolAllocator<U>& other) const {
+        return pool_ == TCThreadPoolAllocator(other).Pool();
     }
+
+private:
+    CNodePool* pool_;
 };

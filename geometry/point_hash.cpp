@@ -209,20 +209,18 @@ void CPointHash::Grow() {
     }
 }
 
-void CPointHash::LetGo(size_t i) {
-    CMyPoint* const point = At(i);
-    LinkOf(point) = 0;
-    point->Release();
-}
-
 void CPointHash::LetGoChunk(size_t chunk) {
-    for (size_t k = 0; k < ChunkSize(chunk); ++k) LetGo(ChunkStart(chunk) + k);
+    CMyPoint* const* const points = chunks_[chunk].get();
+    if (points == nullptr) return;
+    const size_t count = std::min(ChunkSize(chunk), count_ - ChunkStart(chunk));
+    // No hash holds them from here, whichever outlive it.
+    for (size_t k = 0; k < count; ++k) LinkOf(points[k]) = 0;
+    CMyPoint::ReleaseEach(points, count);
     chunks_[chunk].reset();
 }
 
 void CPointHash::Clear() {
-    for (size_t i = 0; i < count_; ++i)
-        if (chunks_[ChunkOf(i)] != nullptr) LetGo(i);
+    for (size_t chunk = 0; chunk < chunks_.size(); ++chunk) LetGoChunk(chunk);
     chunks_.clear();
     DropTable();
     ForgetTreeShape();

@@ -157,9 +157,8 @@ private:
     EBetween Between(const CPlace& a, const CPlace& b, const CNear& nearP, bool skipEqual) const;
     // Marks the entries taken out.
     void MarkRemoved(const std::vector<uint32_t>& entries);
-    // Lets the point of entry i go: no longer held, its reference released.
-    void LetGo(size_t i);
-    // Lets go of the points of a full chunk and frees it.
+    // Lets go of the points of a chunk (no longer held, their references released) and frees
+    // it; a chunk already let go is left.
     void LetGoChunk(size_t chunk);
 
     // Entries in chunks that never move, so that growing costs no copy.

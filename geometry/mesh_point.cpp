@@ -138,9 +138,8 @@ void CMyPointSet::MoveToTree() {
             // Each point goes in just before the point that followed it when it was stored: the
             // node takes the place a search would give it, without the search.
             hash_.DropTable();
-            CPointHash::CNeighbours neighbours;
-            hash_.EarlierNeighbours(neighbours);
-            const std::vector<uint32_t>& successors = neighbours.successors;
+            std::vector<uint32_t> successors;
+            hash_.EarlierSuccessors(successors);
             std::vector<decltype(keys_)::iterator> placed(successors.size());
             hash_.Drain([&](uint32_t i, CMyPoint* p) {
                 const auto hint = successors[i] == CPointHash::kEnd ? keys_.end() : placed[successors[i]];

@@ -277,11 +277,10 @@ void CPointHash::ForEarlierNeighbours(const CTreeOrder& order, F neighbour) cons
     for (const uint32_t i : inView) neighbour(i, kEnd, true);
 }
 
-void CPointHash::EarlierNeighbours(CNeighbours& out) const {
-    out.predecessors.assign(count_, kEnd);
-    out.successors.assign(count_, kEnd);
+void CPointHash::EarlierSuccessors(std::vector<uint32_t>& out) const {
+    out.assign(count_, kEnd);
     ForEarlierNeighbours(*MakeTreeOrder(), [&](uint32_t i, uint32_t neighbour, bool after) {
-        (after ? out.successors : out.predecessors)[i] = neighbour;
+        if (after) out[i] = neighbour;
     });
 }
 

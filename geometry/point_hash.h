@@ -63,13 +63,9 @@ public:
     template <typename I, typename R>
     void Replay(I insert, R remove) const;
     bool HasRemovals() const { return !removals_.empty(); }
-    // For a history without removals: for every entry, the entries that preceded and followed it
-    // in the tree's order when it was stored (kEnd for none), so that the tree can be grown from
-    // hints.
-    struct CNeighbours {
-        std::vector<uint32_t> predecessors, successors;
-    };
-    void EarlierNeighbours(CNeighbours& out) const;
+    // For a history without removals: for every entry, the entry that followed it in the tree's
+    // order when it was stored (kEnd for none), so that the tree can be grown from hints.
+    void EarlierSuccessors(std::vector<uint32_t>& out) const;
     // insert(index, point) for every entry in order; the entries are let go chunk by chunk as
     // they are passed, and the hash is empty after.
     template <typename I>

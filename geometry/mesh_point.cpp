@@ -1,6 +1,7 @@
 #include "geometry/mesh_point.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -31,7 +32,7 @@ void CMyPoint::Destroy(CNodePool& pool) {
 void CMyPoint::ReleaseEach(CMyPoint* const* points, size_t n) {
     CNodePool& pool = PointPool();
     for (size_t i = 0; i < n; ++i)
-        if (--points[i]->refCount_ == 0) points[i]->Destroy(pool);
+        if (points[i] != nullptr && --points[i]->refCount_ == 0) points[i]->Destroy(pool);
 }
 
 CMyPoint::~CMyPoint() = default;
@@ -53,119 +54,110 @@ bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoi
     return a->x == b->x && a->y == b->y && a->z < b->z;
 }
 
-bool CPointKeyLess::operator()(const CPointKey& a, const CPointKey& b) const {
-    // Only points at the same or a near place read z from the point.
-    const bool before = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.point->z < b.point->z)));
-    if (plainOrder != nullptr && *plainOrder) return before;
-    return before && !(Near(a.x, b.x) && Near(a.y, b.y) && Near(a.point->z, b.point->z));
+namespace {
+// A coordinate as an unsigned number in the order of its value; -0 and 0 are one number.
+uint32_t OrderBits(float v) {
+    uint32_t bits = 0;
+    const float plain = v == 0 ? 0.0f : v;
+    std::memcpy(&bits, &plain, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+}  // namespace
+
+bool PointBefore(const CMyPoint& a, const CMyPoint& b) {
+    if (a.x != b.x) return OrderBits(a.x) < OrderBits(b.x);
+    if (a.y != b.y) return OrderBits(a.y) < OrderBits(b.y);
+    return OrderBits(a.z) < OrderBits(b.z);
 }
 
-CMyPointSet::CMyPointSet(EPointIndex index)
-    : index_(index), keys_(CPointKeyLess{&plainOrder_}, TCPoolAllocator<CPointKey>(&pool_)) {}
+bool CMyPointSet::COrder::CPlace::operator<(const CPlace& other) const {
+    if (x != other.x) return x < other.x;
+    if (y != other.y) return y < other.y;
+    return z < other.z;
+}
+
+CMyPointSet::COrder::CPlace CMyPointSet::COrder::PlaceOf(const CMyPoint& p) {
+    return {OrderBits(p.x), OrderBits(p.y), OrderBits(p.z)};
+}
+
+bool CMyPointSet::COrder::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const {
+    return PlaceOf(*a) < PlaceOf(*b);
+}
+bool CMyPointSet::COrder::operator()(const TCRefPtr<CMyPoint>& a, const CPlace& b) const { return PlaceOf(*a) < b; }
+bool CMyPointSet::COrder::operator()(const CPlace& a, const TCRefPtr<CMyPoint>& b) const { return a < PlaceOf(*b); }
+
+CMyPointSet::CMyPointSet(EPointIndex index) : index_(index) {}
 
 void CMyPointSet::Clear() {
-    points_.clear();
-    keys_.clear();
+    tree_.clear();
     hash_.Clear();
 }
 
-size_t CMyPointSet::GetSize() const {
-    switch (index_) {
-        case EPointIndex::kOrderedTree: return points_.size();
-        case EPointIndex::kPooledTree: return keys_.size();
-        default: return hash_.Size();
+size_t CMyPointSet::GetSize() const { return tree_.size() + hash_.Size(); }
+
+CMyPoint* CMyPointSet::FindEqualInTree(float x, float y, float z) const {
+    // Nothing is equal to a point with a coordinate that is not a finite number.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
+    // An equal point lies within 0.02 of (x, y) however its coordinates round: the columns of x
+    // there, each from 0.02 above y to 0.02 below, in order, so that the first equal one found is
+    // the first in the order.
+    const uint32_t xEnd = OrderBits(x + 0.02f), yStart = OrderBits(y - 0.02f), yEnd = OrderBits(y + 0.02f);
+    auto it = tree_.lower_bound(COrder::CPlace{OrderBits(x - 0.02f), 0, 0});
+    while (it != tree_.end() && OrderBits((*it)->x) <= xEnd) {
+        const float column = (*it)->x;
+        const uint32_t columnBits = OrderBits(column);
+        if (NearCoordinate(column, x)) {
+            for (it = tree_.lower_bound(COrder::CPlace{columnBits, yStart, 0});
+                 it != tree_.end() && (*it)->x == column && OrderBits((*it)->y) <= yEnd; ++it)
+                if (Near((*it)->y, y) && Near((*it)->z, z)) return it->Get();
+        }
+        it = tree_.lower_bound(COrder::CPlace{columnBits + 1, 0, 0});
     }
+    return nullptr;
 }
 
-CPointHash::EFind CMyPointSet::FindInHash(float x, float y, float z, CMyPoint** found) {
-    const CPointHash::EFind answer = hash_.Find(x, y, z, found);
-    return answer == CPointHash::EFind::kNear ? hash_.FindByTreeShape(x, y, z, found) : answer;
+CMyPoint* CMyPointSet::FindEqual(float x, float y, float z) const {
+    CMyPoint* found = index_ == EPointIndex::kHashed ? hash_.Find(x, y, z) : nullptr;
+    if (tree_.empty()) return found;
+    CMyPoint* const inTree = FindEqualInTree(x, y, z);
+    return found == nullptr || (inTree != nullptr && PointBefore(*inTree, *found)) ? inTree : found;
+}
+
+void CMyPointSet::Store(const TCRefPtr<CMyPoint>& p) {
+    if (index_ == EPointIndex::kHashed && CPointHash::Hashable(p->x, p->y) && !CPointHash::Holds(*p))
+        hash_.Add(p.Get());
+    else
+        tree_.insert(p);
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
-    if (index_ == EPointIndex::kHashed) {
-        CMyPoint* found = nullptr;
-        switch (FindInHash(p->x, p->y, p->z, &found)) {
-            case CPointHash::EFind::kFound: return TCRefPtr<CMyPoint>(found);
-            case CPointHash::EFind::kNone:
-                if (!CPointHash::Holds(*p)) {
-                    hash_.Add(p.Get());
-                    return p;
-                }
-                MoveToTree();  // a point a hash already holds (one taken out, another set's)
-                break;
-            case CPointHash::EFind::kNear: MoveToTree(); break;
-        }
-    }
-    if (index_ == EPointIndex::kOrderedTree) return *points_.insert(p).first;
-    return keys_.insert(CPointKey{p->x, p->y, p}).first->point;
+    if (CMyPoint* const found = FindEqual(p->x, p->y, p->z)) return TCRefPtr<CMyPoint>(found);
+    Store(p);
+    return p;
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
-    // A stored point the tree would answer is answered without making the point it replaces.
-    CMyPoint* found = nullptr;
-    const CPointHash::EFind answer =
-        index_ == EPointIndex::kHashed ? FindInHash(x, y, z, &found) : CPointHash::EFind::kNear;
-    if (answer == CPointHash::EFind::kFound) return TCRefPtr<CMyPoint>(found);
+    // A stored point is answered without making the point it stands for.
+    if (CMyPoint* const found = FindEqual(x, y, z)) return TCRefPtr<CMyPoint>(found);
     TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
     p->SetFlags(newFlags);
-    if (answer == CPointHash::EFind::kNone) {
-        hash_.Add(p.Get());
-        return p;
-    }
-    return Insert(p);
+    Store(p);
+    return p;
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::InsertApart(float x, float y, float z) {
-    if (index_ != EPointIndex::kHashed) return Insert(x, y, z);
+    if (index_ != EPointIndex::kHashed || !CPointHash::Hashable(x, y)) return Insert(x, y, z);
     TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
     hash_.Add(p.Get());
     return p;
 }
 
-void CMyPointSet::MoveToTree() {
-    // The tree holds its points in plain x, y, z order, near ones too: they go back in that
-    // order, each where the tree's own insert put it.
-    plainOrder_ = true;
-    try {
-        if (hash_.HasRemovals()) {
-            hash_.Replay([this](CMyPoint* p) { keys_.insert(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}); },
-                         [this](const std::vector<CMyPoint*>& removed) {
-                             for (CMyPoint* p : removed) keys_.erase(keys_.find(CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)}));
-                         });
-            hash_.Clear();
-        } else {
-            // Each point goes in just before the point that followed it when it was stored: the
-            // node takes the place a search would give it, without the search.
-            hash_.DropTable();
-            std::vector<uint32_t> successors;
-            hash_.EarlierSuccessors(successors);
-            std::vector<decltype(keys_)::iterator> placed(successors.size());
-            hash_.Drain([&](uint32_t i, CMyPoint* p) {
-                const auto hint = successors[i] == CPointHash::kEnd ? keys_.end() : placed[successors[i]];
-                placed[i] = keys_.emplace_hint(hint, CPointKey{p->x, p->y, TCRefPtr<CMyPoint>(p)});
-            });
-        }
-    } catch (...) {
-        // Left empty: the caller gives up on the set.
-        plainOrder_ = false;
-        keys_.clear();
-        hash_.Clear();
-        index_ = EPointIndex::kPooledTree;
-        throw;
-    }
-    plainOrder_ = false;
-    index_ = EPointIndex::kPooledTree;
-}
-
 void CMyPointSet::RemoveWith(int mask) {
-    std::erase_if(points_, [mask](const TCRefPtr<CMyPoint>& p) { return p->HasFlags(mask); });
-    std::erase_if(keys_, [mask](const CPointKey& key) { return key.point->HasFlags(mask); });
+    std::erase_if(tree_, [mask](const TCRefPtr<CMyPoint>& p) { return p->HasFlags(mask); });
     hash_.RemoveIf([mask](const CMyPoint* p) { return p->HasFlags(mask); });
 }
 
 void CMyPointSet::RemoveWithout(int mask) {
-    std::erase_if(points_, [mask](const TCRefPtr<CMyPoint>& p) { return !p->HasFlags(mask); });
-    std::erase_if(keys_, [mask](const CPointKey& key) { return !key.point->HasFlags(mask); });
+    std::erase_if(tree_, [mask](const TCRefPtr<CMyPoint>& p) { return !p->HasFlags(mask); });
     hash_.RemoveIf([mask](const CMyPoint* p) { return !p->HasFlags(mask); });
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <set>
 
 #include "geometry/node_pool.h"
@@ -126,30 +127,17 @@ struct CMyPointLess {
     bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
 };
 
-// Where a point set keeps its points. Both trees are the same ordered tree, searched by
-// CMyPointLess in the same way, so they grow the same shape and answer every insert alike. The
-// plain one holds references to the points, whose coordinates each comparison reads from the
-// point; the pooled one holds each point's x and y in its own node too, and takes its nodes from
-// a pool. The hashed set answers alike from a hash over places wherever the tree's order decides
-// the answer, and from the shape of the tree its inserts grew where that shape decides it; it
-// turns into the pooled tree only where the shape cannot be had (after removals, or at places too
-// far out for the hash), or for a point a hash already holds.
-enum class EPointIndex { kOrderedTree, kPooledTree, kHashed };
+// The order of CMyPointLess where it tells points apart, made a total order: x, then y, then z,
+// compared exactly (-0 and 0 one place, NaN after every number). Within 0.01 CMyPointLess has no
+// order (points there are one key), and its "one key" does not carry over: a point may be equal
+// to two points that are not equal to each other. A point set keeps its points in this order,
+// and of several stored points equal to a new one it hands back the first.
+bool PointBefore(const CMyPoint& a, const CMyPoint& b);
 
-// A point's place as the pooled tree keeps it. Its z, which only points at the same or a near
-// place compare, stays in the point.
-struct CPointKey {
-    float x, y;
-    mutable TCRefPtr<CMyPoint> point;  // the point stored there
-};
-
-// CMyPointLess on keys, its cheaper half first (the same answers). While *plainOrder is set it
-// orders by x, y and z alone, so that points closer than 0.01 which the hashed set holds apart
-// go back into the tree where they lay.
-struct CPointKeyLess {
-    bool operator()(const CPointKey& a, const CPointKey& b) const;
-    const bool* plainOrder = nullptr;
-};
+// Where a point set keeps its points: an ordered tree, or a hash over places (CPointHash) with
+// the tree for the points the hash cannot hold. Both hand back the same stored point for every
+// insert.
+enum class EPointIndex { kOrderedTree, kHashed };
 
 class CMyPointSet {
 public:
@@ -157,7 +145,8 @@ public:
     CMyPointSet(const CMyPointSet&) = delete;
     CMyPointSet& operator=(const CMyPointSet&) = delete;
 
-    // The stored point equal to p, or p itself once stored.
+    // The stored point equal to p (the first in PointBefore's order of several), or p itself
+    // once stored.
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
     // The stored point equal to (x, y, z), or a new one there with these flags, once stored.
     TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
@@ -169,22 +158,32 @@ public:
     void Clear();
     size_t GetSize() const;
     EPointIndex Index() const { return index_; }
-    // Points of the hashed set whose tree shape it has grown: 0 while the hash answered alone.
-    size_t TreeShapeSize() const { return hash_.TreeShapeSize(); }
     // While empty: the points to come lie in about this many units (for the hashed set).
     void ExpectArea(size_t columns, size_t rows) { hash_.SetArea(columns, rows); }
 
 private:
-    // The hash's answer, or where that depends on the tree's shape, the answer of the shape the
-    // same inserts grew; kNear where neither can be had.
-    CPointHash::EFind FindInHash(float x, float y, float z, CMyPoint** found);
-    // The hashed set becomes the pooled tree the same history would have grown.
-    void MoveToTree();
+    // The tree's order, which reads each point's place.
+    struct COrder {
+        using is_transparent = void;
+        // A place as the order compares it, each coordinate an unsigned number.
+        struct CPlace {
+            uint32_t x, y, z;
+            bool operator<(const CPlace& other) const;
+        };
+        static CPlace PlaceOf(const CMyPoint& p);
+        bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
+        bool operator()(const TCRefPtr<CMyPoint>& a, const CPlace& b) const;
+        bool operator()(const CPlace& a, const TCRefPtr<CMyPoint>& b) const;
+    };
+    // The first stored point equal to (x, y, z), or null.
+    CMyPoint* FindEqual(float x, float y, float z) const;
+    CMyPoint* FindEqualInTree(float x, float y, float z) const;
+    // Stores p, which no stored point equals: in the hash where it can be held there.
+    void Store(const TCRefPtr<CMyPoint>& p);
 
     EPointIndex index_;
-    std::set<TCRefPtr<CMyPoint>, CMyPointLess> points_;
-    CNodePool pool_;  // before keys_, which gives its nodes back to it
-    bool plainOrder_ = false;  // while the hash's points are moved into keys_
-    std::set<CPointKey, CPointKeyLess, TCPoolAllocator<CPointKey>> keys_;
+    // Two points of one place are both kept: only a NaN coordinate allows it, as NaN is equal
+    // to nothing.
+    std::multiset<TCRefPtr<CMyPoint>, COrder> tree_;
     CPointHash hash_;
 };

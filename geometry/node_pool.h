@@ -1,4 +1,4 @@
-// Blocks of one size for millions of small objects (tree and list nodes, points): carved from
+// Blocks of one size for millions of small objects (list nodes, points): carved from
 // large chunks and reused through a free list, so that each costs neither a heap header nor a
 // walk of the heap's bins. The chunks are freed when the last block comes back; the pool itself
 // has nothing to destroy, so it may live in the thread-local storage of a module that is
@@ -61,39 +61,6 @@ private:
     size_t outstanding_ = 0;
     CChunk* chunks_ = nullptr;   // the newest chunk, linked to the ones before it
     long tally_ = 0;
-};
-
-// A container's single nodes from a pool the container's owner keeps.
-template <typename T>
-class TCPoolAllocator {
-public:
-    typedef T value_type;
-    static_assert(alignof(T) <= alignof(void*), "pool blocks are aligned for pointers");
-
-    explicit TCPoolAllocator(CNodePool* pool) : pool_(pool) {}
-    template <typename U>
-    TCPoolAllocator(const TCPoolAllocator<U>& other) : pool_(other.Pool()) {}
-
-    T* allocate(size_t n) {
-        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(pool_->Allocate(sizeof(T)));
-    }
-    void deallocate(T* p, size_t n) {
-        if (n != 1) {
-            ::operator delete(p);
-            return;
-        }
-        pool_->Free(p, sizeof(T));
-    }
-
-    CNodePool* Pool() const { return pool_; }
-    template <typename U>
-    bool operator==(const TCPoolAllocator<U>& other) const {
-        return pool_ == other.Pool();
-    }
-
-private:
-    CNodePool* pool_;
 };
 
 // Blocks of T take this many bytes: its size rounded up to pointer alignment.

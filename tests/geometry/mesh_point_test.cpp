@@ -61,30 +61,32 @@ TEST(MeshPoint, ReferencesKeepThePointAliveExactlyAsLongAsNeeded) {
 }
 
 TEST(MeshPointSet, InsertSharesEqualPointsAndRemovesByFlags) {
-    const long base = CMyPoint::LiveCount();
-    {
-        CMyPointSet set;
-        TCRefPtr<CMyPoint> first = set.Insert(MakePoint(3, 4, -10));
-        TCRefPtr<CMyPoint> again = set.Insert(MakePoint(3.005f, 4, -10));
-        EXPECT_TRUE(again == first.Get());
-        EXPECT_EQ(set.GetSize(), 1u);
-        TCRefPtr<CMyPoint> other = set.Insert(MakePoint(5, 5, -10));
-        set.Insert(MakePoint(6, 5, -10));
-        EXPECT_EQ(set.GetSize(), 3u);
+    for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
+        const long base = CMyPoint::LiveCount();
+        {
+            CMyPointSet set(index);
+            TCRefPtr<CMyPoint> first = set.Insert(MakePoint(3, 4, -10));
+            TCRefPtr<CMyPoint> again = set.Insert(MakePoint(3.005f, 4, -10));
+            EXPECT_TRUE(again == first.Get());
+            EXPECT_EQ(set.GetSize(), 1u);
+            TCRefPtr<CMyPoint> other = set.Insert(MakePoint(5, 5, -10));
+            set.Insert(MakePoint(6, 5, -10));
+            EXPECT_EQ(set.GetSize(), 3u);
 
-        first->SetFlags(kPointKept);
-        other->SetFlags(kPointKept | kPointRemove);
-        EXPECT_EQ(CMyPoint::LiveCount(), base + 3);
-        set.RemoveWithout(kPointKept);  // the unreferenced (6, 5) dies here
-        EXPECT_EQ(set.GetSize(), 2u);
-        EXPECT_EQ(CMyPoint::LiveCount(), base + 2);
-        set.RemoveWithout(kPointKept);
-        EXPECT_EQ(set.GetSize(), 2u);
-        set.RemoveWith(kPointRemove);
-        EXPECT_EQ(set.GetSize(), 1u);
-        EXPECT_EQ(CMyPoint::LiveCount(), base + 2);  // `other` still holds its point
+            first->SetFlags(kPointKept);
+            other->SetFlags(kPointKept | kPointRemove);
+            EXPECT_EQ(CMyPoint::LiveCount(), base + 3);
+            set.RemoveWithout(kPointKept);  // the unreferenced (6, 5) dies here
+            EXPECT_EQ(set.GetSize(), 2u);
+            EXPECT_EQ(CMyPoint::LiveCount(), base + 2);
+            set.RemoveWithout(kPointKept);
+            EXPECT_EQ(set.GetSize(), 2u);
+            set.RemoveWith(kPointRemove);
+            EXPECT_EQ(set.GetSize(), 1u);
+            EXPECT_EQ(CMyPoint::LiveCount(), base + 2);  // `other` still holds its point
+        }
+        EXPECT_EQ(CMyPoint::LiveCount(), base);
     }
-    EXPECT_EQ(CMyPoint::LiveCount(), base);
 }
 
 TEST(Raster, ReadsOutsideAnswerTheOutsideValue) {

@@ -13,9 +13,9 @@
 
 namespace {
 
-// A checkerboard of single pixels, whose trace runs through every phase: node codes, lines, their
-// simplification and, with a step of 5, the tree shape a near point needs partway.
-constexpr int kRows = 90, kColumns = 90, kStep = 5;
+// A checkerboard of single pixels, whose trace runs through every phase: node codes, lines and
+// their simplification, where with a step of 5 new points fall near stored ones.
+constexpr int kRows = 180, kColumns = 180, kStep = 5;
 
 std::vector<unsigned char> Checkerboard() {
     std::vector<unsigned char> mask(static_cast<size_t>(kRows) * kColumns);
@@ -44,17 +44,6 @@ CTraceOutput Trace(const std::vector<unsigned char>& mask) {
     platform::PageFree(vertices);
     platform::PageFree(edges);
     return out;
-}
-
-TEST(TraceCancel, TheNeedForTheTreeIsPartOfTheMask) {
-    const std::vector<unsigned char> mask = Checkerboard();
-    CMeshBuilder builder;
-    TCRaster<unsigned char> raster;
-    raster.SetOutside(kOutsideLabel);
-    ASSERT_TRUE(raster.Load(kRows, kColumns, kColumns, mask.data()));
-    builder.FindBorderLines(raster, builder.Lines());
-    for (int i = 0; i < builder.Lines().GetSize(); ++i) builder.Lines().GetAt(i)->Simplify(builder.Points(), 1, kStep);
-    EXPECT_GT(builder.Points().TreeShapeSize(), 0u);
 }
 
 TEST(TraceCancel, TheHostStopsTheTraceAtEachOfItsQuestionsAndNothingIsLeft) {

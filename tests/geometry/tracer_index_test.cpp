@@ -3,11 +3,13 @@
 // and flags alike.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/random.h"
@@ -139,7 +141,7 @@ TEST_F(TracerIndex, ShapesNoiseAndCheckerboardsTraceAlike) {
 }
 
 // Full-size lines of single pixels, where densified points fall within rounding of the
-// pixel corners and of one another: the hashed set hands these over to the tree.
+// pixel corners and of one another: both tracers hand back the first stored point equal to one.
 TEST_F(TracerIndex, FragmentedMasksTraceAlike) {
     SeedRandom(23);
     const std::vector<CMaskCase> masks = {
@@ -170,172 +172,162 @@ struct CStreamPlaces {
     int columns, rows;
     int nudgeXEvery, nudgeYEvery;
     int zEvery;
-    // The area the other set is told its points lie in (whole units; 0: none told).
+    // The area the hashed set is told its points lie in (whole units; 0: none told).
     size_t areaColumns = 0, areaRows = 0;
 };
 
-// Near points (closer than 0.01 without being the same) are where the tree's answer may depend
-// on its shape: streams of them, with removals between or none, get the same answers from the
-// plain tree and from the other index.
-void ExpectStreamsAlike(EPointIndex index, int removalEvery, const CStreamPlaces& places = {8, 8, 3, 3, 0}) {
+// The set as the text of its insert reads, by brute force: every stored point is compared, and
+// of those equal to the new one (each coordinate's float difference below 0.01) the first by x,
+// then y, then z comes back.
+class CListedPoints {
+public:
+    TCRefPtr<CMyPoint> Insert(float x, float y, float z, int flags) {
+        const CMyPoint* first = nullptr;
+        for (const TCRefPtr<CMyPoint>& p : points_) {
+            const bool equal = std::fabs(p->x - x) < 0.01 && std::fabs(p->y - y) < 0.01 && std::fabs(p->z - z) < 0.01;
+            if (equal && (first == nullptr || std::tie(p->x, p->y, p->z) < std::tie(first->x, first->y, first->z)))
+                first = p.Get();
+        }
+        if (first != nullptr) return TCRefPtr<CMyPoint>(const_cast<CMyPoint*>(first));
+        points_.push_back(MakePoint(x, y, z));
+        points_.back()->SetFlags(flags);
+        return points_.back();
+    }
+    void RemoveWith(int flag) {
+        std::erase_if(points_, [flag](const TCRefPtr<CMyPoint>& p) { return p->HasFlags(flag); });
+    }
+    size_t GetSize() const { return points_.size(); }
+
+private:
+    std::vector<TCRefPtr<CMyPoint>> points_;
+};
+
+// Near points (closer than 0.01 without being the same, equal to several stored points that are
+// not equal to each other, of another z): streams of them, with removals between or none, get
+// the same answers from both indices as from the list.
+void ExpectStreamsAsListed(int removalEvery, const CStreamPlaces& places = {8, 8, 3, 3, 0}) {
     SeedRandom(5);
     const auto nudge = [](int every) {
         return every > 0 && Random() % every == 0 ? (Random() % 25 - 12) / 1000.0f : 0.0f;
     };
     for (int stream = 0; stream < 200; ++stream) {
-        CMyPointSet plain(EPointIndex::kOrderedTree), other(index);
-        if (places.areaColumns > 0) other.ExpectArea(places.areaColumns, places.areaRows);
-        std::map<const CMyPoint*, const CMyPoint*> same;  // plain point -> other point
-        std::vector<TCRefPtr<CMyPoint>> seen;              // so that no address is used twice
+        CListedPoints listed;
+        CMyPointSet tree(EPointIndex::kOrderedTree), hashed(EPointIndex::kHashed);
+        if (places.areaColumns > 0) hashed.ExpectArea(places.areaColumns, places.areaRows);
+        // Point of the list -> its point in each set.
+        std::map<const CMyPoint*, std::pair<const CMyPoint*, const CMyPoint*>> same;
+        std::vector<TCRefPtr<CMyPoint>> seen;  // so that no address is used twice
         for (int op = 0; op < 400; ++op) {
             if (removalEvery > 0 && Random() % removalEvery == 0) {
                 const int flag = Random() % 2 ? kPointKept : kPointRemove;
-                plain.RemoveWith(flag);
-                other.RemoveWith(flag);
+                listed.RemoveWith(flag);
+                tree.RemoveWith(flag);
+                hashed.RemoveWith(flag);
                 continue;
             }
             const float x = static_cast<float>(Random() % places.columns) / 2 + nudge(places.nudgeXEvery);
             const float y = static_cast<float>(Random() % places.rows) / 2 + nudge(places.nudgeYEvery);
             const float z = places.zEvery > 0 && Random() % places.zEvery == 0 ? -10.0f + (Random() % 5 - 2) / 200.0f : -10.0f;
             const int flags = Random() % 4 == 0 ? kPointKept : (Random() % 4 == 0 ? kPointRemove : 0);
-            const TCRefPtr<CMyPoint> a = plain.Insert(x, y, z, flags);
-            const TCRefPtr<CMyPoint> b = other.Insert(x, y, z, flags);
-            seen.push_back(a);
-            seen.push_back(b);
-            ASSERT_EQ(same.emplace(a.Get(), b.Get()).first->second, b.Get()) << "stream " << stream << " op " << op;
-            ASSERT_TRUE(a->x == b->x && a->y == b->y && a->Flags() == b->Flags()) << "stream " << stream << " op " << op;
-            ASSERT_EQ(plain.GetSize(), other.GetSize());
+            const TCRefPtr<CMyPoint> a = listed.Insert(x, y, z, flags);
+            const TCRefPtr<CMyPoint> b = tree.Insert(x, y, z, flags);
+            const TCRefPtr<CMyPoint> c = hashed.Insert(x, y, z, flags);
+            seen.insert(seen.end(), {a, b, c});
+            const auto mapped = same.emplace(a.Get(), std::make_pair(b.Get(), c.Get())).first->second;
+            ASSERT_EQ(mapped.first, b.Get()) << "stream " << stream << " op " << op;
+            ASSERT_EQ(mapped.second, c.Get()) << "stream " << stream << " op " << op;
+            for (const CMyPoint* p : {b.Get(), c.Get()})
+                ASSERT_TRUE(a->x == p->x && a->y == p->y && a->z == p->z && a->Flags() == p->Flags())
+                    << "stream " << stream << " op " << op;
+            ASSERT_EQ(tree.GetSize(), listed.GetSize());
+            ASSERT_EQ(hashed.GetSize(), listed.GetSize());
         }
     }
 }
 
-TEST(PointSetIndex, BothTreesAnswerStreamsOfNearPointsAlike) { ExpectStreamsAlike(EPointIndex::kPooledTree, 50); }
-
-TEST(PointSetIndex, HashedSetAnswersStreamsOfNearPointsLikeTheTree) {
-    ExpectStreamsAlike(EPointIndex::kHashed, 50);
-    if (!HasFailure()) ExpectStreamsAlike(EPointIndex::kHashed, 0);
-}
-
-// Tall columns of points, nudged across them: many points between a nudged point and the one
-// it is near, before it or after it in the tree's order; and near points of another z.
-TEST(PointSetIndex, HashedSetAnswersNearPointsAcrossColumnsLikeTheTree) {
-    const CStreamPlaces cases[] = {{4, 60, 2, 0, 0}, {4, 60, 2, 10, 0}, {3, 30, 3, 3, 4}, {8, 8, 3, 3, 3}};
+// Tall columns of points, nudged across them, many points of a column between a nudged point and
+// the one it is near; near points of another z; the hashed set told its area, smaller than the
+// places or not.
+TEST(PointSetIndex, BothIndicesAnswerStreamsOfNearPointsAsListed) {
+    const CStreamPlaces cases[] = {{8, 8, 3, 3, 0},       {4, 60, 2, 0, 0},      {4, 60, 2, 10, 0},
+                                   {3, 30, 3, 3, 4},      {8, 8, 3, 3, 3},       {8, 8, 3, 3, 3, 4, 4},
+                                   {6, 10, 4, 0, 5, 3, 5}, {4, 60, 2, 0, 0, 2, 30}, {10, 10, 5, 5, 0, 2, 3}};
     for (const CStreamPlaces& places : cases) {
-        ExpectStreamsAlike(EPointIndex::kHashed, 0, places);
-        ExpectStreamsAlike(EPointIndex::kHashed, 50, places);
+        ExpectStreamsAsListed(0, places);
+        ExpectStreamsAsListed(50, places);
         if (HasFailure()) return;
     }
 }
 
-// Told the area its points lie in, the hashed set orders the points on whole and half places of
-// it by a table of those places and merges the others in (nudged points, a second z at a place,
-// points outside a smaller area): the same answers.
-TEST(PointSetIndex, HashedSetAnswersLikeTheTreeWithItsAreaKnown) {
-    const CStreamPlaces cases[] = {{8, 8, 3, 3, 3, 4, 4}, {8, 8, 0, 0, 0, 4, 4},  {6, 10, 4, 0, 5, 3, 5},
-                                   {4, 60, 2, 0, 0, 2, 30}, {8, 8, 3, 3, 3, 2, 2}, {10, 10, 5, 5, 0, 2, 3}};
-    for (const CStreamPlaces& places : cases) {
-        ExpectStreamsAlike(EPointIndex::kHashed, 0, places);
-        if (HasFailure()) return;
-    }
-}
-
-// Points apart stay in the hash; once points were removed, the first near one that the hash
-// cannot answer for the tree moves the set to the tree, which then holds what the hash held.
-TEST(PointSetIndex, HashedSetMovesToTheTreeAtTheFirstNearPointAfterARemoval) {
-    CMyPointSet set(EPointIndex::kHashed);
-    const TCRefPtr<CMyPoint> first = set.Insert(3, 4, -10);
-    EXPECT_EQ(set.Insert(3, 5, -10).Get(), set.Insert(3, 5, -10).Get());
-    set.Insert(3, 1, -10);
-    set.Insert(7, 7, -10, kPointRemove);
-    set.RemoveWith(kPointRemove);
-    // Same x, 0.005 lower: next to (3, 4) in the tree's order whatever its shape.
-    EXPECT_EQ(set.Insert(3, 3.995f, -10).Get(), first.Get());
-    EXPECT_EQ(set.Index(), EPointIndex::kHashed);
-    EXPECT_EQ(set.GetSize(), 3u);
-    // 0.005 to the left: (3, 1) lies between it and (3, 4) in the tree's order, and the walk
-    // meets (3, 4) only if (3, 4) lies above (3, 1): the tree answers.
-    set.Insert(2.995f, 4, -10);
-    EXPECT_EQ(set.Index(), EPointIndex::kPooledTree);
-    EXPECT_EQ(set.Insert(3, 4, -10).Get(), first.Get());
-}
-
-// The same four points stored in two orders grow two trees. The walk for (2.995, 4) goes left at
-// every point of x 3 but (3, 4), which it cannot tell from it, so it meets (3, 4) only where (3, 4)
-// lies above (3, 1) and (3, 2). Stored as (3, 2), (3, 1), (3, 4), (3, 5), the tree is (3, 2) over
-// (3, 1) and (3, 4), with (3, 5) under (3, 4): the walk goes left twice and the tree stores the new
-// point. Stored as (3, 4), (3, 5), (3, 1), (3, 2), the tree is (3, 4) over (3, 1) and (3, 5), with
-// (3, 2) under (3, 1): the walk goes right at (3, 4), left at (3, 5), and answers (3, 4). The
-// hashed set answers so from the shape its inserts grew, and stays a hash.
-TEST(PointSetIndex, HashedSetAnswersFromTheShapeItsInsertsGrew) {
+// The stored point equal to a new one comes back whatever lies between them in the order and in
+// whatever order the points were stored; of two stored points equal to it (0.015 apart, so not
+// equal to each other) the first by x, then y, then z.
+TEST(PointSetIndex, AnEqualStoredPointComesBackWhateverLiesBetween) {
     const struct {
-        float order[4];  // the y of the points of x 3, in the order they are stored
-        bool findsFourth;
-    } cases[] = {{{2, 1, 4, 5}, false}, {{4, 5, 1, 2}, true}};
-    for (const auto& c : cases) {
-        CMyPointSet hashed(EPointIndex::kHashed), plain(EPointIndex::kOrderedTree);
-        TCRefPtr<CMyPoint> fourth;
-        for (float y : c.order) {
-            const TCRefPtr<CMyPoint> p = hashed.Insert(3, y, -10);
-            plain.Insert(3, y, -10);
-            if (y == 4) fourth = p;
+        const char* name;
+        std::vector<std::array<float, 3>> stored;
+        std::array<float, 3> inserted;
+        int answer;  // index into stored, -1: the new point is stored
+    } cases[] = {
+        // (3, 5) lies between (3, 4) and (3.005, 4) in the order.
+        {"after, a point between", {{3, 4, -10}, {3, 5, -10}}, {3.005f, 4, -10}, 0},
+        // The whole column of x 3 below y 4 lies between (2.995, 4) and (3, 4).
+        {"before, a column between", {{3, 2, -10}, {3, 1, -10}, {3, 4, -10}, {3, 5, -10}}, {2.995f, 4, -10}, 2},
+        {"before, stored the other way", {{3, 4, -10}, {3, 5, -10}, {3, 1, -10}, {3, 2, -10}}, {2.995f, 4, -10}, 0},
+        {"two equal ones", {{3.015f, 4, -10}, {3, 4, -10}}, {3.008f, 4, -10}, 1},
+        {"two equal ones by y", {{3, 4, -10}, {3, 3.985f, -10}}, {3, 3.992f, -10}, 1},
+        {"two equal ones by z", {{3, 4, -9.985f}, {3, 4, -10}}, {3, 4, -9.992f}, 1},
+        {"0.01 apart in x: equal", {{3, 4, -10}}, {3.01f, 4, -10}, 0},
+        {"0.01 apart at x 10: not equal", {{10, 4, -10}}, {10.01f, 4, -10}, -1},
+        {"-0 and 0", {{0, -0.0f, -10}}, {-0.0f, 0.005f, -10}, 0},
+    };
+    for (const auto& c : cases)
+        for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
+            CMyPointSet set(index);
+            std::vector<TCRefPtr<CMyPoint>> stored;
+            for (const auto& p : c.stored) stored.push_back(set.Insert(p[0], p[1], p[2]));
+            ASSERT_EQ(set.GetSize(), c.stored.size()) << c.name;
+            const TCRefPtr<CMyPoint> answer = set.Insert(c.inserted[0], c.inserted[1], c.inserted[2]);
+            if (c.answer >= 0) {
+                EXPECT_EQ(answer.Get(), stored[static_cast<size_t>(c.answer)].Get()) << c.name;
+                EXPECT_EQ(set.GetSize(), c.stored.size()) << c.name;
+            } else {
+                EXPECT_EQ(answer->x, c.inserted[0]) << c.name;
+                EXPECT_EQ(set.GetSize(), c.stored.size() + 1) << c.name;
+            }
         }
-        const TCRefPtr<CMyPoint> near = hashed.Insert(2.995f, 4, -10);
-        const TCRefPtr<CMyPoint> plainNear = plain.Insert(2.995f, 4, -10);
-        EXPECT_EQ(near.Get() == fourth.Get(), c.findsFourth) << c.order[0];
-        EXPECT_EQ(plainNear->x == 3, c.findsFourth) << c.order[0];
-        EXPECT_EQ(hashed.GetSize(), plain.GetSize());
-        EXPECT_EQ(hashed.Index(), EPointIndex::kHashed);
-        EXPECT_EQ(hashed.TreeShapeSize(), 4u);  // grown when asked, of the points stored before
-    }
 }
 
-// A point near one before it in the tree's order, with a point of that x between them: the walk
-// goes right at both and stops after the one between, whatever the tree's shape, so the tree
-// stores the new point; the hash answers so without the tree.
-TEST(PointSetIndex, HashedSetStoresANearPointThatAPointBetweenKeepsApart) {
-    CMyPointSet set(EPointIndex::kHashed);
-    const TCRefPtr<CMyPoint> first = set.Insert(3, 4, -10);
-    set.Insert(3, 5, -10);
-    const TCRefPtr<CMyPoint> right = set.Insert(3.005f, 4, -10);
-    EXPECT_NE(right.Get(), first.Get());
-    EXPECT_EQ(right->x, 3.005f);
-    EXPECT_EQ(set.Index(), EPointIndex::kHashed);
-    EXPECT_EQ(set.GetSize(), 3u);
-    // Without (3, 5) the walk ends at (3, 4).
-    CMyPointSet apart(EPointIndex::kHashed);
-    const TCRefPtr<CMyPoint> alone = apart.Insert(3, 4, -10);
-    EXPECT_EQ(apart.Insert(3.005f, 4, -10).Get(), alone.Get());
-    EXPECT_EQ(apart.GetSize(), 1u);
-}
-
-// A hashed set keeps its chains in the points it holds: a point that another hashed set holds,
-// or one this set took out, goes into the tree the same inserts grew. Both sets keep finding
-// their points, and the point taken out is stored again as the tree would.
-TEST(PointSetIndex, HashedSetStoresAPointAHashHoldsInItsTree) {
+// Points the hash cannot hold (too far out, not numbers, or held by another hashed set) are kept
+// in the tree beside it and found there; a point taken out can be stored again.
+TEST(PointSetIndex, HashedSetKeepsWhatItsHashCannotHoldInTheTree) {
     CMyPointSet first(EPointIndex::kHashed), second(EPointIndex::kHashed);
     const TCRefPtr<CMyPoint> beside = first.Insert(3.5f, 4, -10);  // the same cell: one chain
     const TCRefPtr<CMyPoint> shared = first.Insert(3, 4, -10);
     const TCRefPtr<CMyPoint> own = second.Insert(3.5f, 4, -10);
     EXPECT_EQ(second.Insert(shared).Get(), shared.Get());
-    EXPECT_EQ(second.Index(), EPointIndex::kPooledTree);
     EXPECT_EQ(second.GetSize(), 2u);
-    EXPECT_EQ(first.Index(), EPointIndex::kHashed);
     EXPECT_EQ(first.Insert(3.5f, 4.005f, -10).Get(), beside.Get());
     EXPECT_EQ(first.Insert(3, 4.005f, -10).Get(), shared.Get());
     EXPECT_EQ(second.Insert(3.5f, 4.005f, -10).Get(), own.Get());
     EXPECT_EQ(second.Insert(3, 4.005f, -10).Get(), shared.Get());
 
-    CMyPointSet set(EPointIndex::kHashed), plain(EPointIndex::kOrderedTree);
+    const TCRefPtr<CMyPoint> far = first.Insert(1e8f, 4, -10);
+    EXPECT_EQ(first.Insert(1e8f, 4.005f, -10).Get(), far.Get());
+    const TCRefPtr<CMyPoint> nan = first.Insert(std::nanf(""), 4, -10);
+    EXPECT_NE(first.Insert(std::nanf(""), 4, -10).Get(), nan.Get());  // NaN is equal to nothing
+    EXPECT_EQ(first.GetSize(), 5u);
+
+    CMyPointSet set(EPointIndex::kHashed);
     const TCRefPtr<CMyPoint> out = set.Insert(2, 2, -10, kPointRemove);
-    const TCRefPtr<CMyPoint> plainOut = plain.Insert(2, 2, -10, kPointRemove);
     set.Insert(4, 4, -10);
-    plain.Insert(4, 4, -10);
     set.RemoveWith(kPointRemove);
-    plain.RemoveWith(kPointRemove);
+    EXPECT_EQ(set.GetSize(), 1u);
+    EXPECT_NE(set.Insert(2, 2.005f, -10).Get(), out.Get());
+    set.RemoveWithout(kPointKept);
     EXPECT_EQ(set.Insert(out).Get(), out.Get());
-    EXPECT_EQ(plain.Insert(plainOut).Get(), plainOut.Get());
-    EXPECT_EQ(set.GetSize(), plain.GetSize());
     EXPECT_EQ(set.Insert(2, 2.005f, -10).Get(), out.Get());
+    EXPECT_EQ(set.GetSize(), 1u);
 }
 
 }  // namespace

@@ -99,14 +99,14 @@ CMyPoint* CMyPointSet::FindEqualInTree(float x, float y, float z) const {
     // Nothing is equal to a point with a coordinate that is not a finite number.
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
     // An equal point lies within 0.02 of (x, y) however its coordinates round: the columns of x
-    // there, each from 0.02 above y to 0.02 below, in order, so that the first equal one found is
-    // the first in the order.
+    // there are read in order, each from 0.02 below y to 0.02 above, so that the first equal
+    // point found is the first in the order.
     const uint32_t xEnd = OrderBits(x + 0.02f), yStart = OrderBits(y - 0.02f), yEnd = OrderBits(y + 0.02f);
     auto it = tree_.lower_bound(COrder::CPlace{OrderBits(x - 0.02f), 0, 0});
     while (it != tree_.end() && OrderBits((*it)->x) <= xEnd) {
         const float column = (*it)->x;
         const uint32_t columnBits = OrderBits(column);
-        if (NearCoordinate(column, x)) {
+        if (Near(column, x)) {
             for (it = tree_.lower_bound(COrder::CPlace{columnBits, yStart, 0});
                  it != tree_.end() && (*it)->x == column && OrderBits((*it)->y) <= yEnd; ++it)
                 if (Near((*it)->y, y) && Near((*it)->z, z)) return it->Get();

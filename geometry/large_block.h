@@ -13,13 +13,6 @@ void FreeLargeBlock(void* block, size_t bytes);
 // The large pages of a block of the heap (a vector's buffer, a zeroed table), whatever its start.
 void AdviseLargeBlock(const void* block, size_t bytes);
 
-// v.reserve(n), its buffer advised for large pages.
-template <typename V>
-void ReserveLarge(V& v, size_t n) {
-    v.reserve(n);
-    AdviseLargeBlock(v.data(), v.capacity() * sizeof(typename V::value_type));
-}
-
 // An array of n T in a large block; T is trivially destructible.
 template <typename T>
 class TCLargeArrayFree {

@@ -8,8 +8,6 @@ namespace {
 // Points share their pool with the list nodes of the lines, which are as large; the pool keeps
 // the count of the points alive in this thread.
 CNodePool& PointPool() { return ThreadNodePool<kBlockSize<CMyPoint>>(); }
-
-bool Near(float a, float b) { return NearCoordinate(a, b); }
 }  // namespace
 
 CMyPoint::CMyPoint(float px, float py, float pz) : x(px), y(py), z(pz) {}
@@ -39,10 +37,6 @@ CMyPoint::~CMyPoint() = default;
 
 long CMyPoint::LiveCount() { return PointPool().Tally(); }
 
-bool CMyPoint::IsEqual(const CMyPoint& other) const {
-    return Near(x, other.x) && Near(y, other.y) && Near(z, other.z);
-}
-
 float CMyPoint::ManhattanDistance(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) {
     return std::fabs(a->x - b->x) + std::fabs(a->y - b->y);
 }
@@ -64,27 +58,13 @@ uint32_t OrderBits(float v) {
 }
 }  // namespace
 
-bool PointBefore(const CMyPoint& a, const CMyPoint& b) {
-    if (a.x != b.x) return OrderBits(a.x) < OrderBits(b.x);
-    if (a.y != b.y) return OrderBits(a.y) < OrderBits(b.y);
-    return OrderBits(a.z) < OrderBits(b.z);
-}
-
-bool CMyPointSet::COrder::CPlace::operator<(const CPlace& other) const {
+bool CPointPlace::operator<(const CPointPlace& other) const {
     if (x != other.x) return x < other.x;
     if (y != other.y) return y < other.y;
     return z < other.z;
 }
 
-CMyPointSet::COrder::CPlace CMyPointSet::COrder::PlaceOf(const CMyPoint& p) {
-    return {OrderBits(p.x), OrderBits(p.y), OrderBits(p.z)};
-}
-
-bool CMyPointSet::COrder::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const {
-    return PlaceOf(*a) < PlaceOf(*b);
-}
-bool CMyPointSet::COrder::operator()(const TCRefPtr<CMyPoint>& a, const CPlace& b) const { return PlaceOf(*a) < b; }
-bool CMyPointSet::COrder::operator()(const CPlace& a, const TCRefPtr<CMyPoint>& b) const { return a < PlaceOf(*b); }
+CPointPlace PlaceOf(const CMyPoint& p) { return {OrderBits(p.x), OrderBits(p.y), OrderBits(p.z)}; }
 
 CMyPointSet::CMyPointSet(EPointIndex index) : index_(index) {}
 
@@ -102,16 +82,16 @@ CMyPoint* CMyPointSet::FindEqualInTree(float x, float y, float z) const {
     // there are read in order, each from 0.02 below y to 0.02 above, so that the first equal
     // point found is the first in the order.
     const uint32_t xEnd = OrderBits(x + 0.02f), yStart = OrderBits(y - 0.02f), yEnd = OrderBits(y + 0.02f);
-    auto it = tree_.lower_bound(COrder::CPlace{OrderBits(x - 0.02f), 0, 0});
+    auto it = tree_.lower_bound(CPointPlace{OrderBits(x - 0.02f), 0, 0});
     while (it != tree_.end() && OrderBits((*it)->x) <= xEnd) {
         const float column = (*it)->x;
         const uint32_t columnBits = OrderBits(column);
-        if (Near(column, x)) {
-            for (it = tree_.lower_bound(COrder::CPlace{columnBits, yStart, 0});
+        if (NearCoordinate(column, x)) {
+            for (it = tree_.lower_bound(CPointPlace{columnBits, yStart, 0});
                  it != tree_.end() && (*it)->x == column && OrderBits((*it)->y) <= yEnd; ++it)
-                if (Near((*it)->y, y) && Near((*it)->z, z)) return it->Get();
+                if ((*it)->IsAt(x, y, z)) return it->Get();
         }
-        it = tree_.lower_bound(COrder::CPlace{columnBits + 1, 0, 0});
+        it = tree_.lower_bound(CPointPlace{columnBits + 1, 0, 0});
     }
     return nullptr;
 }

@@ -85,7 +85,11 @@ public:
     bool HasFlags(int mask) const { return (flags_ & mask) == mask; }
     int Flags() const { return flags_; }
 
-    bool IsEqual(const CMyPoint& other) const;
+    bool IsEqual(const CMyPoint& other) const { return IsAt(other.x, other.y, other.z); }
+    // IsEqual with a point at (px, py, pz).
+    bool IsAt(float px, float py, float pz) const {
+        return NearCoordinate(x, px) && NearCoordinate(y, py) && NearCoordinate(z, pz);
+    }
     static float ManhattanDistance(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b);
 
     // Only for points not (yet) in a point set: the position is the set's key.
@@ -127,12 +131,20 @@ struct CMyPointLess {
     bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
 };
 
-// The order of CMyPointLess where it tells points apart, made a total order: x, then y, then z,
-// compared exactly (-0 and 0 one place, NaN after every number). Within 0.01 CMyPointLess has no
-// order (points there are one key), and its "one key" does not carry over: a point may be equal
-// to two points that are not equal to each other. A point set keeps its points in this order,
-// and of several stored points equal to a new one it hands back the first.
-bool PointBefore(const CMyPoint& a, const CMyPoint& b);
+// A point's place as a point set orders it: each coordinate an unsigned number in the order of
+// its value (-0 and 0 one number, NaN after every number), compared x, then y, then z.
+struct CPointPlace {
+    uint32_t x, y, z;
+    bool operator<(const CPointPlace& other) const;
+};
+CPointPlace PlaceOf(const CMyPoint& p);
+
+// The order of CMyPointLess where it tells points apart, made a total order by their places.
+// Within 0.01 CMyPointLess has no order (points there are one key), and its "one key" does not
+// carry over: a point may be equal to two points that are not equal to each other. A point set
+// keeps its points in this order, and of several stored points equal to a new one it hands back
+// the first.
+inline bool PointBefore(const CMyPoint& a, const CMyPoint& b) { return PlaceOf(a) < PlaceOf(b); }
 
 // Where a point set keeps its points: an ordered tree, or a hash over places (CPointHash) with
 // the tree for the points the hash cannot hold. Both hand back the same stored point for every
@@ -157,23 +169,16 @@ public:
     void RemoveWithout(int mask);
     void Clear();
     size_t GetSize() const;
-    EPointIndex Index() const { return index_; }
     // While empty: the points to come lie in about this many units (for the hashed set).
     void ExpectArea(size_t columns, size_t rows) { hash_.SetArea(columns, rows); }
 
 private:
-    // The tree's order, which reads each point's place.
+    // PointBefore, and a point against a place, for searches by place.
     struct COrder {
         using is_transparent = void;
-        // A place as the order compares it, each coordinate an unsigned number.
-        struct CPlace {
-            uint32_t x, y, z;
-            bool operator<(const CPlace& other) const;
-        };
-        static CPlace PlaceOf(const CMyPoint& p);
-        bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
-        bool operator()(const TCRefPtr<CMyPoint>& a, const CPlace& b) const;
-        bool operator()(const CPlace& a, const TCRefPtr<CMyPoint>& b) const;
+        bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const { return PointBefore(*a, *b); }
+        bool operator()(const TCRefPtr<CMyPoint>& a, const CPointPlace& b) const { return PlaceOf(*a) < b; }
+        bool operator()(const CPointPlace& a, const TCRefPtr<CMyPoint>& b) const { return a < PlaceOf(*b); }
     };
     // The first stored point equal to (x, y, z), or null.
     CMyPoint* FindEqual(float x, float y, float z) const;

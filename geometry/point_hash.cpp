@@ -67,9 +67,7 @@ CMyPoint* CPointHash::Find(float x, float y, float z) const {
             for (uint32_t i = First(Bucket(cx + dx * sx, cy + dy * sy)); i != kEnd;) {
                 CMyPoint* const point = At(i);
                 i = NextOf(LinkOf(point));
-                if (NearCoordinate(point->x, x) && NearCoordinate(point->y, y) && NearCoordinate(point->z, z) &&
-                    (first == nullptr || PointBefore(*point, *first)))
-                    first = point;
+                if (point->IsAt(x, y, z) && (first == nullptr || PointBefore(*point, *first))) first = point;
             }
     return first;
 }

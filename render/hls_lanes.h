@@ -24,13 +24,20 @@ FX_LANE_INLINE CLaneF Quotient(CLaneF a, float b) {
     q = rest < Splat(0.0f) ? q - Splat(1.0f) : q;
     return rest >= divisor ? q + Splat(1.0f) : q;
 }
+// The same for whole a >= 0 below 2^22, in one product: (a + 0.5) / b lies at least 0.5 / b from
+// every whole number, and the two roundings of (a + 0.5) * (1 / b) move it by less than
+// (a + 0.5) / b * 2^-23, which for such a is less than 0.5 / b: truncated, it is the quotient.
+FX_LANE_INLINE CLaneF SmallQuotient(CLaneF a, float b) {
+    return ToFloat(Trunc((a + Splat(0.5f)) * Splat(1.0f / b)));
+}
 
 // HueToValue with hue in (-480, 480): the rising and the falling stretch share one quotient.
 FX_LANE_INLINE CLaneF HueToValueLanes(CLaneF lo, CLaneF hi, CLaneF hue) {
     hue = hue < Splat(0.0f) ? hue + (hue > Splat(-240.0f) ? Splat(240.0f) : Splat(480.0f))
                             : (hue > Splat(240.0f) ? hue - Splat(240.0f) : hue);
     const CLaneI rising = hue < Splat(40.0f);
-    const CLaneF slope = lo + Quotient((hi - lo) * Select(rising, hue, Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
+    const CLaneF slope =
+        lo + SmallQuotient((hi - lo) * Select(rising, hue, Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
     return rising ? slope : hue < Splat(120.0f) ? hi : hue < Splat(160.0f) ? slope : lo;
 }
 
@@ -48,14 +55,14 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
     }
     const CLaneF fh = ToFloat(h), fl = ToFloat(l), fs = ToFloat(s);
     const CLaneI low = fl <= Splat(120.0f);
-    const CLaneF part = Quotient(Select(low, fl * (Splat(240.0f) + fs), fl * fs) + Splat(120.0f), 240.0f);
+    const CLaneF part = SmallQuotient(Select(low, fl * (Splat(240.0f) + fs), fl * fs) + Splat(120.0f), 240.0f);
     const CLaneF m2 = Select(low, part, fl + fs - part);
     const CLaneF m1 = Splat(2.0f) * fl - m2;
     auto channel = [&](CLaneF hue) {
-        return Quotient(HueToValueLanes(m1, m2, hue) * Splat(255.0f) + Splat(120.0f), 240.0f);
+        return SmallQuotient(HueToValueLanes(m1, m2, hue) * Splat(255.0f) + Splat(120.0f), 240.0f);
     };
     const CLaneI gray = s == SplatI(0);
-    const CLaneF grayValue = Quotient(fl * Splat(255.0f), 240.0f);
+    const CLaneF grayValue = SmallQuotient(fl * Splat(255.0f), 240.0f);
     r = Trunc(Select(gray, grayValue, channel(fh + Splat(80.0f))));
     g = Trunc(Select(gray, grayValue, channel(fh)));
     b = Trunc(Select(gray, grayValue, channel(fh - Splat(80.0f))));
@@ -91,15 +98,15 @@ private:
 void ColorToHlsLanes(CLaneI red, CLaneI green, CLaneI blue, CLaneI& h, CLaneI& l, CLaneI& s) {
     const CLaneF r = ToFloat(red & 0xFF), g = ToFloat(green & 0xFF), b = ToFloat(blue & 0xFF);
     const CLaneF cMax = Max(r, Max(g, b)), cMin = Min(r, Min(g, b));
-    const CLaneF fl = Quotient((cMax + cMin) * Splat(240.0f) + Splat(255.0f), 510.0f);
+    const CLaneF fl = SmallQuotient((cMax + cMin) * Splat(240.0f) + Splat(255.0f), 510.0f);
     const CLaneI gray = cMax == cMin;
     // Gray lanes, whose results are not taken, divide by 1 instead of 0.
     const CLaneF one = Splat(1.0f);
     const CLaneF sum = cMax + cMin, span = Select(gray, one, cMax - cMin);
-    const CLaneF low = Quotient(span * Splat(240.0f) + Quotient(sum, 2.0f), Select(gray, one, sum));
+    const CLaneF low = Quotient(span * Splat(240.0f) + SmallQuotient(sum, 2.0f), Select(gray, one, sum));
     const CLaneF rest = Splat(510.0f) - sum;
-    const CLaneF high = Quotient(span * Splat(240.0f) + Quotient(rest, 2.0f), Select(gray, one, rest));
-    const CLaneF half = Quotient(span, 2.0f);
+    const CLaneF high = Quotient(span * Splat(240.0f) + SmallQuotient(rest, 2.0f), Select(gray, one, rest));
+    const CLaneF half = SmallQuotient(span, 2.0f);
     const CLaneF dR = Quotient((cMax - r) * Splat(40.0f) + half, span);
     const CLaneF dG = Quotient((cMax - g) * Splat(40.0f) + half, span);
     const CLaneF dB = Quotient((cMax - b) * Splat(40.0f) + half, span);

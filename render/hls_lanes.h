@@ -68,32 +68,79 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
     b = Trunc(Select(gray, grayValue, channel(fh - Splat(80.0f))));
 }
 
+// The colours of triples converted before, by a hash of the triple, for CLaneHlsCache. A colour
+// is a function of its triple alone, so the table serves every primitive of every frame; each
+// thread has its own, as the threads draw apart. Zero-filled, every entry holds the triple
+// (0, 0, 0) and its colour, black.
+struct CHlsTable {
+    static constexpr int32_t kSize = 1024;
+    int32_t hue[kSize];
+    int32_t lightSat[kSize];  // lightness << 8 | saturation
+    int32_t rgb[kSize];       // red | green << 8 | blue << 16
+};
+CHlsTable& ThreadHlsTable() {
+    static thread_local constinit CHlsTable table{};
+    return table;
+}
+
 // HlsToColorLanes that converts a group whose lanes all hold one triple once, and keeps the colour
-// of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it.
+// of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it. Other
+// groups take the colours of triples met before from the thread's table, and are converted (and
+// their colours kept) when a lane's triple is not there.
 class CLaneHlsCache {
 public:
+    CLaneHlsCache() : table_(ThreadHlsTable()) {}
+
     FX_LANE_INLINE void Convert(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
-        const CLaneI same = (h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]));
-        if (LaneBits(same) != (1 << kLanes) - 1) {
-            HlsToColorLanes(h, l, s, r, g, b);
+        constexpr int kAll = (1 << kLanes) - 1;
+        if (LaneBits((h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]))) == kAll) {
+            if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
+                HlsToColor(h[0], l[0], s[0], r_, g_, b_);
+                h_ = h[0];
+                l_ = l[0];
+                s_ = s[0];
+                valid_ = true;
+            }
+            r = SplatI(r_);
+            g = SplatI(g_);
+            b = SplatI(b_);
             return;
         }
-        if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
-            HlsToColor(h[0], l[0], s[0], r_, g_, b_);
-            h_ = h[0];
-            l_ = l[0];
-            s_ = s[0];
-            valid_ = true;
+        // The lightness and saturation as HlsToColor limits them, so that triples it takes as one
+        // are kept as one.
+        l = Min(Max(l, SplatI(0)), SplatI(240));
+        s = Min(Max(s, SplatI(0)), SplatI(240));
+        const CLaneI lightSat = (l << 8) | s;
+        const CLaneI index = (h ^ (h >> 10) ^ (lightSat * 5)) & (CHlsTable::kSize - 1);
+        const CLaneI kept = (Gather(table_.hue, index) == h) & (Gather(table_.lightSat, index) == lightSat);
+        if (LaneBits(kept) == kAll) {
+            const CLaneI rgb = Gather(table_.rgb, index);
+            r = rgb & 0xFF;
+            g = (rgb >> 8) & 0xFF;
+            b = rgb >> 16;
+            return;
         }
-        r = SplatI(r_);
-        g = SplatI(g_);
-        b = SplatI(b_);
+        HlsToColorLanes(h, l, s, r, g, b);
+        const CLaneI rgb = r | (g << 8) | (b << 16);
+        for (int k = 0; k < kLanes; ++k) {
+            if (kept[k] != 0) continue;
+            table_.hue[index[k]] = h[k];
+            table_.lightSat[index[k]] = lightSat[k];
+            table_.rgb[index[k]] = rgb[k];
+        }
     }
 
 private:
+    CHlsTable& table_;
     bool valid_ = false;
     int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
 };
+
+// HlsToColorLanes as the kernels convert a group: through the thread's table.
+void HlsToColorKept(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
+    CLaneHlsCache cache;
+    cache.Convert(h, l, s, r, g, b);
+}
 
 void ColorToHlsLanes(CLaneI red, CLaneI green, CLaneI blue, CLaneI& h, CLaneI& l, CLaneI& s) {
     const CLaneF r = ToFloat(red & 0xFF), g = ToFloat(green & 0xFF), b = ToFloat(blue & 0xFF);

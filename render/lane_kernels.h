@@ -43,7 +43,7 @@ constexpr CLaneKernels kLaneKernels = {
     AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
     AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
     AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
-    ConvertTriples<HlsToColorLanes>,
+    ConvertTriples<HlsToColorKept>,
     ConvertTriples<ColorToHlsLanes>,
 };
 

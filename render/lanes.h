@@ -62,6 +62,11 @@ FX_LANE_INLINE CLaneI Trunc(CLaneF v) {
 }
 FX_LANE_INLINE bool Any(CLaneI mask) { return _mm256_movemask_ps(reinterpret_cast<__m256>(mask)) != 0; }
 FX_LANE_INLINE int LaneBits(CLaneI mask) { return _mm256_movemask_ps(reinterpret_cast<__m256>(mask)); }
+// base[index] lane by lane.
+FX_LANE_INLINE CLaneI Gather(const int32_t* base, CLaneI index) {
+    return reinterpret_cast<CLaneI>(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), reinterpret_cast<__m256i>(index), 4));
+}
 #else
 FX_LANE_INLINE CLaneF Sqrt(CLaneF v) { return reinterpret_cast<CLaneF>(_mm_sqrt_ps(reinterpret_cast<__m128>(v))); }
 FX_LANE_INLINE CLaneI Trunc(CLaneF v) {
@@ -69,6 +74,11 @@ FX_LANE_INLINE CLaneI Trunc(CLaneF v) {
 }
 FX_LANE_INLINE bool Any(CLaneI mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0; }
 FX_LANE_INLINE int LaneBits(CLaneI mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)); }
+FX_LANE_INLINE CLaneI Gather(const int32_t* base, CLaneI index) {
+    CLaneI v;
+    for (int k = 0; k < kLanes; ++k) v[k] = base[index[k]];
+    return v;
+}
 #endif
 
 // ClampUnit lane by lane: 0 .. 1, NaN to 0.

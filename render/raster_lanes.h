@@ -16,7 +16,8 @@ struct CLaneKernels {
     void (*star)(const CRenderTarget&, CPaint&, const CStarShape&);
     void (*ring)(const CRenderTarget&, CPaint&, const CRingShape&);
     void (*polygon)(const CRenderTarget&, CPaint&, const CPolygonShape&);
-    // HlsToColor and ColorToHls over n triples, for the tests that hold them to the integer code.
+    // HlsToColor (as the kernels convert, through the thread's table of converted colours) and
+    // ColorToHls over n triples, for the tests that hold them to the integer code.
     void (*hlsToColor)(const int32_t* h, const int32_t* l, const int32_t* s, int32_t* r, int32_t* g, int32_t* b,
                        size_t n);
     void (*colorToHls)(const int32_t* r, const int32_t* g, const int32_t* b, int32_t* h, int32_t* l, int32_t* s,

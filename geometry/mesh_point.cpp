@@ -49,7 +49,8 @@ bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoi
 }
 
 namespace {
-// A coordinate as an unsigned number in the order of its value; -0 and 0 are one number.
+// A coordinate as an unsigned number in the order of its value; -0 and 0 are one number. A NaN
+// orders by its bits: after +infinity when its sign bit is clear, before -infinity when it is set.
 uint32_t OrderBits(float v) {
     uint32_t bits = 0;
     const float plain = v == 0 ? 0.0f : v;

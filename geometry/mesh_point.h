@@ -132,7 +132,8 @@ struct CMyPointLess {
 };
 
 // A point's place as a point set orders it: each coordinate an unsigned number in the order of
-// its value (-0 and 0 one number, NaN after every number), compared x, then y, then z.
+// its value (-0 and 0 one number), compared x, then y, then z. A NaN takes the place its sign bit
+// gives it: a positive NaN after every number, a negative one before minus infinity.
 struct CPointPlace {
     uint32_t x, y, z;
     bool operator<(const CPointPlace& other) const;

@@ -78,6 +78,16 @@ for name in "${!folders[@]}"; do
     done
   done
 done
+# A host that goes on after such unloads gets back what the module held: 31 cycles of a full-HD
+# frame (the emitter tracing its layer's contour; the highlights), one thread, so that the module
+# really leaves at each unload; after the first cycle the process grows at most 0.5 MB a cycle.
+for spec in "TervoWaterFall64 presets/Kelvane/Waterfall/contour_sparks.txt" "TervoHiLight64"; do
+  set -- $spec
+  growth=$(FX_THREADS=1 wine build/windows/unload_probe.exe "build/windows/plugins/$1.AEX" 31 "$work/sample.pam" ${2:-} \
+    2>/dev/null | tr -d '\r' | awk '{kib[NR] = $3} END {print NR == 31 ? kib[31] - kib[2] : "none"}')
+  [ "$growth" != none ] && [ "$growth" -le $((29 * 512)) ] \
+    && result ok || result fail "$1 grew the process by ${growth} KiB over 29 unloads without global set-down under Wine"
+done
 # The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
 # pixels and the hue shift.
 for preset in contour_sparks rainbow_mix glitter_source; do

@@ -45,7 +45,8 @@ cmake --build build/windows -j "$jobs"
 bash scripts/windows_smoke.sh
 
 echo "== Fuzzers, briefly"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+# Optimised, with the sanitizers and assertions: a debug build spends its time in the coverage hooks.
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DFX_BUILD_FUZZ=ON -DFX_BUILD_BENCH=OFF >/dev/null
 fuzzers=$(cmake --build build/fuzz --target help | sed -n 's/^\([a-z_]*_fuzz\):.*/\1/p')
 for fuzzer in $fuzzers; do

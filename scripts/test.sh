@@ -58,7 +58,10 @@ for fuzzer in $fuzzers; do
   mkdir -p "build/fuzz/corpus-$fuzzer"
   args=("build/fuzz/corpus-$fuzzer")
   [ -d "$corpus" ] && args+=("$corpus")
-  "build/fuzz/fuzz/$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -3
+  # A fuzzer's own flags, one a line in fuzz/NAME.flags ('#' starts a comment line).
+  flags=()
+  if [ -f "fuzz/$fuzzer.flags" ]; then mapfile -t flags < <(grep -v '^#' "fuzz/$fuzzer.flags"); fi
+  "build/fuzz/fuzz/$fuzzer" "${flags[@]}" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -3
 done
 
 echo "All tests passed in $(( $(date +%s) - start )) s"

@@ -61,7 +61,7 @@ for fuzzer in $fuzzers; do
   # A fuzzer's own flags, one a line in fuzz/NAME.flags ('#' starts a comment line).
   flags=()
   if [ -f "fuzz/$fuzzer.flags" ]; then mapfile -t flags < <(grep -v '^#' "fuzz/$fuzzer.flags"); fi
-  "build/fuzz/fuzz/$fuzzer" "${flags[@]}" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -3
+  "build/fuzz/fuzz/$fuzzer" "${flags[@]}" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -5
 done
 
 echo "All tests passed in $(( $(date +%s) - start )) s"

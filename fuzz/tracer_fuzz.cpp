@@ -107,8 +107,8 @@ bool SameTrace(const CTraced& a, const CTraced& b) {
 }  // namespace
 
 // A trace allocates and frees up to megabytes. With the allocator's default quarantine of 256 MB
-// every run touches fresh pages, a page fault each, which took most of a small mask's time. A run
-// of the busiest 256 x 256 masks frees about 20 MB: 32 MB still holds its blocks to its end.
+// every run touches fresh pages, a page fault each, which took about a third of the fuzzer's time.
+// A run of the busiest 256 x 256 masks frees about 20 MB: 32 MB still holds its blocks to its end.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

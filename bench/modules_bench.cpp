@@ -1,6 +1,8 @@
 // The built modules at 1920 x 1080, 8 and 16 bits: each effect's default frame and every preset
 // its index file lists, on one thread and on all hardware threads, beside a memcpy of the frame.
-// Each module is driven as fxhost drives it; only the render commands are timed. The emitter and
+// Each case loads its module afresh and drives it as fxhost drives it, so that nothing a module
+// keeps between instances (its renderer, the layer and contour it kept, its page pool) carries from
+// one case to the next; only the render commands are timed. The emitter and
 // the rays give the mean over a run of frames and, beside it, their steady state: the mean of frames
 // 30 to 59, once the emitter's particles have built up (the last 30 of a run too short for them).
 //
@@ -72,7 +74,7 @@ struct CRow {
 
 struct CCase {
     const CBenchEffect* effect;
-    PF_EntryPointFunc entry;
+    std::string modulePath;
     std::string presetPath;  // empty: the defaults
     CFrame* input;  // non-const: the host's render call takes the layer so
     int threads;
@@ -143,18 +145,26 @@ std::pair<int, int> SteadyFrames(int frames) {
     return {std::max(0, frames - (kSteadyEnd - kSteadyFirst)), frames};
 }
 
-// One instance set up as fxhost sets it up; each iteration renders one frame into a cleared output.
+// One instance of a freshly loaded module, set up as fxhost sets it up; each iteration renders one
+// frame into a cleared output.
 void RenderCase(benchmark::State& state, const CCase& c) {
     SetModuleThreads(c.threads);
     const int width = c.input->layer.width, height = c.input->layer.height;
     const bool deep = (c.input->layer.world_flags & PF_WorldFlag_DEEP) != 0;
+    CLoadedModule module;
+    std::string error = module.Load(c.modulePath);
+    if (!error.empty()) {
+        state.SkipWithError((c.modulePath + ": " + error).c_str());
+        return;
+    }
+    const PF_EntryPointFunc entry = module.Entry();
     CHostSim host;
     CInstanceSettings settings;
     settings.preset = c.presetPath;
-    const std::string error = SetUpInstance(host, c.entry, settings, width, height);
+    error = SetUpInstance(host, entry, settings, width, height);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
-        host.Call(c.entry, PF_Cmd_GLOBAL_SETDOWN);  // so the next case starts from a set-down module
+        host.Call(entry, PF_Cmd_GLOBAL_SETDOWN);  // its threads end before the module is unloaded
         return;
     }
     if (EnvNumber("FX_BENCH_NO_CALLBACKS", 0, 0, 1) == 1) {
@@ -169,7 +179,7 @@ void RenderCase(benchmark::State& state, const CCase& c) {
         host.in.current_time = c.effect->sweep ? frame : 0;
         MakeFrame(output, width, height, deep);
         const Clock::time_point start = Clock::now();
-        const PF_Err err = host.Render(c.entry, &c.input->layer, &output.layer);
+        const PF_Err err = host.Render(entry, &c.input->layer, &output.layer);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         if (err != PF_Err_NONE) {
@@ -185,7 +195,7 @@ void RenderCase(benchmark::State& state, const CCase& c) {
         for (int f = first; f < end; ++f) sum += frameSeconds[static_cast<size_t>(f)];
         state.counters[kSteadyCounter] = 1000.0 * sum / (end - first);
     }
-    const std::string leaks = TearDownInstance(host, c.entry);
+    const std::string leaks = TearDownInstance(host, entry);
     if (!leaks.empty()) std::fprintf(stderr, "%s", leaks.c_str());
 }
 
@@ -266,10 +276,9 @@ void CTableReporter::PrintTable(int allThreads, int sweepFrames) const {
     }
 }
 
-// The input picture and the loaded modules live for the whole run; the benchmarks point into them.
+// The input pictures and the cases live for the whole run; the benchmarks point into them.
 struct CBenchWorld {
     CFrame inputs[2];  // 8 and 16 bits
-    std::vector<std::unique_ptr<CLoadedModule>> modules;
     std::vector<std::unique_ptr<CCase>> cases;
 };
 
@@ -288,11 +297,13 @@ bool ReadInput(CBenchWorld& world) {
 void RegisterEffect(CBenchWorld& world, CTableReporter& table, const CBenchEffect& effect, const std::string& pluginDir,
                     int allThreads, int sweepFrames) {
     const std::string path = pluginDir + "/" + effect.identity->moduleFileName;
-    auto module = std::make_unique<CLoadedModule>();
-    const std::string error = module->Load(path);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return;
+    {
+        CLoadedModule module;  // each case loads it again
+        const std::string error = module.Load(path);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return;
+        }
     }
     std::vector<std::string> presets = ShippedPresets(path, *effect.identity);
     presets.insert(presets.begin(), "");
@@ -305,7 +316,7 @@ void RegisterEffect(CBenchWorld& world, CTableReporter& table, const CBenchEffec
                 const std::string name = row.effect + "/" + row.preset + "/" + std::to_string(row.depth) + "bit/" +
                                          std::to_string(threads) + (threads == 1 ? "thread" : "threads");
                 world.cases.push_back(
-                    std::make_unique<CCase>(CCase{&effect, module->Entry(), preset, &world.inputs[d], threads,
+                    std::make_unique<CCase>(CCase{&effect, path, preset, &world.inputs[d], threads,
                                                   effect.sweep ? sweepFrames : 0}));
                 const CCase* c = world.cases.back().get();
                 auto* b = benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& s) { RenderCase(s, *c); });
@@ -314,7 +325,6 @@ void RegisterEffect(CBenchWorld& world, CTableReporter& table, const CBenchEffec
                 table.Expect(name, row, column);
             }
         }
-    world.modules.push_back(std::move(module));
 }
 
 }  // namespace

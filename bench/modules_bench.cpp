@@ -2,9 +2,9 @@
 // its index file lists, on one thread and on all hardware threads, beside a memcpy of the frame.
 // Each case loads its module afresh and drives it as fxhost drives it, so that nothing a module
 // keeps between instances (its renderer, the layer and contour it kept, its page pool) carries from
-// one case to the next; only the render commands are timed. The emitter and
-// the rays give the mean over a run of frames and, beside it, their steady state: the mean of frames
-// 30 to 59, once the emitter's particles have built up (the last 30 of a run too short for them).
+// one case to the next; only the render commands are timed. The emitter and the rays give the mean
+// over a run of frames and, beside it, their steady state: the mean of frames 30 to 59, once the
+// emitter's particles have built up (the last 30 of a run too short for them).
 //
 //   FX_BENCH_FRAMES=N     frames of the emitter's and the rays' run (times 0 to N-1; default 101)
 //   FX_BENCH_PLUGINS=DIR  the plug-in folder to load the modules from (default: this build's)

@@ -390,10 +390,6 @@ CHighlightMap BuildHighlightMap(const CRenderTarget& frame, const CHighlightKeyP
     return owner;
 }
 
-void ThinHighlightMap(float* map, int32_t width, int32_t height) {
-    ForEachRowBand(height, [&](int32_t first, int32_t end) { ThinRows(map, width, first, end); });
-}
-
 void PreviewHighlightMap(const CRenderTarget& frame, const float* map) {
     if (map == nullptr) return;
     ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {

@@ -27,25 +27,21 @@ FX_ALWAYS_INLINE void ScaleColor(int32_t r, int32_t g, int32_t b, float color[3]
     color[2] = static_cast<float>(b) * TCDepth<T>::kColorScale;
 }
 
-// True when `code` scales the intensity by the source alpha.
-inline bool IsMaskedBlend(EBlend code) {
-    return code == EBlend::kCoverMasked || code == EBlend::kLightenMasked || code == EBlend::kLightenRaiseMasked;
-}
-
-// A masked code's intensity step: i scaled by the source alpha s when the paint masks by the
-// source, then limited; the code turns into its unmasked one. False when nothing is written.
+// A masked code's intensity step, as kBlendCodes says: i scaled by the source alpha s when the
+// paint masks by the source, then limited; the code turns into its unmasked twin. False when
+// nothing is written.
 template <typename T>
 FX_ALWAYS_INLINE bool ResolveMaskedBlend(EBlend& code, float& i, bool maskBySource, float s) {
     constexpr float M = TCDepth<T>::kMax;
+    const CBlendCode& row = BlendCodeOf(code);
     if (maskBySource) i = i * s / M;
     i = std::min(i, M);
-    if (code == EBlend::kCoverMasked) {
+    if (row.darkWritesNothing) {
         if (!(i > 0.0f)) return false;
-        code = EBlend::kCover;
     } else {
         i = std::max(i, 0.0f);
-        code = code == EBlend::kLightenMasked ? EBlend::kLighten : EBlend::kLightenRaise;
     }
+    code = row.unmasked;
     return true;
 }
 

@@ -146,32 +146,3 @@ void HlsToColor(int32_t h, int32_t l, int32_t s, int32_t& r, int32_t& g, int32_t
     g = (HueToValue(m1, m2, h) * 255 + 120) / 240;
     b = (HueToValue(m1, m2, h - 80) * 255 + 120) / 240;
 }
-
-namespace {
-
-struct CAddModeRow {
-    EDrawingSite site;
-    EBlend codes[3];
-};
-
-constexpr CAddModeRow kAddModeTable[] = {
-    {EDrawingSite::kParticle, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}},
-    {EDrawingSite::kParticleGlow, {EBlend::kAddFullGlow, EBlend::kAddFull, EBlend::kLightenRaise}},
-    {EDrawingSite::kRay, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}},
-    {EDrawingSite::kHaloSimple, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}},
-    {EDrawingSite::kHaloNormalOrStar, {EBlend::kAddFull, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kBlinkRingOrRainbow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kBlinkBlink, {EBlend::kAddFull, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kHighlightLow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kHighlightHigh, {EBlend::kAdd, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kBlinkEffect, {EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaiseMasked}},
-};
-
-}  // namespace
-
-EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode) {
-    const int column = addMode == EAddMode::kMode1 ? 0 : addMode == EAddMode::kMode2 ? 1 : 2;
-    for (const CAddModeRow& row : kAddModeTable)
-        if (row.site == site) return row.codes[column];
-    return EBlend::kCover;
-}

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
-#include "render/glint_params.h"
 #include "render/render_codes.h"
 #include "render/render_target.h"
 
@@ -85,20 +84,3 @@ private:
     bool valid_ = false;
     int32_t r_ = 0, g_ = 0, b_ = 0, h_ = 0, l_ = 0, s_ = 0;
 };
-
-// Where an element is drawn decides which blend code each "Add mode" value selects.
-enum class EDrawingSite : uint8_t {
-    kParticle,         // every particle type but the two glows
-    kParticleGlow,     // "Type glow1" and "Type glow2"
-    kRay,              // rays effect
-    kHaloSimple,
-    kHaloNormalOrStar,
-    kBlinkRingOrRainbow,
-    kBlinkBlink,
-    kHighlightLow,     // highlight types 1 to 5
-    kHighlightHigh,    // highlight types 6 to 10
-    kBlinkEffect,
-};
-
-// Value 1 takes the first blend code of the site, 2 the second, any other value the third.
-EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode);

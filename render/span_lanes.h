@@ -28,16 +28,10 @@ FX_LANE_INLINE CLanePixels LoadPixels(const T* p) {
         return {ToFloat(v & 0xFF), ToFloat((v >> 8) & 0xFF), ToFloat((v >> 16) & 0xFF), ToFloat((v >> 24) & 0xFF)};
     } else {
         // Two pixels in each vector: words alpha and red, then green and blue, in each pair.
-        CLaneI v0, v1;
+        CLaneI v0, v1, ar, gb;
         std::memcpy(&v0, p, sizeof v0);
         std::memcpy(&v1, p + 2 * kLanes, sizeof v1);
-#if FX_LANES == 8
-        const CLaneI ar = __builtin_shufflevector(v0, v1, 0, 2, 4, 6, 8, 10, 12, 14);
-        const CLaneI gb = __builtin_shufflevector(v0, v1, 1, 3, 5, 7, 9, 11, 13, 15);
-#else
-        const CLaneI ar = __builtin_shufflevector(v0, v1, 0, 2, 4, 6);
-        const CLaneI gb = __builtin_shufflevector(v0, v1, 1, 3, 5, 7);
-#endif
+        Unzip(v0, v1, ar, gb);
         return {ToFloat(ar & 0xFFFF), ToFloat((ar >> 16) & 0xFFFF), ToFloat(gb & 0xFFFF), ToFloat((gb >> 16) & 0xFFFF)};
     }
 }
@@ -62,18 +56,9 @@ FX_LANE_INLINE void StorePixels(T* p, const CLanePixels& q, CLaneI write) {
         CLaneI old0, old1;
         std::memcpy(&old0, p, sizeof old0);
         std::memcpy(&old1, p + 2 * kLanes, sizeof old1);
-        const CLaneI ar = a | (r << 16), gb = g | (b << 16);
-#if FX_LANES == 8
-        const CLaneI new0 = __builtin_shufflevector(ar, gb, 0, 8, 1, 9, 2, 10, 3, 11);
-        const CLaneI new1 = __builtin_shufflevector(ar, gb, 4, 12, 5, 13, 6, 14, 7, 15);
-        const CLaneI write0 = __builtin_shufflevector(write, write, 0, 0, 1, 1, 2, 2, 3, 3);
-        const CLaneI write1 = __builtin_shufflevector(write, write, 4, 4, 5, 5, 6, 6, 7, 7);
-#else
-        const CLaneI new0 = __builtin_shufflevector(ar, gb, 0, 4, 1, 5);
-        const CLaneI new1 = __builtin_shufflevector(ar, gb, 2, 6, 3, 7);
-        const CLaneI write0 = __builtin_shufflevector(write, write, 0, 0, 1, 1);
-        const CLaneI write1 = __builtin_shufflevector(write, write, 2, 2, 3, 3);
-#endif
+        CLaneI new0, new1, write0, write1;
+        Zip(a | (r << 16), g | (b << 16), new0, new1);
+        Double(write, write0, write1);
         const CLaneI result0 = write0 ? new0 : old0, result1 = write1 ? new1 : old1;
         std::memcpy(p, &result0, sizeof result0);
         std::memcpy(p + 2 * kLanes, &result1, sizeof result1);

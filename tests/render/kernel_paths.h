@@ -1,0 +1,21 @@
+// The rows of the kernel table a test holds to the reference, the plain loops: every path this
+// processor runs besides the reference itself.
+#pragma once
+
+#include <vector>
+
+#include "render/raster_lanes.h"
+#include "render/vector_path.h"
+
+struct CKernelPath {
+    EVectorPath path;
+    const char* name;
+    const CLaneKernels* kernels;
+};
+
+inline std::vector<CKernelPath> PathsBesideTheReference() {
+    std::vector<CKernelPath> paths;
+    for (EVectorPath path : {EVectorPath::kScalar, EVectorPath::kSse2, EVectorPath::kAvx2})
+        if (const CLaneKernels* kernels = KernelsOf(path)) paths.push_back({path, VectorPathName(path), kernels});
+    return paths;
+}

@@ -4,7 +4,8 @@
 // The reference row holds the plain loops, pixel by pixel as each element is defined: the oracle
 // every other row is tested against bit for bit. The other rows are one source (lane_kernels.h and
 // the *_lanes.h files) built at each width: raster_scalar.cpp at one lane, raster_sse2.cpp at
-// four, raster_avx2.cpp at eight.
+// four, raster_avx2.cpp at eight. A new kernel is a field here, a line in the lane row of
+// lane_kernels.h and a line in the reference row of reference_kernels.cpp.
 #pragma once
 
 #include <cstddef>

@@ -10,7 +10,7 @@ struct CLaneKernels;
 // From the narrowest to the widest.
 enum class EVectorPath : uint8_t {
     kReference,  // the plain loops, pixel by pixel: the oracle of the tests
-    kScalar,     // the lane kernels one lane wide: no vector kernel
+    kScalar,     // scalar code, no vector kernel: the lane source one lane wide, one-pixel loops where faster
     kSse2,       // four lanes
     kAvx2,       // eight lanes
 };

@@ -1,7 +1,6 @@
 #include "render/pixel_writer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "framework/thread_pool.h"
 #include "render/pixel_plot.h"

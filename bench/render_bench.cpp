@@ -167,39 +167,37 @@ void BM_Kernel(benchmark::State& state, void (*draw)(CGlintRenderer&), EVectorPa
     }
 }
 
-#define FX_KERNEL_BENCH(draw)                                                                                 \
-    BENCHMARK_CAPTURE(BM_Kernel, draw##_reference, draw, EVectorPath::kReference)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Kernel, draw##_scalar, draw, EVectorPath::kScalar)->Unit(benchmark::kMillisecond);       \
-    BENCHMARK_CAPTURE(BM_Kernel, draw##_sse2, draw, EVectorPath::kSse2)->Unit(benchmark::kMillisecond);           \
-    BENCHMARK_CAPTURE(BM_Kernel, draw##_avx2, draw, EVectorPath::kAvx2)->Unit(benchmark::kMillisecond)
-
-FX_KERNEL_BENCH(DiskHalfRing);
-FX_KERNEL_BENCH(DiskSpectralRays);
-FX_KERNEL_BENCH(RingRainbow);
-FX_KERNEL_BENCH(RingBlinkMoire);
-FX_KERNEL_BENCH(StarRainbow);
-FX_KERNEL_BENCH(CrownRays);
-FX_KERNEL_BENCH(SpikeRays);
-FX_KERNEL_BENCH(SmallSprite);
-
 BENCHMARK_TEMPLATE(BM_FrameMemcpy, uint8_t)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_FrameMemcpy, uint16_t)->Unit(benchmark::kMillisecond);
 
-// The mix at each depth on every path.
-const bool kMixRegistered = [] {
+// The raster kernels of each case and the mix at each depth, on every path.
+const bool kPathsRegistered = [] {
+    auto name = [](const char* bench, int path) { return std::string(bench) + VectorPathName(EVectorPath(path)); };
+    const struct {
+        const char* name;
+        void (*draw)(CGlintRenderer&);
+    } draws[] = {{"BM_Kernel/DiskHalfRing_", DiskHalfRing}, {"BM_Kernel/DiskSpectralRays_", DiskSpectralRays},
+                 {"BM_Kernel/RingRainbow_", RingRainbow},   {"BM_Kernel/RingBlinkMoire_", RingBlinkMoire},
+                 {"BM_Kernel/StarRainbow_", StarRainbow},   {"BM_Kernel/CrownRays_", CrownRays},
+                 {"BM_Kernel/SpikeRays_", SpikeRays},       {"BM_Kernel/SmallSprite_", SmallSprite}};
     const struct {
         const char* name;
         void (*bench)(benchmark::State&, EVectorPath);
-    } benches[] = {{"BM_MixNormal<uint8_t>", BM_MixNormal<uint8_t>},
-                   {"BM_MixNormal<uint16_t>", BM_MixNormal<uint16_t>},
-                   {"BM_MixNormalDrawnFrame<uint8_t>", BM_MixNormalDrawnFrame<uint8_t>},
-                   {"BM_MixNormalDrawnFrame<uint16_t>", BM_MixNormalDrawnFrame<uint16_t>}};
-    for (const auto& b : benches)
-        for (EVectorPath path : {EVectorPath::kReference, EVectorPath::kScalar, EVectorPath::kSse2, EVectorPath::kAvx2})
-            benchmark::RegisterBenchmark((std::string(b.name) + "/" + VectorPathName(path)).c_str(), b.bench, path)
+    } mixes[] = {{"BM_MixNormal<uint8_t>/", BM_MixNormal<uint8_t>},
+                 {"BM_MixNormal<uint16_t>/", BM_MixNormal<uint16_t>},
+                 {"BM_MixNormalDrawnFrame<uint8_t>/", BM_MixNormalDrawnFrame<uint8_t>},
+                 {"BM_MixNormalDrawnFrame<uint16_t>/", BM_MixNormalDrawnFrame<uint16_t>}};
+    for (const auto& d : draws)
+        for (int k = 0; k < VectorPathCount(); ++k)
+            benchmark::RegisterBenchmark(name(d.name, k).c_str(), BM_Kernel, d.draw, EVectorPath(k))
+                ->Unit(benchmark::kMillisecond);
+    for (const auto& m : mixes)
+        for (int k = 0; k < VectorPathCount(); ++k)
+            benchmark::RegisterBenchmark(name(m.name, k).c_str(), m.bench, EVectorPath(k))
                 ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
 BENCHMARK(BM_GlowDisk200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HaloRing200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RayStar12x500)->Unit(benchmark::kMillisecond);

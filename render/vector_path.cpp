@@ -75,6 +75,8 @@ std::atomic<uint8_t> g_forcedPath{0xFF};
 
 }  // namespace
 
+int VectorPathCount() { return static_cast<int>(std::size(kPaths)); }
+
 const char* VectorPathName(EVectorPath path) { return RowOf(path).name; }
 
 bool VectorPathNamed(const char* name, EVectorPath& path) {

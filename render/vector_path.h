@@ -15,6 +15,8 @@ enum class EVectorPath : uint8_t {
     kAvx2,       // eight lanes
 };
 
+// The paths are the values 0 .. VectorPathCount() - 1, one row each of render/vector_path.cpp.
+int VectorPathCount();
 // The name FX_VECTOR_PATH gives the path ("reference", "scalar", "sse2", "avx2").
 const char* VectorPathName(EVectorPath path);
 // The path a name gives ("plain" too, for "scalar"); false for a name of none.

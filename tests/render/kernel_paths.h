@@ -15,7 +15,10 @@ struct CKernelPath {
 
 inline std::vector<CKernelPath> PathsBesideTheReference() {
     std::vector<CKernelPath> paths;
-    for (EVectorPath path : {EVectorPath::kScalar, EVectorPath::kSse2, EVectorPath::kAvx2})
-        if (const CLaneKernels* kernels = KernelsOf(path)) paths.push_back({path, VectorPathName(path), kernels});
+    for (int k = 0; k < VectorPathCount(); ++k) {
+        const EVectorPath path = static_cast<EVectorPath>(k);
+        const CLaneKernels* kernels = KernelsOf(path);
+        if (path != EVectorPath::kReference && kernels != nullptr) paths.push_back({path, VectorPathName(path), kernels});
+    }
     return paths;
 }

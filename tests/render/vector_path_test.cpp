@@ -141,8 +141,8 @@ TEST(VectorPathSwitch, TakesOnlyPathsTheProcessorRuns) {
 // where the processor runs that, else on the widest the processor runs.
 TEST(VectorPathSwitch, StartsOnThePathTheEnvironmentNames) {
     EVectorPath widest = EVectorPath::kReference;
-    for (EVectorPath path : {EVectorPath::kScalar, EVectorPath::kSse2, EVectorPath::kAvx2})
-        if (ProcessorRuns(path)) widest = path;
+    for (int k = 0; k < VectorPathCount(); ++k)
+        if (ProcessorRuns(static_cast<EVectorPath>(k))) widest = static_cast<EVectorPath>(k);
     const char* name = std::getenv("FX_VECTOR_PATH");
     EVectorPath named = EVectorPath::kReference;
     const bool runs = name != nullptr && VectorPathNamed(name, named) && ProcessorRuns(named);

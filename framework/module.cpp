@@ -54,6 +54,3 @@ PF_Err SequenceResetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* pa
     return PF_Err_NONE;
 }
 
-PF_Err NoCommand(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) { return PF_Err_NONE; }
-PF_Err NoParamChanged(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, A_long) { return PF_Err_NONE; }
-PF_Err NoEvent(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return PF_Err_NONE; }

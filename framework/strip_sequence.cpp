@@ -42,11 +42,6 @@ PF_Err SetupModuleStripRecord(PF_InData* in_data, PF_OutData* out_data, size_t r
     return SetupStripRecord(in_data, out_data, recordBytes, fields, names, count);
 }
 
-PF_Err StripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, const char* const setNames[], int count) {
-    return SetupStripRecord(in_data, out_data, sizeof(CStripSequenceData), StripFieldsOf<CStripSequenceData>,
-                            setNames, count);
-}
-
 PF_Err ModuleStripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     return SetupModuleRecord<CStripSequenceData>(in_data, out_data);
 }

@@ -48,9 +48,6 @@ PF_Err SetupModuleRecord(PF_InData* in_data, PF_OutData* out_data) {
     return SetupModuleStripRecord(in_data, out_data, sizeof(TRecord), StripFieldsOf<TRecord>);
 }
 
-// A record of `count` strips, strip i from the preset set `setNames[i]`.
-PF_Err StripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, const char* const setNames[], int count);
-
 // Set-up handler for the module row: a strip record with one strip per strip panel of the row.
 PF_Err ModuleStripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);
 

@@ -10,8 +10,13 @@
 class CBorderLine {
 public:
     // List nodes come from a pool of the thread, as the points do.
-    typedef std::list<TCRefPtr<CMyPoint>, TCThreadPoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
+    typedef std::list<TCRefPtr<CMyPoint>, TCNodePoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
     typedef CPointList::iterator Position;
+
+    // Nodes from the pool of the thread that makes the line.
+    CBorderLine() = default;
+    // Nodes from the given pool (a trace arena's blocks).
+    explicit CBorderLine(CNodePool& pool) : points_(TCNodePoolAllocator<TCRefPtr<CMyPoint>>(pool)) {}
 
     // Appending a point equal to the first closes the line; a point equal to the last is not
     // added twice.

@@ -55,12 +55,9 @@ struct CMeshBuilder::CNodePoints {
     // More nodes than this are traced without (the table would take 8 bytes a node).
     static constexpr size_t kMaxNodes = size_t{1} << 24;
 
-    struct CFree {
-        void operator()(CMyPoint** table) const { std::free(table); }
-    };
     // Per node, row by row; null until a line passes. Taken zeroed from the system, so that pages
     // no line reaches cost nothing and the others are taken as the trace reaches them.
-    std::unique_ptr<CMyPoint*[], CFree> points;
+    TCZeroedArray<CMyPoint*> points;
     size_t count = 0;
     size_t columns = 0;
 };
@@ -84,7 +81,7 @@ unsigned char CountBits(unsigned char v) {
 }
 
 CMeshBuilder::CMeshBuilder(ETracerPath path)
-    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed), path_(path) {
+    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed, &arena_), path_(path) {
     mask.SetOutside(kOutsideLabel);
 }
 
@@ -218,11 +215,14 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
     CNodePoints nodePoints;
     const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
     if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
-        nodePoints.points.reset(static_cast<CMyPoint**>(std::calloc(nodeCount, sizeof(CMyPoint*))));
-        AdviseLargeBlock(nodePoints.points.get(), nodeCount * sizeof(CMyPoint*));
-        nodePoints.count = nodeCount;
-        nodePoints.columns = static_cast<size_t>(columns) + 1;
-        if (nodePoints.points != nullptr) nodePoints_ = &nodePoints;
+        // Without the table every node is looked up in the set.
+        try {
+            nodePoints.points = MakeZeroedArray<CMyPoint*>(nodeCount, &arena_);
+            nodePoints.count = nodeCount;
+            nodePoints.columns = static_cast<size_t>(columns) + 1;
+            nodePoints_ = &nodePoints;
+        } catch (const std::bad_alloc&) {
+        }
     }
     try {
         TraceAllLines(maskRaster, nodes, lineArray);
@@ -242,7 +242,7 @@ void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<u
         for (int j = 0; j <= columns; ++j) {
             const unsigned char code = nodes.Get(i, j);
             if (code == 0 || code == kJunction) continue;
-            auto line = std::make_unique<CBorderLine>();
+            auto line = std::make_unique<CBorderLine>(arena_.Blocks());
             bool ok = TraceDirection(true, kOutsideLabel, i, j, maskRaster, nodes, line.get());
             if (!(code & kJunction) && !line->IsClosed())
                 ok = ok && TraceDirection(false, line->GetLeftLabel(), i, j, maskRaster, nodes, line.get());

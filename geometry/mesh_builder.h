@@ -65,6 +65,8 @@ private:
     void TraceAllLines(TCRaster<unsigned char>& mask, TCRaster<unsigned char>& nodes, CBorderLineArray& lines);
     void DeleteLines();
 
+    // First, so that it ends last: the points and line nodes of the trace, and the set's tables.
+    CTraceArena arena_;
     TCRaster<unsigned char> mask;
     CBorderLineArray lines;
     CMyPointSet points;

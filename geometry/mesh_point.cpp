@@ -19,9 +19,19 @@ CMyPoint* CMyPoint::Create(float px, float py, float pz) {
     return point;
 }
 
-void CMyPoint::Destroy() { Destroy(PointPool()); }
+CMyPoint* CMyPoint::Create(CNodePool& pool, float px, float py, float pz) {
+    if (!pool.InArena()) return Create(px, py, pz);
+    CMyPoint* const point = new (pool.Allocate(kBlockSize<CMyPoint>)) CMyPoint(px, py, pz);
+    point->inArena_ = true;
+    return point;
+}
+
+void CMyPoint::Destroy() {
+    if (!inArena_) Destroy(PointPool());
+}
 
 void CMyPoint::Destroy(CNodePool& pool) {
+    if (inArena_) return;
     this->~CMyPoint();
     pool.Free(this, kBlockSize<CMyPoint>);
     --pool.Tally();
@@ -66,11 +76,21 @@ bool CPointPlace::operator<(const CPointPlace& other) const {
 
 CPointPlace PlaceOf(const CMyPoint& p) { return {OrderBits(p.x), OrderBits(p.y), OrderBits(p.z)}; }
 
-CMyPointSet::CMyPointSet(EPointIndex index) : index_(index) {}
+CMyPointSet::CMyPointSet(EPointIndex index, CTraceArena* arena)
+    : index_(index), pool_(arena != nullptr ? &arena->Blocks() : &PointPool()), hash_(arena) {}
+
+CMyPointSet::~CMyPointSet() {
+    if (pool_->InArena() && heldElsewhere_ == 0) hash_.Forget();
+}
+
+TCRefPtr<CMyPoint> CMyPointSet::MakeOwnPoint(float x, float y, float z) {
+    return TCRefPtr<CMyPoint>(CMyPoint::Create(*pool_, x, y, z));
+}
 
 void CMyPointSet::Clear() {
     tree_.clear();
     hash_.Clear();
+    heldElsewhere_ = 0;
 }
 
 size_t CMyPointSet::GetSize() const { return tree_.size() + hash_.Size(); }
@@ -104,6 +124,7 @@ CMyPoint* CMyPointSet::FindEqual(float x, float y, float z) const {
 }
 
 void CMyPointSet::Store(const TCRefPtr<CMyPoint>& p) {
+    if (!p->InArena()) ++heldElsewhere_;
     if (index_ == EPointIndex::kHashed && CPointHash::Hashable(p->x, p->y) && !CPointHash::Holds(*p))
         hash_.Add(p.Get());
     else
@@ -119,7 +140,7 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
 TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
     // A stored point is answered without making the point it stands for.
     if (CMyPoint* const found = FindEqual(x, y, z)) return TCRefPtr<CMyPoint>(found);
-    TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
+    TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
     p->SetFlags(newFlags);
     Store(p);
     return p;
@@ -127,8 +148,9 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
 
 TCRefPtr<CMyPoint> CMyPointSet::InsertApart(float x, float y, float z) {
     if (index_ != EPointIndex::kHashed || !CPointHash::Hashable(x, y)) return Insert(x, y, z);
-    TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
+    TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
     hash_.Add(p.Get());
+    if (!p->InArena()) ++heldElsewhere_;
     return p;
 }
 

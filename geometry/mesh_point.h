@@ -9,6 +9,7 @@
 
 #include "geometry/node_pool.h"
 #include "geometry/point_hash.h"
+#include "geometry/trace_arena.h"
 
 // Intrusive reference: every non-null TCRefPtr holds one reference of its object.
 template <typename T>
@@ -72,6 +73,9 @@ public:
 
     // A new point without references, from a pool of this thread: a large mask makes millions.
     static CMyPoint* Create(float x, float y, float z);
+    // The same from the given pool of this thread; a point of a trace arena's pool is never given
+    // back on its own but ends with the arena.
+    static CMyPoint* Create(CNodePool& pool, float x, float y, float z);
 
     void AddRef() { ++refCount_; }
     void Release() {
@@ -80,10 +84,12 @@ public:
     // Release() for each of n points, with the pool looked up once.
     static void ReleaseEach(CMyPoint* const* points, size_t n);
 
-    void SetFlags(int mask) { flags_ |= mask; }
-    void ClearFlags(int mask) { flags_ &= ~mask; }
+    void SetFlags(int mask) { flags_ = static_cast<uint16_t>(flags_ | mask); }
+    void ClearFlags(int mask) { flags_ = static_cast<uint16_t>(flags_ & ~mask); }
     bool HasFlags(int mask) const { return (flags_ & mask) == mask; }
     int Flags() const { return flags_; }
+    // Whether the point ends with the trace arena it was made in.
+    bool InArena() const { return inArena_; }
 
     bool IsEqual(const CMyPoint& other) const { return IsAt(other.x, other.y, other.z); }
     // IsEqual with a point at (px, py, pz).
@@ -102,7 +108,8 @@ public:
         y += dy;
     }
 
-    // Points alive in this thread; tests use it to prove that nothing outlives its builder.
+    // Points of the pools of this thread alive in it (those of a trace arena end with it); tests
+    // use it to prove that nothing outlives its builder.
     static long LiveCount();
 
     float x;
@@ -115,7 +122,8 @@ private:
     void Destroy();
     void Destroy(CNodePool& pool);
 
-    int flags_ = 0;
+    uint16_t flags_ = 0;
+    bool inArena_ = false;
     int refCount_ = 0;
     // The chain of the hashed set that holds the point runs through it (0: none holds it): it
     // fills the block the point takes anyway.
@@ -153,7 +161,11 @@ enum class EPointIndex { kOrderedTree, kHashed };
 
 class CMyPointSet {
 public:
-    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree);
+    // With a trace arena the set makes its points in the arena's blocks and takes its tables from
+    // it; it then holds points of that arena or of this thread's pools only.
+    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree, CTraceArena* arena = nullptr);
+    // The points of the arena are left to it, without a walk over millions of them.
+    ~CMyPointSet();
     CMyPointSet(const CMyPointSet&) = delete;
     CMyPointSet& operator=(const CMyPointSet&) = delete;
 
@@ -185,8 +197,11 @@ private:
     CMyPoint* FindEqualInTree(float x, float y, float z) const;
     // Stores p, which no stored point equals: in the hash where it can be held there.
     void Store(const TCRefPtr<CMyPoint>& p);
+    TCRefPtr<CMyPoint> MakeOwnPoint(float x, float y, float z);
 
     EPointIndex index_;
+    CNodePool* pool_;         // of the points the set makes
+    size_t heldElsewhere_ = 0;  // points stored since the set was last empty that are not of an arena
     // Two points of one place are both kept: only a NaN coordinate allows it, as NaN is equal
     // to nothing.
     std::multiset<TCRefPtr<CMyPoint>, COrder> tree_;

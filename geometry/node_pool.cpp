@@ -16,7 +16,7 @@ void* CNodePool::Allocate(size_t size) {
     }
     if (left_ == 0) {
         const size_t bytes = kChunkHeader + size_ * chunkBlocks_;
-        auto* chunk = static_cast<std::byte*>(AllocateLargeBlock(bytes));
+        auto* chunk = static_cast<std::byte*>(AllocateLargeBlock(bytes, arena_));
         chunks_ = new (chunk) CChunk{chunks_, bytes};
         next_ = chunk + kChunkHeader;
         left_ = chunkBlocks_;
@@ -42,7 +42,7 @@ void CNodePool::Free(void* block, size_t size) {
 void CNodePool::FreeChunks() {
     while (chunks_ != nullptr) {
         CChunk* previous = chunks_->previous;
-        FreeLargeBlock(chunks_, chunks_->bytes);
+        FreeLargeBlock(chunks_, chunks_->bytes, arena_);
         chunks_ = previous;
     }
     free_ = nullptr;

@@ -79,7 +79,7 @@ void CPointHash::Add(CMyPoint* p) {
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // not Hashable
     if (ChunkOf(count_) == chunks_.size()) {
         chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(MakeLargeArray<CMyPoint*>(ChunkSize(chunks_.size())));  // filled as used
+        chunks_.push_back(MakeLargeArray<CMyPoint*>(ChunkSize(chunks_.size()), arena_));  // filled as used
     }
     if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
     const size_t bucket = Bucket(cx, cy);
@@ -96,10 +96,7 @@ void CPointHash::Grow() {
     constexpr size_t kLargestFirst = size_t{1} << 24;
     if (bucketCount_ == 0)
         while (count < areaBuckets_ && count < kLargestFirst) count *= 2;
-    uint32_t* const table = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
-    if (table == nullptr) throw std::bad_alloc();
-    AdviseLargeBlock(table, count * sizeof(uint32_t));
-    buckets_.reset(table);
+    buckets_ = MakeZeroedArray<uint32_t>(count, arena_);
     bucketCount_ = count;
     Chain();
 }
@@ -141,6 +138,14 @@ void CPointHash::LetGoChunk(size_t chunk) {
         if (points[k] != nullptr) LinkOf(points[k]) = 0;
     CMyPoint::ReleaseEach(points, count);
     chunks_[chunk].reset();
+}
+
+void CPointHash::Forget() {
+    chunks_.clear();
+    buckets_.reset();
+    bucketCount_ = 0;
+    count_ = 0;
+    removedCount_ = 0;
 }
 
 void CPointHash::Clear() {

@@ -13,9 +13,12 @@
 
 class CMyPoint;
 
+class CTraceArena;
+
 class CPointHash {
 public:
-    CPointHash() = default;
+    // With an arena its entries and table are blocks of the arena.
+    explicit CPointHash(CTraceArena* arena = nullptr) : arena_(arena) {}
     CPointHash(const CPointHash&) = delete;
     CPointHash& operator=(const CPointHash&) = delete;
     ~CPointHash() { Clear(); }
@@ -39,6 +42,9 @@ public:
     void RemoveIf(F remove);
     size_t Size() const { return count_ - removedCount_; }
     void Clear();
+    // Empties the hash without letting go of its points, which end with the arena they were made
+    // in: they keep a reference and a link that nothing reads any more.
+    void Forget();
 
 private:
     // Chunk 0 holds the first 2^kFirstChunkShift entries and every later chunk as many as all
@@ -77,16 +83,14 @@ private:
     // it; a chunk already let go is left.
     void LetGoChunk(size_t chunk);
 
+    CTraceArena* arena_;
     // Entries in chunks that never move, so that growing costs no copy.
     std::vector<TCLargeArray<CMyPoint*>> chunks_;
     size_t count_ = 0;
     size_t removedCount_ = 0;
-    struct CFree {
-        void operator()(uint32_t* table) const { std::free(table); }
-    };
     // The first entry of each chain, plus one (0: none), bucketCount_ of them, a power of two.
     // Taken zeroed from the system, so that pages of cells no point reaches cost nothing.
-    std::unique_ptr<uint32_t[], CFree> buckets_;
+    TCZeroedArray<uint32_t> buckets_;
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;  // buckets from a cell to the one below it
     size_t areaBuckets_ = 0;   // buckets that give each cell of the area its own; 0: unknown

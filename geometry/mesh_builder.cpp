@@ -48,30 +48,10 @@ void ClearNodeBit(TCRaster<unsigned char>& nodes, unsigned char bit, int row, in
 }
 }  // namespace
 
-// While tracing into a point set that held nothing, the point of every node a line has passed.
-// The trace's points lie on whole coordinates, 1 or more apart, so the set finds each again as it
-// stored it: a node a line passes again takes its point from here instead of another search.
-struct CMeshBuilder::CNodePoints {
-    // More nodes than this are traced without (the table would take 8 bytes a node).
-    static constexpr size_t kMaxNodes = size_t{1} << 24;
-
-    // Per node, row by row; null until a line passes. Taken zeroed from the system, so that pages
-    // no line reaches cost nothing and the others are taken as the trace reaches them.
-    TCZeroedArray<CMyPoint*> points;
-    size_t count = 0;
-    size_t columns = 0;
-};
-
+// The trace's points lie on whole coordinates, 1 or more apart: the set finds the one of a node
+// that a line passes again and makes the one of a node passed for the first time.
 TCRefPtr<CMyPoint> CMeshBuilder::NodePoint(int row, int column) {
-    if (nodePoints_ == nullptr || row < 0 || column < 0 || static_cast<size_t>(column) >= nodePoints_->columns ||
-        static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->count)
-        return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
-    CMyPoint*& stored = nodePoints_->points[static_cast<size_t>(row) * nodePoints_->columns + column];
-    // The set holds only other nodes, whole units apart: it would find none equal. It holds the
-    // point from now on.
-    if (stored == nullptr)
-        stored = points.InsertApart(static_cast<float>(column), static_cast<float>(row), -10.0f).Get();
-    return TCRefPtr<CMyPoint>(stored);
+    return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
 }
 
 unsigned char CountBits(unsigned char v) {
@@ -212,25 +192,7 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
     }
 
     if (points.GetSize() == 0) points.ExpectArea(static_cast<size_t>(columns) + 1, static_cast<size_t>(rows) + 1);
-    CNodePoints nodePoints;
-    const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
-    if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
-        // Without the table every node is looked up in the set.
-        try {
-            nodePoints.points = MakeZeroedArray<CMyPoint*>(nodeCount, &arena_);
-            nodePoints.count = nodeCount;
-            nodePoints.columns = static_cast<size_t>(columns) + 1;
-            nodePoints_ = &nodePoints;
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    try {
-        TraceAllLines(maskRaster, nodes, lineArray);
-    } catch (...) {
-        nodePoints_ = nullptr;
-        throw;
-    }
-    nodePoints_ = nullptr;
+    TraceAllLines(maskRaster, nodes, lineArray);
 }
 
 void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<unsigned char>& nodes,

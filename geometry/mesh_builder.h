@@ -30,9 +30,9 @@ public:
 constexpr unsigned char kOutsideLabel = 121;
 constexpr unsigned char kJunction = 0x10;
 
-// The plain tracer keeps its points in the ordered tree and looks up every point it makes; the
-// fast one keeps them in the hashed set, and a node that a line passes again takes its point
-// from a table. Both trace the same lines, point for point, which the tests check.
+// The plain tracer keeps its points in the ordered tree, the fast one in the hashed set; both
+// look up every point they make. Both trace the same lines, point for point, which the tests
+// check.
 enum class ETracerPath { kPlain, kFast };
 
 class CMeshBuilder {
@@ -58,8 +58,7 @@ public:
     CMyPointSet& Points() { return points; }
 
 private:
-    struct CNodePoints;
-    // The point of node (row, column), from the set or from the nodes' points while tracing.
+    // The point of node (row, column), from the set.
     TCRefPtr<CMyPoint> NodePoint(int row, int column);
     // The scan of FindBorderLines over the coded nodes.
     void TraceAllLines(TCRaster<unsigned char>& mask, TCRaster<unsigned char>& nodes, CBorderLineArray& lines);
@@ -71,7 +70,6 @@ private:
     CBorderLineArray lines;
     CMyPointSet points;
     ETracerPath path_;
-    CNodePoints* nodePoints_ = nullptr;  // set while FindBorderLines keeps them
 };
 
 unsigned char CountBits(unsigned char v);

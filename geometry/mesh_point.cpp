@@ -22,25 +22,16 @@ CMyPoint* CMyPoint::Create(float px, float py, float pz) {
 CMyPoint* CMyPoint::Create(CNodePool& pool, float px, float py, float pz) {
     if (!pool.InArena()) return Create(px, py, pz);
     CMyPoint* const point = new (pool.Allocate(kBlockSize<CMyPoint>)) CMyPoint(px, py, pz);
-    point->inArena_ = true;
+    point->state_ |= kInArena;
     return point;
 }
 
 void CMyPoint::Destroy() {
-    if (!inArena_) Destroy(PointPool());
-}
-
-void CMyPoint::Destroy(CNodePool& pool) {
-    if (inArena_) return;
+    if (InArena()) return;
+    CNodePool& pool = PointPool();
     this->~CMyPoint();
     pool.Free(this, kBlockSize<CMyPoint>);
     --pool.Tally();
-}
-
-void CMyPoint::ReleaseEach(CMyPoint* const* points, size_t n) {
-    CNodePool& pool = PointPool();
-    for (size_t i = 0; i < n; ++i)
-        if (points[i] != nullptr && --points[i]->refCount_ == 0) points[i]->Destroy(pool);
 }
 
 CMyPoint::~CMyPoint() = default;
@@ -143,14 +134,6 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) 
     TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
     p->SetFlags(newFlags);
     Store(p);
-    return p;
-}
-
-TCRefPtr<CMyPoint> CMyPointSet::InsertApart(float x, float y, float z) {
-    if (index_ != EPointIndex::kHashed || !CPointHash::Hashable(x, y)) return Insert(x, y, z);
-    TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
-    hash_.Add(p.Get());
-    if (!p->InArena()) ++heldElsewhere_;
     return p;
 }
 

@@ -77,19 +77,24 @@ public:
     // back on its own but ends with the arena.
     static CMyPoint* Create(CNodePool& pool, float x, float y, float z);
 
-    void AddRef() { ++refCount_; }
-    void Release() {
-        if (--refCount_ == 0) Destroy();
+    // A point referenced as often as the count can hold is kept for good rather than counted
+    // wrong.
+    void AddRef() {
+        if (References() != kMostReferences) state_ += kOneReference;
     }
-    // Release() for each of n points, with the pool looked up once.
-    static void ReleaseEach(CMyPoint* const* points, size_t n);
+    void Release() {
+        if (References() == kMostReferences) return;
+        state_ -= kOneReference;
+        if (References() == 0) Destroy();
+    }
 
-    void SetFlags(int mask) { flags_ = static_cast<uint16_t>(flags_ | mask); }
-    void ClearFlags(int mask) { flags_ = static_cast<uint16_t>(flags_ & ~mask); }
-    bool HasFlags(int mask) const { return (flags_ & mask) == mask; }
-    int Flags() const { return flags_; }
+    // Flags of EPointFlag, eight bits of them.
+    void SetFlags(int mask) { state_ |= static_cast<uint32_t>(mask) & kFlagBits; }
+    void ClearFlags(int mask) { state_ &= ~(static_cast<uint32_t>(mask) & kFlagBits); }
+    bool HasFlags(int mask) const { return (static_cast<int>(state_ & kFlagBits) & mask) == mask; }
+    int Flags() const { return static_cast<int>(state_ & kFlagBits); }
     // Whether the point ends with the trace arena it was made in.
-    bool InArena() const { return inArena_; }
+    bool InArena() const { return (state_ & kInArena) != 0; }
 
     bool IsEqual(const CMyPoint& other) const { return IsAt(other.x, other.y, other.z); }
     // IsEqual with a point at (px, py, pz).
@@ -120,16 +125,24 @@ private:
     CMyPoint(float x, float y, float z);
     ~CMyPoint();  // only Release ends a point, through Destroy
     void Destroy();
-    void Destroy(CNodePool& pool);
 
-    uint16_t flags_ = 0;
-    bool inArena_ = false;
-    int refCount_ = 0;
-    // The chain of the hashed set that holds the point runs through it (0: none holds it): it
-    // fills the block the point takes anyway.
+    // The flags, whether the point is of an arena and whether a hash holds it, and the count of
+    // its references, in one word: with the link below a point takes 24 bytes, as a list node.
+    static constexpr uint32_t kFlagBits = 0xFF;
+    static constexpr uint32_t kInArena = 0x100;
+    static constexpr uint32_t kHeldByHash = 0x200;
+    static constexpr uint32_t kOneReference = 0x400;
+    static constexpr uint32_t kMostReferences = UINT32_MAX / kOneReference;
+    uint32_t References() const { return state_ / kOneReference; }
+    bool HeldByHash() const { return (state_ & kHeldByHash) != 0; }
+    void SetHeldByHash(bool held) { state_ = held ? state_ | kHeldByHash : state_ & ~kHeldByHash; }
+
+    uint32_t state_ = 0;
+    // The chain of the hashed set that holds the point runs through it.
     friend class CPointHash;
-    uint32_t hashLink_ = 0;
+    CMyPoint* hashNext_ = nullptr;
 };
+static_assert(sizeof(CMyPoint) == 24);
 
 // The only way to make a point: it is held by a reference from the start.
 inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
@@ -174,9 +187,6 @@ public:
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
     // The stored point equal to (x, y, z), or a new one there with these flags, once stored.
     TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
-    // A new point at (x, y, z), which the caller knows to lie 1 or more from every stored point:
-    // the hashed set stores it without a search.
-    TCRefPtr<CMyPoint> InsertApart(float x, float y, float z);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
     void Clear();

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <new>
+#include <utility>
 
 #include "geometry/mesh_point.h"
 #include "geometry/trace_interrupt.h"
@@ -52,9 +51,9 @@ size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
            (bucketCount_ - 1);
 }
 
-uint32_t& CPointHash::LinkOf(CMyPoint* p) { return p->hashLink_; }
+CMyPoint*& CPointHash::NextOf(CMyPoint* p) { return p->hashNext_; }
 
-bool CPointHash::Holds(const CMyPoint& p) { return p.hashLink_ != 0; }
+bool CPointHash::Holds(const CMyPoint& p) { return p.HeldByHash(); }
 
 CMyPoint* CPointHash::Find(float x, float y, float z) const {
     int64_t cx = 0, cy = 0;
@@ -64,28 +63,21 @@ CMyPoint* CPointHash::Find(float x, float y, float z) const {
     CMyPoint* first = nullptr;
     for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
         for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy)
-            for (uint32_t i = First(Bucket(cx + dx * sx, cy + dy * sy)); i != kEnd;) {
-                CMyPoint* const point = At(i);
-                i = NextOf(LinkOf(point));
+            for (CMyPoint* point = buckets_[Bucket(cx + dx * sx, cy + dy * sy)]; point != nullptr;
+                 point = point->hashNext_)
                 if (point->IsAt(x, y, z) && (first == nullptr || PointBefore(*point, *first))) first = point;
-            }
     return first;
 }
 
 void CPointHash::Add(CMyPoint* p) {
-    if (count_ >= kHeld - 1) throw std::bad_alloc();
     int64_t cx = 0, cy = 0;
     int sx = 0, sy = 0;
     if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // not Hashable
-    if (ChunkOf(count_) == chunks_.size()) {
-        chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(MakeLargeArray<CMyPoint*>(ChunkSize(chunks_.size()), arena_));  // filled as used
-    }
     if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
-    const size_t bucket = Bucket(cx, cy);
-    At(count_) = p;
-    LinkOf(p) = kHeld | (First(bucket) + 1);
-    buckets_[bucket] = static_cast<uint32_t>(count_) + 1;
+    CMyPoint*& head = buckets_[Bucket(cx, cy)];
+    p->hashNext_ = head;
+    head = p;
+    p->SetHeldByHash(true);
     ++count_;
     p->AddRef();
 }
@@ -96,63 +88,49 @@ void CPointHash::Grow() {
     constexpr size_t kLargestFirst = size_t{1} << 24;
     if (bucketCount_ == 0)
         while (count < areaBuckets_ && count < kLargestFirst) count *= 2;
-    buckets_ = MakeZeroedArray<uint32_t>(count, arena_);
-    bucketCount_ = count;
-    Chain();
-}
-
-void CPointHash::Rechain() {
-    std::memset(buckets_.get(), 0, bucketCount_ * sizeof(uint32_t));
-    Chain();
-}
-
-void CPointHash::Chain() {
-    CTraceSteps steps;  // a stop leaves the table half filled: the set is only emptied after it
-    for (size_t i = 0; i < count_; ++i) {
-        steps.Step();
-        CMyPoint* const point = At(i);
-        if (point == nullptr) continue;
-        int64_t cx = 0, cy = 0;
-        int sx = 0, sy = 0;
-        CellOf(point->x, &cx, &sx);
-        CellOf(point->y, &cy, &sy);
-        const size_t bucket = Bucket(cx, cy);
-        LinkOf(point) = kHeld | (First(bucket) + 1);
-        buckets_[bucket] = static_cast<uint32_t>(i) + 1;
+    TCZeroedArray<CMyPoint*> old = std::move(buckets_);
+    const size_t oldCount = bucketCount_;
+    try {
+        buckets_ = MakeZeroedArray<CMyPoint*>(count, arena_);
+    } catch (...) {
+        buckets_ = std::move(old);
+        throw;
     }
+    bucketCount_ = count;
+    // Not stopped half-way, which would leave points in neither table: the host is asked after.
+    for (size_t bucket = 0; bucket < oldCount; ++bucket)
+        for (CMyPoint* point = old[bucket]; point != nullptr;) {
+            CMyPoint* const next = point->hashNext_;
+            int64_t cx = 0, cy = 0;
+            int sx = 0, sy = 0;
+            CellOf(point->x, &cx, &sx);
+            CellOf(point->y, &cy, &sy);
+            CMyPoint*& head = buckets_[Bucket(cx, cy)];
+            point->hashNext_ = head;
+            head = point;
+            point = next;
+        }
+    AskHostWhileTracing(static_cast<int64_t>(count_));
 }
 
-void CPointHash::TakeOut(CMyPoint*& entry) {
-    CMyPoint* const point = entry;
-    entry = nullptr;
-    LinkOf(point) = 0;
+void CPointHash::TakeOut(CMyPoint* point) {
+    point->hashNext_ = nullptr;
+    point->SetHeldByHash(false);
     point->Release();
 }
 
-void CPointHash::LetGoChunk(size_t chunk) {
-    CMyPoint* const* const points = chunks_[chunk].get();
-    if (points == nullptr) return;
-    const size_t count = std::min(ChunkSize(chunk), count_ - ChunkStart(chunk));
-    // No hash holds them from here, whichever outlive it.
-    for (size_t k = 0; k < count; ++k)
-        if (points[k] != nullptr) LinkOf(points[k]) = 0;
-    CMyPoint::ReleaseEach(points, count);
-    chunks_[chunk].reset();
-}
-
 void CPointHash::Forget() {
-    chunks_.clear();
     buckets_.reset();
     bucketCount_ = 0;
     count_ = 0;
-    removedCount_ = 0;
 }
 
 void CPointHash::Clear() {
-    for (size_t chunk = 0; chunk < chunks_.size(); ++chunk) LetGoChunk(chunk);
-    chunks_.clear();
-    buckets_.reset();
-    bucketCount_ = 0;
-    count_ = 0;
-    removedCount_ = 0;
+    for (size_t bucket = 0; bucket < bucketCount_; ++bucket)
+        for (CMyPoint* point = buckets_[bucket]; point != nullptr;) {
+            CMyPoint* const next = point->hashNext_;
+            TakeOut(point);
+            point = next;
+        }
+    Forget();
 }

@@ -3,21 +3,17 @@
 // twenty nodes and then the points beside the new one's place.
 #pragma once
 
-#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
 
 #include "geometry/large_block.h"
 
 class CMyPoint;
-
 class CTraceArena;
 
 class CPointHash {
 public:
-    // With an arena its entries and table are blocks of the arena.
+    // With an arena its table is a block of the arena.
     explicit CPointHash(CTraceArena* arena = nullptr) : arena_(arena) {}
     CPointHash(const CPointHash&) = delete;
     CPointHash& operator=(const CPointHash&) = delete;
@@ -40,57 +36,27 @@ public:
     // Takes out every stored point for which remove(point) holds, releasing its reference.
     template <typename F>
     void RemoveIf(F remove);
-    size_t Size() const { return count_ - removedCount_; }
+    size_t Size() const { return count_; }
     void Clear();
     // Empties the hash without letting go of its points, which end with the arena they were made
     // in: they keep a reference and a link that nothing reads any more.
     void Forget();
 
 private:
-    // Chunk 0 holds the first 2^kFirstChunkShift entries and every later chunk as many as all
-    // before it: a small trace takes little, and a large one takes its millions of entries in a
-    // few blocks of large pages rather than in thousands of small mappings.
-    static constexpr size_t kFirstChunkShift = 14;
-    static size_t ChunkOf(size_t i) { return static_cast<size_t>(std::bit_width(i >> kFirstChunkShift)); }
-    static size_t ChunkStart(size_t chunk) { return chunk == 0 ? 0 : size_t{1} << (kFirstChunkShift + chunk - 1); }
-    static size_t ChunkSize(size_t chunk) { return size_t{1} << (kFirstChunkShift + (chunk == 0 ? 0 : chunk - 1)); }
-
-    // An entry is the stored point (null once taken out); its link, in the point, holds kHeld and
-    // the next entry of its bucket's chain plus one (0: none). A point is held by one hash at
-    // most, so a large trace keeps a pointer an entry, not a copy of every place.
-    static constexpr uint32_t kHeld = 0x80000000u;  // entries number fewer
-    static constexpr uint32_t kEnd = UINT32_MAX;
-    static uint32_t& LinkOf(CMyPoint* p);
-    static uint32_t NextOf(uint32_t link) { return (link & ~kHeld) - 1; }  // kEnd for none
-
-    CMyPoint*& At(size_t i) {
-        const size_t chunk = ChunkOf(i);
-        return chunks_[chunk][i - ChunkStart(chunk)];
-    }
-    CMyPoint* At(size_t i) const {
-        const size_t chunk = ChunkOf(i);
-        return chunks_[chunk][i - ChunkStart(chunk)];
-    }
+    // A stored point's chain runs through the point itself, so that a large trace keeps no array
+    // of entries beside its points.
+    static CMyPoint*& NextOf(CMyPoint* p);
     size_t Bucket(int64_t cx, int64_t cy) const;
-    uint32_t First(size_t bucket) const { return buckets_[bucket] - 1; }  // kEnd for none
-    // Chains every stored entry into the table, which holds none (Rechain: after emptying it).
-    void Chain();
-    void Rechain();
+    // A larger table, the stored points chained into it anew.
     void Grow();
-    // Takes the point of an entry out: no longer held, its reference released, the entry null.
-    static void TakeOut(CMyPoint*& entry);
-    // Lets go of the points of a chunk (no longer held, their references released) and frees
-    // it; a chunk already let go is left.
-    void LetGoChunk(size_t chunk);
+    // Takes a point out: no longer held, its reference released.
+    static void TakeOut(CMyPoint* point);
 
     CTraceArena* arena_;
-    // Entries in chunks that never move, so that growing costs no copy.
-    std::vector<TCLargeArray<CMyPoint*>> chunks_;
     size_t count_ = 0;
-    size_t removedCount_ = 0;
-    // The first entry of each chain, plus one (0: none), bucketCount_ of them, a power of two.
-    // Taken zeroed from the system, so that pages of cells no point reaches cost nothing.
-    TCZeroedArray<uint32_t> buckets_;
+    // The first point of each chain (null: none), bucketCount_ of them, a power of two. Taken
+    // zeroed from the system, so that pages of cells no point reaches cost nothing.
+    TCZeroedArray<CMyPoint*> buckets_;
     size_t bucketCount_ = 0;
     size_t rowStride_ = 1024;  // buckets from a cell to the one below it
     size_t areaBuckets_ = 0;   // buckets that give each cell of the area its own; 0: unknown
@@ -98,13 +64,15 @@ private:
 
 template <typename F>
 void CPointHash::RemoveIf(F remove) {
-    const size_t before = removedCount_;
-    for (size_t i = 0; i < count_; ++i) {
-        CMyPoint*& entry = At(i);
-        if (entry != nullptr && remove(static_cast<const CMyPoint*>(entry))) {
-            TakeOut(entry);
-            ++removedCount_;
+    for (size_t bucket = 0; bucket < bucketCount_; ++bucket)
+        for (CMyPoint** link = &buckets_[bucket]; *link != nullptr;) {
+            CMyPoint* const point = *link;
+            if (remove(static_cast<const CMyPoint*>(point))) {
+                *link = NextOf(point);
+                TakeOut(point);
+                --count_;
+            } else {
+                link = &NextOf(point);
+            }
         }
-    }
-    if (removedCount_ != before) Rechain();
 }

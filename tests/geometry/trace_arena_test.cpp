@@ -66,6 +66,27 @@ TEST(TraceArena, ABlockThatCannotBeMappedThrowsAndTheOthersStillGoBack) {
     EXPECT_EQ(platform::PageAllocOutstanding(), pages);
 }
 
+// A set in an arena makes its points there and leaves them to it when it ends; a point of the
+// thread's pool that it holds still gets its reference back.
+TEST(TraceArena, ASetInAnArenaLetsGoOfThePointsOfOtherPools) {
+    for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
+        const long live = CMyPoint::LiveCount();
+        TCRefPtr<CMyPoint> outside = MakePoint(7, 7, -10);
+        {
+            CTraceArena arena;
+            CMyPointSet set(index, &arena);
+            const TCRefPtr<CMyPoint> own = set.Insert(1, 2, -10);
+            EXPECT_EQ(own->InArena(), arena.Blocks().InArena());
+            EXPECT_TRUE(set.Insert(outside) == outside.Get());
+            EXPECT_TRUE(set.Insert(1.005f, 2, -10) == own.Get());
+            EXPECT_EQ(set.GetSize(), 2u);
+            EXPECT_EQ(CMyPoint::LiveCount(), live + (own->InArena() ? 1 : 2));
+        }
+        outside.Reset();
+        EXPECT_EQ(CMyPoint::LiveCount(), live);
+    }
+}
+
 #if defined(__GLIBC__) && !FX_NODE_POOL_PASS_THROUGH
 // The heap in use, sampled while the trace asks the host whether to go on.
 size_t g_heapBase = 0, g_heapPeak = 0;
@@ -110,7 +131,7 @@ TEST(TraceArena, ATraceOfMillionsOfPointsTakesItsMemoryOutsideTheHeap) {
     // Some 60 MB at the end of the trace (480 thousand nodes, 1.4 million points), which took
     // them all from the heap before; of the heap it takes the copy of the mask, the first small
     // chunks and the lines' records.
-    EXPECT_GT(g_pagesPeak - pages, 10);
+    EXPECT_GE(g_pagesPeak - pages, 4);
     EXPECT_LT(g_heapPeak - g_heapBase, size_t{8} << 20);
     EXPECT_EQ(platform::PageAllocOutstanding(), pages);
 }

@@ -107,11 +107,13 @@ CMyPoint* CMyPointSet::FindEqualInTree(float x, float y, float z) const {
     return nullptr;
 }
 
+CMyPoint* CMyPointSet::FirstOf(CMyPoint* a, CMyPoint* b) {
+    return a == nullptr || (b != nullptr && PointBefore(*b, *a)) ? b : a;
+}
+
 CMyPoint* CMyPointSet::FindEqual(float x, float y, float z) const {
-    CMyPoint* found = index_ == EPointIndex::kHashed ? hash_.Find(x, y, z) : nullptr;
-    if (tree_.empty()) return found;
-    CMyPoint* const inTree = FindEqualInTree(x, y, z);
-    return found == nullptr || (inTree != nullptr && PointBefore(*inTree, *found)) ? inTree : found;
+    CMyPoint* const found = index_ == EPointIndex::kHashed ? hash_.Find(x, y, z) : nullptr;
+    return tree_.empty() ? found : FirstOf(found, FindEqualInTree(x, y, z));
 }
 
 void CMyPointSet::Store(const TCRefPtr<CMyPoint>& p) {
@@ -129,6 +131,18 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
+    // The hashed set places (x, y) once, for its search and for the new point.
+    CPointHash::CCell cell{};
+    if (index_ == EPointIndex::kHashed && CPointHash::CellOf(x, y, &cell)) {
+        CMyPoint* found = hash_.Find(cell, x, y, z);
+        if (!tree_.empty()) found = FirstOf(found, FindEqualInTree(x, y, z));
+        if (found != nullptr) return TCRefPtr<CMyPoint>(found);
+        TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
+        p->SetFlags(newFlags);
+        if (!p->InArena()) ++heldElsewhere_;
+        hash_.Add(p.Get(), cell);
+        return p;
+    }
     // A stored point is answered without making the point it stands for.
     if (CMyPoint* const found = FindEqual(x, y, z)) return TCRefPtr<CMyPoint>(found);
     TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);

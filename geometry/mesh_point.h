@@ -205,6 +205,8 @@ private:
     // The first stored point equal to (x, y, z), or null.
     CMyPoint* FindEqual(float x, float y, float z) const;
     CMyPoint* FindEqualInTree(float x, float y, float z) const;
+    // Of two points that may be null, the first in the order.
+    static CMyPoint* FirstOf(CMyPoint* a, CMyPoint* b);
     // Stores p, which no stored point equals: in the hash where it can be held there.
     void Store(const TCRefPtr<CMyPoint>& p);
     TCRefPtr<CMyPoint> MakeOwnPoint(float x, float y, float z);

@@ -18,7 +18,7 @@ constexpr double kEdgeMargin = 0.0101;
 // Farther out the cell numbers would lose their precision: such points are not hashed.
 constexpr double kLargest = 1 << 24;
 
-bool CellOf(float v, int64_t* cell, int* side) {
+bool CoordinateCell(float v, int64_t* cell, int* side) {
     if (!(std::fabs(v) < kLargest)) return false;
     const double t = static_cast<double>(v) + kShift;
     const double floor = std::floor(t);
@@ -29,6 +29,10 @@ bool CellOf(float v, int64_t* cell, int* side) {
 }  // namespace
 
 bool CPointHash::Hashable(float x, float y) { return std::fabs(x) < kLargest && std::fabs(y) < kLargest; }
+
+bool CPointHash::CellOf(float x, float y, CCell* cell) {
+    return CoordinateCell(x, &cell->x, &cell->sideX) && CoordinateCell(y, &cell->y, &cell->sideY);
+}
 
 void CPointHash::SetArea(size_t columns, size_t rows) {
     if (count_ != 0) return;
@@ -56,25 +60,31 @@ CMyPoint*& CPointHash::NextOf(CMyPoint* p) { return p->hashNext_; }
 bool CPointHash::Holds(const CMyPoint& p) { return p.HeldByHash(); }
 
 CMyPoint* CPointHash::Find(float x, float y, float z) const {
-    int64_t cx = 0, cy = 0;
-    int sx = 0, sy = 0;
-    if (bucketCount_ == 0 || !CellOf(x, &cx, &sx) || !CellOf(y, &cy, &sy)) return nullptr;
+    CCell cell{};
+    return CellOf(x, y, &cell) ? Find(cell, x, y, z) : nullptr;
+}
+
+CMyPoint* CPointHash::Find(const CCell& cell, float x, float y, float z) const {
+    if (bucketCount_ == 0) return nullptr;
     // An equal point lies in the cell of (x, y), or across an edge that (x, y) lies near.
     CMyPoint* first = nullptr;
-    for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
-        for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy)
-            for (CMyPoint* point = buckets_[Bucket(cx + dx * sx, cy + dy * sy)]; point != nullptr;
-                 point = point->hashNext_)
+    for (int dx = 0; dx <= (cell.sideX != 0 ? 1 : 0); ++dx)
+        for (int dy = 0; dy <= (cell.sideY != 0 ? 1 : 0); ++dy)
+            for (CMyPoint* point = buckets_[Bucket(cell.x + dx * cell.sideX, cell.y + dy * cell.sideY)];
+                 point != nullptr; point = point->hashNext_)
                 if (point->IsAt(x, y, z) && (first == nullptr || PointBefore(*point, *first))) first = point;
     return first;
 }
 
 void CPointHash::Add(CMyPoint* p) {
-    int64_t cx = 0, cy = 0;
-    int sx = 0, sy = 0;
-    if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // not Hashable
+    CCell cell{};
+    if (!CellOf(p->x, p->y, &cell)) throw std::bad_alloc();  // not Hashable
+    Add(p, cell);
+}
+
+void CPointHash::Add(CMyPoint* p, const CCell& cell) {
     if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
-    CMyPoint*& head = buckets_[Bucket(cx, cy)];
+    CMyPoint*& head = buckets_[Bucket(cell.x, cell.y)];
     p->hashNext_ = head;
     head = p;
     p->SetHeldByHash(true);
@@ -101,11 +111,9 @@ void CPointHash::Grow() {
     for (size_t bucket = 0; bucket < oldCount; ++bucket)
         for (CMyPoint* point = old[bucket]; point != nullptr;) {
             CMyPoint* const next = point->hashNext_;
-            int64_t cx = 0, cy = 0;
-            int sx = 0, sy = 0;
-            CellOf(point->x, &cx, &sx);
-            CellOf(point->y, &cy, &sy);
-            CMyPoint*& head = buckets_[Bucket(cx, cy)];
+            CCell cell{};
+            CellOf(point->x, point->y, &cell);
+            CMyPoint*& head = buckets_[Bucket(cell.x, cell.y)];
             point->hashNext_ = head;
             head = point;
             point = next;

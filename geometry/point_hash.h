@@ -21,9 +21,19 @@ public:
 
     // Whether a point at (x, y) can be stored: farther out the cells would lose their precision.
     static bool Hashable(float x, float y);
+    // Where a place falls: its unit cell, and the cell across each edge it lies near (side -1 or
+    // 1, 0 for none), where a point equal to it may lie.
+    struct CCell {
+        int64_t x, y;
+        int sideX, sideY;
+    };
+    // False for a place that is not Hashable.
+    static bool CellOf(float x, float y, CCell* cell);
     // Of the stored points equal to (x, y, z) by CMyPoint::IsEqual, the first in the order of
     // points (PointBefore); null for none.
     CMyPoint* Find(float x, float y, float z) const;
+    // The same for a place whose cell is known.
+    CMyPoint* Find(const CCell& cell, float x, float y, float z) const;
     // The size of the area the points lie in, in whole units, while nothing is stored: the
     // table keeps the cells of a row together, and once it holds a bucket for every cell of the
     // area it no longer grows (its chains are then the points of a cell, whatever its size).
@@ -31,6 +41,8 @@ public:
     // Stores p, which is Hashable and which no hash holds, with a reference of its own. Throws
     // std::bad_alloc and then stores nothing.
     void Add(CMyPoint* p);
+    // The same for a point whose cell is known.
+    void Add(CMyPoint* p, const CCell& cell);
     // Whether a hash holds p (its chain runs through the point): no other hash can take it.
     static bool Holds(const CMyPoint& p);
     // Takes out every stored point for which remove(point) holds, releasing its reference.

@@ -21,8 +21,12 @@ constexpr double kLargest = 1 << 24;
 bool CoordinateCell(float v, int64_t* cell, int* side) {
     if (!(std::fabs(v) < kLargest)) return false;
     const double t = static_cast<double>(v) + kShift;
-    const double floor = std::floor(t);
-    *cell = static_cast<int64_t>(floor);
+    // std::floor of t, a whole number well within range here, without the baseline's long
+    // sequence for it.
+    int64_t whole = static_cast<int64_t>(t);
+    if (static_cast<double>(whole) > t) --whole;
+    const double floor = static_cast<double>(whole);
+    *cell = whole;
     *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
     return true;
 }

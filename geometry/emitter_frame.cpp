@@ -19,14 +19,19 @@ struct CKeptContourHead {
     float totalLength;
 };
 
+// Appended piece by piece, so that the megabytes of a large contour are written once, not cleared
+// first.
 std::vector<uint8_t> KeepContour(const CEmitterPath& path) {
     const CKeptContourHead head{path.contourPointCount, path.contourSegmentCount, path.totalLength};
     const size_t points = static_cast<size_t>(head.pointCount) * sizeof(CContourPoint);
     const size_t segments = static_cast<size_t>(head.segmentCount) * sizeof(CContourSegment);
-    std::vector<uint8_t> bytes(sizeof head + points + segments);
-    std::memcpy(bytes.data(), &head, sizeof head);
-    std::memcpy(bytes.data() + sizeof head, path.contourPoints, points);
-    std::memcpy(bytes.data() + sizeof head + points, path.contourSegments, segments);
+    const auto* const headBytes = reinterpret_cast<const uint8_t*>(&head);
+    std::vector<uint8_t> bytes(headBytes, headBytes + sizeof head);
+    bytes.reserve(sizeof head + points + segments);
+    const auto* const pointBytes = reinterpret_cast<const uint8_t*>(path.contourPoints);
+    const auto* const segmentBytes = reinterpret_cast<const uint8_t*>(path.contourSegments);
+    bytes.insert(bytes.end(), pointBytes, pointBytes + points);
+    bytes.insert(bytes.end(), segmentBytes, segmentBytes + segments);
     return bytes;
 }
 

@@ -97,22 +97,24 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
             AskHostWhileTracing(lines.GetAt(i)->GetCount());
         }
 
+        // Only the plain tracer reads the flags again, to take what no line keeps out of its set;
+        // nothing reads the fast tracer's set after this, whose points end with the arena.
+        const bool pruneSet = path_ == ETracerPath::kPlain;
         for (int i = 0; i < lines.GetSize(); ++i) {
             CBorderLine*& line = lines.GetAt(i);
             if (line->IsClosed() && line->GetCount() < 4) {
-                line->SetFlags(kPointRemove);
+                if (pruneSet) line->SetFlags(kPointRemove);
                 delete line;
                 line = nullptr;
             }
         }
-        for (int i = 0; i < lines.GetSize(); ++i) {
-            if (CBorderLine* line = lines.GetAt(i)) {
-                line->SetFlags(kPointKept);
-                line->ClearFlags(kPointRemove);
+        if (pruneSet) {
+            for (int i = 0; i < lines.GetSize(); ++i) {
+                if (CBorderLine* line = lines.GetAt(i)) {
+                    line->SetFlags(kPointKept);
+                    line->ClearFlags(kPointRemove);
+                }
             }
-        }
-        // Nothing reads the set after this: the fast tracer leaves its points to the builder's end.
-        if (path_ == ETracerPath::kPlain) {
             points.RemoveWith(kPointRemove);
             points.RemoveWithout(kPointKept);
         }
@@ -143,9 +145,10 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
                 CBorderLine* line = lines.GetAt(i);
                 if (!isOutput(line)) continue;
                 int k = 0;
-                for (TCRefPtr<CMyPoint> p = line->First(); !p.IsNull(); p = line->Next(), ++k) {
+                for (const TCRefPtr<CMyPoint>& p : line->Points()) {
                     v[vertexBase + k] = CMaskVertex{p->x, p->y};
                     if (k > 0) e[edgeBase + k - 1] = CMaskEdge{vertexBase + k - 1, vertexBase + k, 0};
+                    ++k;
                 }
                 vertexBase += line->GetCount();
                 edgeBase += line->GetCount() - 1;

@@ -1,13 +1,51 @@
 #include "geometry/mesh_builder.h"
 
 #include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
 #include "platform/platform.h"
+
+// A grid of bytes (the mask, or the codes of its nodes) inside a border of one cell that holds
+// the outside value all round, so that the tracer reads a cell and its neighbours without a check
+// of its bounds. Its cells are the arena's.
+class CMeshBuilder::CGrid {
+public:
+    CGrid(CTraceArena& arena, int rows, int columns, unsigned char outside)
+        : rows_(rows),
+          columns_(columns),
+          stride_(static_cast<size_t>(columns) + 2),
+          cells_(static_cast<unsigned char*>(arena.Allocate((static_cast<size_t>(rows) + 2) * stride_))) {
+        if (outside == 0) return;
+        std::memset(cells_, outside, stride_);
+        std::memset(cells_ + (static_cast<size_t>(rows) + 1) * stride_, outside, stride_);
+        for (int r = 0; r < rows; ++r) {
+            Set(outside, r, -1);
+            Set(outside, r, columns);
+        }
+    }
+    void GetSize(int* rows, int* columns) const {
+        *rows = rows_;
+        *columns = columns_;
+    }
+    // Row -1 to rows, column -1 to columns.
+    unsigned char Get(int row, int column) const { return cells_[Index(row, column)]; }
+    void Set(unsigned char value, int row, int column) { cells_[Index(row, column)] = value; }
+    // The cells of a row inside the border.
+    unsigned char* Row(int row) { return cells_ + Index(row, 0); }
+
+private:
+    size_t Index(int row, int column) const {
+        return static_cast<size_t>(row + 1) * stride_ + static_cast<size_t>(column + 1);
+    }
+
+    int rows_, columns_;
+    size_t stride_;
+    unsigned char* cells_;
+};
 
 namespace {
 constexpr unsigned char kDirections[4] = {1, 2, 4, 8};
@@ -23,7 +61,8 @@ unsigned char Opposite(unsigned char d) {
 }
 
 // The pixels on the right and on the left of the border edge leaving node (i, j) along d.
-unsigned char RightPixel(const TCRaster<unsigned char>& mask, unsigned char d, int i, int j) {
+template <typename TGrid>
+unsigned char RightPixel(const TGrid& mask, unsigned char d, int i, int j) {
     switch (d) {
         case 1: return mask.Get(i, j);
         case 2: return mask.Get(i, j - 1);
@@ -32,7 +71,8 @@ unsigned char RightPixel(const TCRaster<unsigned char>& mask, unsigned char d, i
     }
 }
 
-unsigned char LeftPixel(const TCRaster<unsigned char>& mask, unsigned char d, int i, int j) {
+template <typename TGrid>
+unsigned char LeftPixel(const TGrid& mask, unsigned char d, int i, int j) {
     switch (d) {
         case 1: return mask.Get(i - 1, j);
         case 2: return mask.Get(i, j);
@@ -41,9 +81,20 @@ unsigned char LeftPixel(const TCRaster<unsigned char>& mask, unsigned char d, in
     }
 }
 
+// The directions whose right pixel at node (i, j) is `label`, as bits.
+template <typename TGrid>
+unsigned char RightPixelsOf(const TGrid& mask, unsigned char label, int i, int j) {
+    return static_cast<unsigned char>((mask.Get(i, j) == label ? 1 : 0) | (mask.Get(i, j - 1) == label ? 2 : 0) |
+                                      (mask.Get(i - 1, j - 1) == label ? 4 : 0) | (mask.Get(i - 1, j) == label ? 8 : 0));
+}
+
+// CountBits of four bits.
+constexpr unsigned char kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 bool IsSingleDirection(unsigned char code) { return code == 1 || code == 2 || code == 4 || code == 8; }
 
-void ClearNodeBit(TCRaster<unsigned char>& nodes, unsigned char bit, int row, int column) {
+template <typename TGrid>
+void ClearNodeBit(TGrid& nodes, unsigned char bit, int row, int column) {
     nodes.Set(static_cast<unsigned char>(nodes.Get(row, column) & ~bit), row, column);
 }
 }  // namespace
@@ -61,9 +112,7 @@ unsigned char CountBits(unsigned char v) {
 }
 
 CMeshBuilder::CMeshBuilder(ETracerPath path)
-    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed, &arena_), path_(path) {
-    mask.SetOutside(kOutsideLabel);
-}
+    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed, &arena_), path_(path) {}
 
 CMeshBuilder::~CMeshBuilder() { DeleteLines(); }
 
@@ -89,9 +138,15 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (tolerance > 10) tolerance = 10;
         if (step <= 1) step = 2;
         if (step > 30) step = 30;
-        if (!mask.Load(rows, columns, stride, maskData))
+        if (maskData == nullptr || rows <= 0 || columns <= 0 || stride < columns || rows == INT_MAX || columns == INT_MAX)
             throw CTraceError("Error! CMeshBuilder::LoadMask: Cannot load input mask!");
-        FindBorderLines(mask, lines);
+        {
+            CGrid mask(arena_, rows, columns, kOutsideLabel);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(mask.Row(r), maskData + static_cast<size_t>(r) * static_cast<size_t>(stride),
+                            static_cast<size_t>(columns));
+            FindGridBorderLines(mask, lines);
+        }
         for (int i = 0; i < lines.GetSize(); ++i) {
             lines.GetAt(i)->Simplify(points, tolerance, step);
             AskHostWhileTracing(lines.GetAt(i)->GetCount());
@@ -168,12 +223,22 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
     return false;
 }
 
-void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderLineArray& lineArray) {
+void CMeshBuilder::FindBorderLines(const TCRaster<unsigned char>& maskRaster, CBorderLineArray& lineArray) {
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
-    TCRaster<unsigned char> nodes;
-    if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX || !nodes.Create(rows + 1, columns + 1))
+    if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX)
         throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot create raster of borders.");
+    CGrid mask(arena_, rows, columns, kOutsideLabel);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) mask.Set(maskRaster.Get(r, c), r, c);
+    FindGridBorderLines(mask, lineArray);
+}
+
+void CMeshBuilder::FindGridBorderLines(const CGrid& maskRaster, CBorderLineArray& lineArray) {
+    // The grid's size is the one it was made with; the tracer reads it at nodes 0 to rows.
+    int rows = 0, columns = 0;
+    maskRaster.GetSize(&rows, &columns);
+    CGrid nodes(arena_, rows + 1, columns + 1, 0);
 
     for (int i = 0; i <= rows; ++i) {
         AskHostWhileTracing(columns);
@@ -198,8 +263,7 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
     TraceAllLines(maskRaster, nodes, lineArray);
 }
 
-void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<unsigned char>& nodes,
-                                 CBorderLineArray& lineArray) {
+void CMeshBuilder::TraceAllLines(const CGrid& maskRaster, CGrid& nodes, CBorderLineArray& lineArray) {
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
     for (int i = 0; i <= rows; ++i) {
@@ -223,8 +287,8 @@ void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<u
     }
 }
 
-bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const TCRaster<unsigned char>& maskRaster,
-                                  TCRaster<unsigned char>& nodes, CBorderLine* line) {
+bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const CGrid& maskRaster, CGrid& nodes,
+                                  CBorderLine* line) {
     unsigned char code = nodes.Get(i, j);
     unsigned char d = 0;
     for (unsigned char candidate : kDirections) {
@@ -270,14 +334,15 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
         const unsigned char turn = previous | before;
         int best = 1000;
         d = 0;
+        const unsigned char exits = code & RightPixelsOf(maskRaster, label, r, c);
         for (unsigned char c1 : kDirections) {
-            if (!(code & c1) || RightPixel(maskRaster, c1, r, c) != label) continue;
+            if (!(exits & c1)) continue;
             int r1 = r, col1 = c;
             StepNode(c1, &r1, &col1);
-            const unsigned char code1 = nodes.Get(r1, col1);
+            const unsigned char exits1 = nodes.Get(r1, col1) & RightPixelsOf(maskRaster, label, r1, col1);
             for (unsigned char c2 : kDirections) {
-                if (!(code1 & c2) || RightPixel(maskRaster, c2, r1, col1) != label) continue;
-                const int score = CountBits(static_cast<unsigned char>(turn ^ (c1 | c2)));
+                if (!(exits1 & c2)) continue;
+                const int score = kBitCount[turn ^ (c1 | c2)];
                 if (score < best) {
                     best = score;
                     d = c1;

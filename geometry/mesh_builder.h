@@ -48,9 +48,7 @@ public:
     bool LoadMask(int columns, int rows, int stride, const unsigned char* mask, float tolerance, int step,
                   int* vertexCount, int* edgeCount, CMaskVertex** vertices, CMaskEdge** edges);
 
-    void FindBorderLines(TCRaster<unsigned char>& mask, CBorderLineArray& lines);
-    bool TraceDirection(bool forward, unsigned char label, int row, int column, const TCRaster<unsigned char>& mask,
-                        TCRaster<unsigned char>& nodes, CBorderLine* line);
+    void FindBorderLines(const TCRaster<unsigned char>& mask, CBorderLineArray& lines);
     static void StepNode(unsigned char direction, int* row, int* column);
 
     // The traced lines, for tests that look at them before output.
@@ -58,15 +56,20 @@ public:
     CMyPointSet& Points() { return points; }
 
 private:
+    class CGrid;
+    // FindBorderLines over the mask in a grid.
+    void FindGridBorderLines(const CGrid& mask, CBorderLineArray& lines);
+    bool TraceDirection(bool forward, unsigned char label, int row, int column, const CGrid& mask, CGrid& nodes,
+                        CBorderLine* line);
     // The point of node (row, column), from the set.
     TCRefPtr<CMyPoint> NodePoint(int row, int column);
     // The scan of FindBorderLines over the coded nodes.
-    void TraceAllLines(TCRaster<unsigned char>& mask, TCRaster<unsigned char>& nodes, CBorderLineArray& lines);
+    void TraceAllLines(const CGrid& mask, CGrid& nodes, CBorderLineArray& lines);
     void DeleteLines();
 
-    // First, so that it ends last: the points and line nodes of the trace, and the set's tables.
+    // First, so that it ends last: the points and line nodes of the trace, its grids, and the
+    // set's tables.
     CTraceArena arena_;
-    TCRaster<unsigned char> mask;
     CBorderLineArray lines;
     CMyPointSet points;
     ETracerPath path_;

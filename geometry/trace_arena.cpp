@@ -1,7 +1,7 @@
 #include "geometry/trace_arena.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/platform.h"
@@ -17,8 +17,14 @@ CTraceArena::~CTraceArena() {
 void* CTraceArena::Allocate(size_t bytes) {
     if (bytes > SIZE_MAX - kHeader) throw std::bad_alloc();
     const size_t length = kHeader + bytes;
-    void* const start = bytes < kMappedBlockMin ? std::calloc(length, 1) : platform::MapPages(length);
-    if (start == nullptr) throw std::bad_alloc();
+    void* start = nullptr;
+    if (bytes < kMappedBlockMin) {
+        start = ::operator new(length);
+        std::memset(start, 0, length);
+    } else {
+        start = platform::MapPages(length);
+        if (start == nullptr) throw std::bad_alloc();
+    }
     auto* const block = new (start) CBlock{nullptr, held_, length};
     if (held_ != nullptr) held_->previous = block;
     held_ = block;
@@ -36,7 +42,7 @@ void CTraceArena::Free(void* start) {
 
 void CTraceArena::Release(CBlock* block) {
     if (block->bytes - kHeader < kMappedBlockMin)
-        std::free(block);
+        ::operator delete(block);
     else
         platform::UnmapPages(block, block->bytes);
 }

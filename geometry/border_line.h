@@ -20,8 +20,8 @@ public:
 
     // Appending a point equal to the first closes the line; a point equal to the last is not
     // added twice.
-    void AddTail(const TCRefPtr<CMyPoint>& p);
-    void AddHead(const TCRefPtr<CMyPoint>& p);
+    void AddTail(TCRefPtr<CMyPoint> p);
+    void AddHead(TCRefPtr<CMyPoint> p);
 
     TCRefPtr<CMyPoint> First();
     TCRefPtr<CMyPoint> Last();

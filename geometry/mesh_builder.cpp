@@ -303,11 +303,10 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
         line->SetSideLabels(LeftPixel(maskRaster, d, i, j), label);
     }
     auto add = [&](int row, int column) {
-        TCRefPtr<CMyPoint> p = NodePoint(row, column);
         if (forward) {
-            line->AddTail(p);
+            line->AddTail(NodePoint(row, column));
         } else {
-            line->AddHead(p);
+            line->AddHead(NodePoint(row, column));
         }
     };
 

@@ -20,10 +20,21 @@ public:
         if (object_ != nullptr) object_->AddRef();
     }
     TCRefPtr(const TCRefPtr& other) : TCRefPtr(other.object_) {}
+    // The reference moves with the object: no count changes.
+    TCRefPtr(TCRefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     ~TCRefPtr() { Reset(); }
 
     TCRefPtr& operator=(const TCRefPtr& other) {
         if (this != &other) Assign(other.object_);
+        return *this;
+    }
+    TCRefPtr& operator=(TCRefPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = object_;
+            object_ = other.object_;
+            other.object_ = nullptr;
+            if (old != nullptr) old->Release();
+        }
         return *this;
     }
     TCRefPtr& operator=(T* object) {

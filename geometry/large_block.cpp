@@ -42,3 +42,9 @@ void FreeZeroedBlock(void* block, CTraceArena* arena) {
     else
         std::free(block);
 }
+
+void* PageAllocFilledOnce(size_t bytes) {
+    void* const block = platform::PageAlloc(bytes);
+    if (block != nullptr) platform::AdviseLargePages(block, bytes);
+    return block;
+}

@@ -19,6 +19,11 @@ void* AllocateZeroedBlock(size_t bytes, CTraceArena* arena = nullptr);
 // A block of AllocateZeroedBlock with the arena it was asked with; null does nothing.
 void FreeZeroedBlock(void* block, CTraceArena* arena = nullptr);
 
+// A page block of the page allocator (platform::PageAlloc, freed with platform::PageFree) that is
+// filled once, as a contour's arrays are: one of megabytes is mapped in large pages where the
+// system can, each taking a page fault where small pages take hundreds. Null on failure.
+void* PageAllocFilledOnce(size_t bytes);
+
 // An array of n T in a large block; T is trivially destructible.
 template <typename T>
 class TCLargeArrayFree {

@@ -188,8 +188,8 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (vertexTotal > INT_MAX) throw std::bad_alloc();
 
         if (vertexTotal > 0 && edgeTotal > 0) {
-            auto* v = static_cast<CMaskVertex*>(platform::PageAlloc(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
-            auto* e = static_cast<CMaskEdge*>(platform::PageAlloc(static_cast<size_t>(edgeTotal) * sizeof(CMaskEdge)));
+            auto* v = static_cast<CMaskVertex*>(PageAllocFilledOnce(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
+            auto* e = static_cast<CMaskEdge*>(PageAllocFilledOnce(static_cast<size_t>(edgeTotal) * sizeof(CMaskEdge)));
             if (v == nullptr || e == nullptr) {
                 platform::PageFree(v);
                 platform::PageFree(e);

@@ -2,6 +2,7 @@
 // two sides, and its simplification into the contour that the emitter samples.
 #pragma once
 
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
 
 private:
     void ClearInnerFlags(int mask);
+    // The list's remove_if, each node given back as it goes rather than gathered first.
+    template <typename F>
+    void EraseIf(F remove) {
+        for (Position p = points_.begin(); p != points_.end();) p = remove(*p) ? points_.erase(p) : std::next(p);
+    }
 
     CPointList points_;
     CPointList::iterator cursor_ = points_.end();

@@ -68,7 +68,7 @@ void CBorderLine::Simplify(CMyPointSet& pointSet, float tolerance, int step) {
         }
         s = r;
     }
-    points_.remove_if(IsRemoveFlagged);
+    EraseIf(IsRemoveFlagged);
 
     ClearInnerFlags(kPointKept | kPointRun | kPointRemove);
     if (closed_ && points_.size() >= 2) {
@@ -98,7 +98,7 @@ void CBorderLine::Simplify(CMyPointSet& pointSet, float tolerance, int step) {
             stretches.emplace_back(farthest, last);
         }
     }
-    points_.remove_if([](const TCRefPtr<CMyPoint>& p) { return !IsKept(p); });
+    EraseIf([](const TCRefPtr<CMyPoint>& p) { return !IsKept(p); });
 
     if (step != -1 && (!closed_ || points_.size() > 3)) Densify(step, pointSet);
 }

@@ -1,6 +1,7 @@
 #include "geometry/point_hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -45,8 +46,10 @@ void CPointHash::SetArea(size_t columns, size_t rows) {
         areaBuckets_ = 0;
         return;
     }
-    rowStride_ = 1;
-    while (rowStride_ < columns + 2) rowStride_ *= 2;
+    // Rows of whole cache lines, an odd number of them: a walk down a column or a diagonal then
+    // spreads over the cache's sets, where rows of a power of two would all fall in a few of them.
+    const size_t lines = (columns + 2 + kBucketsPerLine - 1) / kBucketsPerLine;
+    rowStride_ = (lines | 1) * kBucketsPerLine;
     // Cells reach a row and a column past the area (places up to a quarter below the next unit).
     const size_t limit = size_t{1} << 30;
     areaBuckets_ = rows + 2 < limit / rowStride_ ? rowStride_ * (rows + 2) : 0;
@@ -97,7 +100,7 @@ void CPointHash::Add(CMyPoint* p, const CCell& cell) {
 }
 
 void CPointHash::Grow() {
-    size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
+    size_t count = std::max<size_t>(std::bit_ceil(rowStride_ * 64), bucketCount_ * 2);
     // The first table holds an area of a frame or so whole, with no table before it to fill again.
     constexpr size_t kLargestFirst = size_t{1} << 24;
     if (bucketCount_ == 0)

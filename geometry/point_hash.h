@@ -70,6 +70,7 @@ private:
     // zeroed from the system, so that pages of cells no point reaches cost nothing.
     TCZeroedArray<CMyPoint*> buckets_;
     size_t bucketCount_ = 0;
+    static constexpr size_t kBucketsPerLine = 64 / sizeof(CMyPoint*);
     size_t rowStride_ = 1024;  // buckets from a cell to the one below it
     size_t areaBuckets_ = 0;   // buckets that give each cell of the area its own; 0: unknown
 };

@@ -35,8 +35,29 @@ public:
 
     // A block of `size` bytes, aligned for pointers; the first request fixes the size the pool
     // serves, and larger sizes come from the heap. Throws std::bad_alloc.
-    void* Allocate(size_t size);
-    void Free(void* block, size_t size);
+    // The common cases, a block of the free list or of the newest chunk taken and one given back
+    // that is not the last, are inline: a trace takes and gives millions.
+    void* Allocate(size_t size) {
+        if (FX_NODE_POOL_PASS_THROUGH || size != size_ || (free_ == nullptr && left_ == 0)) return AllocateSlowly(size);
+        ++outstanding_;
+        if (free_ != nullptr) {
+            CFreeBlock* const block = free_;
+            free_ = block->next;
+            return block;
+        }
+        void* const block = next_;
+        next_ += size_;
+        --left_;
+        return block;
+    }
+    void Free(void* block, size_t size) {
+        if (FX_NODE_POOL_PASS_THROUGH || block == nullptr || size > size_ || outstanding_ <= 1) {
+            FreeSlowly(block, size);
+            return;
+        }
+        free_ = new (block) CFreeBlock{free_};
+        --outstanding_;
+    }
 
     // A count the users of the pool keep of their own objects among its blocks (the points among
     // the list nodes of a thread), taken with the pool in one look-up of the thread's storage.
@@ -60,6 +81,8 @@ private:
         size_t bytes;
     };
 
+    void* AllocateSlowly(size_t size);
+    void FreeSlowly(void* block, size_t size);
     void FreeChunks();
 
     CTraceArena* arena_ = nullptr;

@@ -9,40 +9,10 @@
 #include "geometry/mesh_point.h"
 #include "geometry/trace_interrupt.h"
 
-namespace {
-// Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
-// edge and a point 0.01 from them lies in their own cell.
-constexpr double kShift = 0.25;
-// A point this close to a cell edge is looked for in the cell beside it too (0.01 and room for
-// the float differences IsEqual takes).
-constexpr double kEdgeMargin = 0.0101;
-// Farther out the cell numbers would lose their precision: such points are not hashed.
-constexpr double kLargest = 1 << 24;
-
-bool CoordinateCell(float v, int64_t* cell, int* side) {
-    if (!(std::fabs(v) < kLargest)) return false;
-    const double t = static_cast<double>(v) + kShift;
-    // std::floor of t, a whole number well within range here, without the baseline's long
-    // sequence for it.
-    int64_t whole = static_cast<int64_t>(t);
-    if (static_cast<double>(whole) > t) --whole;
-    const double floor = static_cast<double>(whole);
-    *cell = whole;
-    *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
-    return true;
-}
-}  // namespace
-
-bool CPointHash::Hashable(float x, float y) { return std::fabs(x) < kLargest && std::fabs(y) < kLargest; }
-
-bool CPointHash::CellOf(float x, float y, CCell* cell) {
-    return CoordinateCell(x, &cell->x, &cell->sideX) && CoordinateCell(y, &cell->y, &cell->sideY);
-}
-
 void CPointHash::SetArea(size_t columns, size_t rows) {
     if (count_ != 0) return;
-    // Places farther out than kLargest are not hashed; an area that reaches them is not used.
-    if (columns >= static_cast<size_t>(kLargest) || rows >= static_cast<size_t>(kLargest)) {
+    // Places farther out than kLargestPlace are not hashed; an area that reaches them is not used.
+    if (columns >= static_cast<size_t>(kLargestPlace) || rows >= static_cast<size_t>(kLargestPlace)) {
         areaBuckets_ = 0;
         return;
     }

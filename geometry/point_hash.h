@@ -3,6 +3,7 @@
 // twenty nodes and then the points beside the new one's place.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +21,7 @@ public:
     ~CPointHash() { Clear(); }
 
     // Whether a point at (x, y) can be stored: farther out the cells would lose their precision.
-    static bool Hashable(float x, float y);
+    static bool Hashable(float x, float y) { return std::fabs(x) < kLargestPlace && std::fabs(y) < kLargestPlace; }
     // Where a place falls: its unit cell, and the cell across each edge it lies near (side -1 or
     // 1, 0 for none), where a point equal to it may lie.
     struct CCell {
@@ -28,7 +29,9 @@ public:
         int sideX, sideY;
     };
     // False for a place that is not Hashable.
-    static bool CellOf(float x, float y, CCell* cell);
+    static bool CellOf(float x, float y, CCell* cell) {
+        return CoordinateCell(x, &cell->x, &cell->sideX) && CoordinateCell(y, &cell->y, &cell->sideY);
+    }
     // Of the stored points equal to (x, y, z) by CMyPoint::IsEqual, the first in the order of
     // points (PointBefore); null for none.
     CMyPoint* Find(float x, float y, float z) const;
@@ -55,6 +58,29 @@ public:
     void Forget();
 
 private:
+    // Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
+    // edge and a point 0.01 from them lies in their own cell.
+    static constexpr double kShift = 0.25;
+    // A point this close to a cell edge is looked for in the cell beside it too (0.01 and room for
+    // the float differences IsEqual takes).
+    static constexpr double kEdgeMargin = 0.0101;
+    // Farther out the cell numbers would lose their precision: such points are not hashed.
+    static constexpr double kLargestPlace = 1 << 24;
+
+    // Inline with the search of every insert.
+    static bool CoordinateCell(float v, int64_t* cell, int* side) {
+        if (!(std::fabs(v) < kLargestPlace)) return false;
+        const double t = static_cast<double>(v) + kShift;
+        // std::floor of t, a whole number well within range here, without the baseline's long
+        // sequence for it.
+        int64_t whole = static_cast<int64_t>(t);
+        if (static_cast<double>(whole) > t) --whole;
+        const double floor = static_cast<double>(whole);
+        *cell = whole;
+        *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
+        return true;
+    }
+
     // A stored point's chain runs through the point itself, so that a large trace keeps no array
     // of entries beside its points.
     static CMyPoint*& NextOf(CMyPoint* p);

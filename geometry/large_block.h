@@ -24,27 +24,6 @@ void FreeZeroedBlock(void* block, CTraceArena* arena = nullptr);
 // system can, each taking a page fault where small pages take hundreds. Null on failure.
 void* PageAllocFilledOnce(size_t bytes);
 
-// An array of n T in a large block; T is trivially destructible.
-template <typename T>
-class TCLargeArrayFree {
-public:
-    TCLargeArrayFree() = default;
-    TCLargeArrayFree(size_t count, CTraceArena* arena) : count_(count), arena_(arena) {}
-    void operator()(T* array) const { FreeLargeBlock(array, count_ * sizeof(T), arena_); }
-
-private:
-    size_t count_ = 0;
-    CTraceArena* arena_ = nullptr;
-};
-template <typename T>
-using TCLargeArray = std::unique_ptr<T[], TCLargeArrayFree<T>>;
-
-template <typename T>
-TCLargeArray<T> MakeLargeArray(size_t count, CTraceArena* arena = nullptr) {
-    return TCLargeArray<T>(static_cast<T*>(AllocateLargeBlock(count * sizeof(T), arena)),
-                           TCLargeArrayFree<T>(count, arena));
-}
-
 // A zeroed table of T; T is trivially destructible.
 class CZeroedBlockFree {
 public:

@@ -12,9 +12,9 @@
 // A grid of bytes (the mask, or the codes of its nodes) inside a border of one cell that holds
 // the outside value all round, so that the tracer reads a cell and its neighbours without a check
 // of its bounds. Its cells are the arena's.
-class CMeshBuilder::CGrid {
+class CBorderedGrid {
 public:
-    CGrid(CTraceArena& arena, int rows, int columns, unsigned char outside)
+    CBorderedGrid(CTraceArena& arena, int rows, int columns, unsigned char outside)
         : rows_(rows),
           columns_(columns),
           stride_(static_cast<size_t>(columns) + 2),
@@ -61,8 +61,7 @@ unsigned char Opposite(unsigned char d) {
 }
 
 // The pixels on the right and on the left of the border edge leaving node (i, j) along d.
-template <typename TGrid>
-unsigned char RightPixel(const TGrid& mask, unsigned char d, int i, int j) {
+unsigned char RightPixel(const CBorderedGrid& mask, unsigned char d, int i, int j) {
     switch (d) {
         case 1: return mask.Get(i, j);
         case 2: return mask.Get(i, j - 1);
@@ -71,8 +70,7 @@ unsigned char RightPixel(const TGrid& mask, unsigned char d, int i, int j) {
     }
 }
 
-template <typename TGrid>
-unsigned char LeftPixel(const TGrid& mask, unsigned char d, int i, int j) {
+unsigned char LeftPixel(const CBorderedGrid& mask, unsigned char d, int i, int j) {
     switch (d) {
         case 1: return mask.Get(i - 1, j);
         case 2: return mask.Get(i, j);
@@ -82,10 +80,10 @@ unsigned char LeftPixel(const TGrid& mask, unsigned char d, int i, int j) {
 }
 
 // The directions whose right pixel at node (i, j) is `label`, as bits.
-template <typename TGrid>
-unsigned char RightPixelsOf(const TGrid& mask, unsigned char label, int i, int j) {
+unsigned char RightPixelsOf(const CBorderedGrid& mask, unsigned char label, int i, int j) {
     return static_cast<unsigned char>((mask.Get(i, j) == label ? 1 : 0) | (mask.Get(i, j - 1) == label ? 2 : 0) |
-                                      (mask.Get(i - 1, j - 1) == label ? 4 : 0) | (mask.Get(i - 1, j) == label ? 8 : 0));
+                                      (mask.Get(i - 1, j - 1) == label ? 4 : 0) |
+                                      (mask.Get(i - 1, j) == label ? 8 : 0));
 }
 
 // CountBits of four bits.
@@ -93,8 +91,7 @@ constexpr unsigned char kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 
 
 bool IsSingleDirection(unsigned char code) { return code == 1 || code == 2 || code == 4 || code == 8; }
 
-template <typename TGrid>
-void ClearNodeBit(TGrid& nodes, unsigned char bit, int row, int column) {
+void ClearNodeBit(CBorderedGrid& nodes, unsigned char bit, int row, int column) {
     nodes.Set(static_cast<unsigned char>(nodes.Get(row, column) & ~bit), row, column);
 }
 }  // namespace
@@ -138,10 +135,11 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (tolerance > 10) tolerance = 10;
         if (step <= 1) step = 2;
         if (step > 30) step = 30;
-        if (maskData == nullptr || rows <= 0 || columns <= 0 || stride < columns || rows == INT_MAX || columns == INT_MAX)
+        if (maskData == nullptr || rows <= 0 || columns <= 0 || stride < columns || rows == INT_MAX ||
+            columns == INT_MAX)
             throw CTraceError("Error! CMeshBuilder::LoadMask: Cannot load input mask!");
         {
-            CGrid mask(arena_, rows, columns, kOutsideLabel);
+            CBorderedGrid mask(arena_, rows, columns, kOutsideLabel);
             for (int r = 0; r < rows; ++r)
                 std::memcpy(mask.Row(r), maskData + static_cast<size_t>(r) * static_cast<size_t>(stride),
                             static_cast<size_t>(columns));
@@ -188,7 +186,8 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (vertexTotal > INT_MAX) throw std::bad_alloc();
 
         if (vertexTotal > 0 && edgeTotal > 0) {
-            auto* v = static_cast<CMaskVertex*>(PageAllocFilledOnce(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
+            auto* v =
+                static_cast<CMaskVertex*>(PageAllocFilledOnce(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
             auto* e = static_cast<CMaskEdge*>(PageAllocFilledOnce(static_cast<size_t>(edgeTotal) * sizeof(CMaskEdge)));
             if (v == nullptr || e == nullptr) {
                 platform::PageFree(v);
@@ -228,17 +227,17 @@ void CMeshBuilder::FindBorderLines(const TCRaster<unsigned char>& maskRaster, CB
     maskRaster.GetSize(&rows, &columns);
     if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX)
         throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot create raster of borders.");
-    CGrid mask(arena_, rows, columns, kOutsideLabel);
+    CBorderedGrid mask(arena_, rows, columns, kOutsideLabel);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) mask.Set(maskRaster.Get(r, c), r, c);
     FindGridBorderLines(mask, lineArray);
 }
 
-void CMeshBuilder::FindGridBorderLines(const CGrid& maskRaster, CBorderLineArray& lineArray) {
+void CMeshBuilder::FindGridBorderLines(const CBorderedGrid& maskRaster, CBorderLineArray& lineArray) {
     // The grid's size is the one it was made with; the tracer reads it at nodes 0 to rows.
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
-    CGrid nodes(arena_, rows + 1, columns + 1, 0);
+    CBorderedGrid nodes(arena_, rows + 1, columns + 1, 0);
 
     for (int i = 0; i <= rows; ++i) {
         AskHostWhileTracing(columns);
@@ -263,7 +262,7 @@ void CMeshBuilder::FindGridBorderLines(const CGrid& maskRaster, CBorderLineArray
     TraceAllLines(maskRaster, nodes, lineArray);
 }
 
-void CMeshBuilder::TraceAllLines(const CGrid& maskRaster, CGrid& nodes, CBorderLineArray& lineArray) {
+void CMeshBuilder::TraceAllLines(const CBorderedGrid& maskRaster, CBorderedGrid& nodes, CBorderLineArray& lineArray) {
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
     for (int i = 0; i <= rows; ++i) {
@@ -287,8 +286,8 @@ void CMeshBuilder::TraceAllLines(const CGrid& maskRaster, CGrid& nodes, CBorderL
     }
 }
 
-bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const CGrid& maskRaster, CGrid& nodes,
-                                  CBorderLine* line) {
+bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const CBorderedGrid& maskRaster,
+                                  CBorderedGrid& nodes, CBorderLine* line) {
     unsigned char code = nodes.Get(i, j);
     unsigned char d = 0;
     for (unsigned char candidate : kDirections) {

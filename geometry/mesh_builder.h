@@ -35,6 +35,9 @@ constexpr unsigned char kJunction = 0x10;
 // check.
 enum class ETracerPath { kPlain, kFast };
 
+// The tracer's grids of bytes, read without checks of their bounds.
+class CBorderedGrid;
+
 class CMeshBuilder {
 public:
     explicit CMeshBuilder(ETracerPath path = ETracerPath::kFast);
@@ -56,15 +59,14 @@ public:
     CMyPointSet& Points() { return points; }
 
 private:
-    class CGrid;
     // FindBorderLines over the mask in a grid.
-    void FindGridBorderLines(const CGrid& mask, CBorderLineArray& lines);
-    bool TraceDirection(bool forward, unsigned char label, int row, int column, const CGrid& mask, CGrid& nodes,
-                        CBorderLine* line);
+    void FindGridBorderLines(const CBorderedGrid& mask, CBorderLineArray& lines);
+    bool TraceDirection(bool forward, unsigned char label, int row, int column, const CBorderedGrid& mask,
+                        CBorderedGrid& nodes, CBorderLine* line);
     // The point of node (row, column), from the set.
     TCRefPtr<CMyPoint> NodePoint(int row, int column);
     // The scan of FindBorderLines over the coded nodes.
-    void TraceAllLines(const CGrid& mask, CGrid& nodes, CBorderLineArray& lines);
+    void TraceAllLines(const CBorderedGrid& mask, CBorderedGrid& nodes, CBorderLineArray& lines);
     void DeleteLines();
 
     // First, so that it ends last: the points and line nodes of the trace, its grids, and the

@@ -34,9 +34,9 @@ public:
     CNodePool& operator=(const CNodePool&) = delete;
 
     // A block of `size` bytes, aligned for pointers; the first request fixes the size the pool
-    // serves, and larger sizes come from the heap. Throws std::bad_alloc.
-    // The common cases, a block of the free list or of the newest chunk taken and one given back
-    // that is not the last, are inline: a trace takes and gives millions.
+    // serves, and larger sizes come from the heap. Throws std::bad_alloc. The common cases, a
+    // block of the free list or of the newest chunk taken and one given back that is not the
+    // last, are inline: a trace takes and gives back millions.
     void* Allocate(size_t size) {
         if (FX_NODE_POOL_PASS_THROUGH || size != size_ || (free_ == nullptr && left_ == 0)) return AllocateSlowly(size);
         ++outstanding_;

@@ -11,15 +11,17 @@
 
 // A grid of bytes (the mask, or the codes of its nodes) inside a border of one cell that holds
 // the outside value all round, so that the tracer reads a cell and its neighbours without a check
-// of its bounds. Its cells are the arena's.
+// of its bounds. Its cells come from the heap, as a raster's do: a frame's grid lives for part of
+// one trace, and the heap serves the next trace's again without fresh pages. The inner cells are
+// left for the caller to fill.
 class CBorderedGrid {
 public:
-    CBorderedGrid(CTraceArena& arena, int rows, int columns, unsigned char outside)
+    CBorderedGrid(int rows, int columns, unsigned char outside)
         : rows_(rows),
           columns_(columns),
           stride_(static_cast<size_t>(columns) + 2),
-          cells_(static_cast<unsigned char*>(arena.Allocate((static_cast<size_t>(rows) + 2) * stride_))) {
-        if (outside == 0) return;
+          storage_(new unsigned char[(static_cast<size_t>(rows) + 2) * stride_]),
+          cells_(storage_.get()) {
         std::memset(cells_, outside, stride_);
         std::memset(cells_ + (static_cast<size_t>(rows) + 1) * stride_, outside, stride_);
         for (int r = 0; r < rows; ++r) {
@@ -44,6 +46,7 @@ private:
 
     int rows_, columns_;
     size_t stride_;
+    std::unique_ptr<unsigned char[]> storage_;
     unsigned char* cells_;
 };
 
@@ -139,7 +142,7 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
             columns == INT_MAX)
             throw CTraceError("Error! CMeshBuilder::LoadMask: Cannot load input mask!");
         {
-            CBorderedGrid mask(arena_, rows, columns, kOutsideLabel);
+            CBorderedGrid mask(rows, columns, kOutsideLabel);
             for (int r = 0; r < rows; ++r)
                 std::memcpy(mask.Row(r), maskData + static_cast<size_t>(r) * static_cast<size_t>(stride),
                             static_cast<size_t>(columns));
@@ -227,7 +230,7 @@ void CMeshBuilder::FindBorderLines(const TCRaster<unsigned char>& maskRaster, CB
     maskRaster.GetSize(&rows, &columns);
     if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX)
         throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot create raster of borders.");
-    CBorderedGrid mask(arena_, rows, columns, kOutsideLabel);
+    CBorderedGrid mask(rows, columns, kOutsideLabel);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) mask.Set(maskRaster.Get(r, c), r, c);
     FindGridBorderLines(mask, lineArray);
@@ -237,7 +240,7 @@ void CMeshBuilder::FindGridBorderLines(const CBorderedGrid& maskRaster, CBorderL
     // The grid's size is the one it was made with; the tracer reads it at nodes 0 to rows.
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
-    CBorderedGrid nodes(arena_, rows + 1, columns + 1, 0);
+    CBorderedGrid nodes(rows + 1, columns + 1, 0);
 
     for (int i = 0; i <= rows; ++i) {
         AskHostWhileTracing(columns);

@@ -69,8 +69,7 @@ private:
     void TraceAllLines(const CBorderedGrid& mask, CBorderedGrid& nodes, CBorderLineArray& lines);
     void DeleteLines();
 
-    // First, so that it ends last: the points and line nodes of the trace, its grids, and the
-    // set's tables.
+    // First, so that it ends last: the points and line nodes of the trace, and the set's table.
     CTraceArena arena_;
     CBorderLineArray lines;
     CMyPointSet points;

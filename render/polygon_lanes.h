@@ -115,7 +115,7 @@ FX_LANE_INLINE bool Reaches(int32_t x, CColumnSpan span) {
     return !Empty(span) && x < span.end && x + kLanes > span.begin;
 }
 
-// The shader of the fast fill at this width: a row's soft bands and inner span shaded in lanes,
+// The shader of the fill at this width: a row's soft bands and inner span shaded in lanes,
 // one pass over its columns.
 template <typename T, EShadeRule R>
 class TCLaneShader {

@@ -1,12 +1,14 @@
-// The fast raster loops against the plain ones they replace: random primitives of every kind,
-// under every blend code, shading rule, modulation, profile and ring type, with the hue shift on
-// and off, masked by the source or not, at both depths, crossing the frame's edges and cut into
-// row bands, drawn over random pixels with both loops; the frames must be equal bit for bit.
+// The raster kernels of every path the processor runs against the plain loops, the reference:
+// random primitives of every kind, under every blend code, shading rule, modulation, profile and
+// ring type, with the hue shift on and off, masked by the source or not, at both depths, crossing
+// the frame's edges and cut into row bands, drawn over random pixels by every path; the frames
+// must be equal bit for bit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "render/radial.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"
+#include "tests/render/kernel_paths.h"
 #include "tests/render/test_frame.h"
 
 namespace {
@@ -183,8 +186,10 @@ const char* KindName(const CDrawShape& shape) {
     return kNames[shape.index()];
 }
 
-TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
+TEST(FastRaster, EveryPrimitiveEqualsThePlainLoopOnEveryPath) {
     const CRampTextures textures;
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
     int32_t lit = 0;
     for (bool deep : {false, true})
         for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -192,21 +197,27 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
             // Every module's polygon shading, over the seeds.
             constexpr ShadeEdge kEdges[] = {ShadeEdge::kByPhase, ShadeEdge::kFixed, ShadeEdge::kRandom};
             const CRendererSettings shading{seed % 2 == 0, kEdges[seed % 3]};
-            CTestFrame plain(kWidth, kHeight, deep, shading), fast(kWidth, kHeight, deep, shading);
+            CTestFrame plain(kWidth, kHeight, deep, shading);
             FillRandom(rng, plain, deep);
-            CRng same(seed * 2 + (deep ? 1 : 0));
-            FillRandom(same, fast, deep);
+            std::vector<std::unique_ptr<CTestFrame>> fast;
+            for (size_t k = 0; k < paths.size(); ++k) {
+                fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep, shading));
+                CRng same(seed * 2 + (deep ? 1 : 0));
+                FillRandom(same, *fast.back(), deep);
+            }
             // An input smaller than the frame, now and then.
             const bool smallInput = rng.Chance(0.3);
-            for (CTestFrame* f : {&plain, &fast}) {
-                f->Frame().inWidth = smallInput ? kWidth - 9 : kWidth;
-                f->Frame().inHeight = smallInput ? kHeight - 5 : kHeight;
+            plain.Frame().inWidth = smallInput ? kWidth - 9 : kWidth;
+            plain.Frame().inHeight = smallInput ? kHeight - 5 : kHeight;
+            for (std::unique_ptr<CTestFrame>& f : fast) {
+                f->Frame().inWidth = plain.Frame().inWidth;
+                f->Frame().inHeight = plain.Frame().inHeight;
             }
             CGlintRenderer& r = plain.Renderer();
             for (int k = 0; k < 40; ++k) DrawRandomElement(rng, r);
             const CDrawList list = r.list;
             r.list.Clear();
-            const CRenderTarget wholePlain = FrameTarget(plain.Frame()), wholeFast = FrameTarget(fast.Frame());
+            const CRenderTarget wholePlain = FrameTarget(plain.Frame());
             const std::vector<int32_t> before = plain.Pixels();
             for (size_t k = 0; k < list.Records().size(); ++k) {
                 const CDrawList::CRecord& record = list.Records()[k];
@@ -217,25 +228,33 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
                     first = rng.Int(0, kHeight - 1);
                     end = rng.Int(first + 1, kHeight);
                 }
-                RasterShape(wholePlain.Rows(first, end), paint, record.shape, ERasterLoops::kPlain);
-                RasterShape(wholeFast.Rows(first, end), paint, record.shape, ERasterLoops::kFast);
-                ASSERT_EQ(plain.Pixels(), fast.Pixels())
-                    << KindName(record.shape) << " " << k << ", seed " << seed << ", deep " << deep << ", rows "
-                    << first << " to " << end << ", blend " << static_cast<int>(paint.blend);
+                RasterShape(wholePlain.Rows(first, end), paint, record.shape, *ReferenceKernels());
+                const std::vector<int32_t> expected = plain.Pixels();
+                for (size_t p = 0; p < paths.size(); ++p) {
+                    const CRenderTarget wholeFast = FrameTarget(fast[p]->Frame());
+                    RasterShape(wholeFast.Rows(first, end), paint, record.shape, *paths[p].kernels);
+                    ASSERT_EQ(expected, fast[p]->Pixels())
+                        << paths[p].name << ": " << KindName(record.shape) << " " << k << ", seed " << seed
+                        << ", deep " << deep << ", rows " << first << " to " << end << ", blend "
+                        << static_cast<int>(paint.blend);
+                }
             }
             const std::vector<int32_t> after = plain.Pixels();
             for (size_t k = 0; k < after.size(); ++k) lit += after[k] != before[k] ? 1 : 0;
-            EXPECT_TRUE(fast.PaddingUntouched());
+            for (std::unique_ptr<CTestFrame>& f : fast) EXPECT_TRUE(f->PaddingUntouched());
         }
     // The primitives drew: the comparison is not between two untouched frames.
     EXPECT_GT(lit, 20000);
 }
 
-// Soft-edged polygons, whose rows the fast fill shades in one pass, or band by band where a narrow
+// Soft-edged polygons, whose rows the lane fill shades in one pass, or band by band where a narrow
 // row's soft bands reach over each other: spikes and slivers at every angle (edges near flat and
 // near upright among them), under an additive code (which shows a pixel lit twice) and the cover
-// code, with and without the hue shift, crossing the frame's edges and cut into row bands.
-TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFill) {
+// code, with and without the hue shift, crossing the frame's edges and cut into row bands; on
+// every path.
+TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFillOnEveryPath) {
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
     const struct {
         const char* name;
         bool triangle;
@@ -254,7 +273,10 @@ TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFill) {
             for (int32_t step = 0; step < 96; ++step) {
                 // Every 3.75 degrees, and a hundredth of a degree off some of them.
                 const float angle = static_cast<float>(step) * 3.75f + (step % 4 == 1 ? 0.01f : 0.0f);
-                CTestFrame plain(kWidth, kHeight, deep), fast(kWidth, kHeight, deep);
+                CTestFrame plain(kWidth, kHeight, deep);
+                std::vector<std::unique_ptr<CTestFrame>> fast;
+                for (size_t k = 0; k < paths.size(); ++k)
+                    fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep));
                 CGlintRenderer& r = plain.Renderer();
                 CPaint& paint = r.state.paint;
                 paint.SetAntiAlias(true);
@@ -294,10 +316,14 @@ TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFill) {
                         end = rng.Int(first + 1, kHeight);
                     }
                     const CPaint& drawn = list.Paint(record.paint);
-                    RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, ERasterLoops::kPlain);
-                    RasterShape(FrameTarget(fast.Frame()).Rows(first, end), drawn, record.shape, ERasterLoops::kFast);
+                    RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, *ReferenceKernels());
+                    for (size_t p = 0; p < paths.size(); ++p)
+                        RasterShape(FrameTarget(fast[p]->Frame()).Rows(first, end), drawn, record.shape,
+                                    *paths[p].kernels);
                 }
-                ASSERT_EQ(plain.Pixels(), fast.Pixels()) << c.name << " at " << angle << " degrees, deep " << deep;
+                for (size_t p = 0; p < paths.size(); ++p)
+                    ASSERT_EQ(plain.Pixels(), fast[p]->Pixels())
+                        << paths[p].name << ": " << c.name << " at " << angle << " degrees, deep " << deep;
                 lit += plain.LitCount();
             }
     }

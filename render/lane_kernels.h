@@ -10,6 +10,7 @@
 #include "render/polygon_lanes.h"
 #include "render/radial_lanes.h"
 #include "render/raster_lanes.h"
+#include "render/sprite_lanes.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr CLaneKernels kLaneKernels = {
     AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
     AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
     AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
+    AtDepth<CSpriteShape, SpriteLoopLanes<uint8_t>, SpriteLoopLanes<uint16_t>>,
     ConvertTriples<HlsToColorLanes>,
     ConvertTriples<ColorToHlsLanes>,
 };

@@ -223,6 +223,8 @@ void RasterHaloRing(const CRenderTarget& target, CPaint paint, const CRingShape&
     AtTargetDepth(target, [&]<typename T>() { RingLoopFast<T>(target, paint, ring); });
 }
 
+// The sprites have no one-pixel loop of their own: without lanes they take the plain one.
 void RasterSprite(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite) {
+    if (const CLaneKernels* lanes = ActiveKernels()) return lanes->sprite(target, paint, sprite);
     RasterSpritePlain(target, paint, sprite);
 }

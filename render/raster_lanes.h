@@ -16,6 +16,7 @@ struct CLaneKernels {
     void (*star)(const CRenderTarget&, CPaint&, const CStarShape&);
     void (*ring)(const CRenderTarget&, CPaint&, const CRingShape&);
     void (*polygon)(const CRenderTarget&, CPaint&, const CPolygonShape&);
+    void (*sprite)(const CRenderTarget&, CPaint&, const CSpriteShape&);
     // HlsToColor and ColorToHls over n triples, for the tests that hold them to the integer code.
     void (*hlsToColor)(const int32_t* h, const int32_t* l, const int32_t* s, int32_t* r, int32_t* g, int32_t* b,
                        size_t n);

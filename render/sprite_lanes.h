@@ -29,6 +29,16 @@ FX_LANE_INLINE CLaneF GatherTexels(const float* row, CLaneI index) {
 #endif
 }
 
+// The lanes in reverse order.
+template <typename V>
+FX_LANE_INLINE V Reversed(V v) {
+#if FX_LANES == 8
+    return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+#else
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+#endif
+}
+
 // Consecutive pixel columns of one texel row's pixels: `count` of them from `column` on, whose
 // light starts at `first` in the buffers of their run.
 struct CSpritePiece {
@@ -177,9 +187,21 @@ void SpriteLoopLanes(const CRenderTarget& t, CPaint& p, const CSpriteShape& spri
         }
         if (!anyLit) continue;
 
-        // The mirrored texels from the last on, so that their pixel columns rise.
-        for (size_t k = 0; k < leftCount; ++k) {
-            const size_t at = static_cast<size_t>(leftLast - from) - k;
+        // The mirrored texels from the last on, so that their pixel columns rise: whole groups
+        // reversed, then the rest one by one.
+        const size_t leftEnd = static_cast<size_t>(leftLast - from) + 1;
+        size_t k = 0;
+        for (; k + kLanes <= leftCount; k += kLanes) {
+            const size_t at = leftEnd - k - kLanes;
+            Store(leftLight.Data() + k, Reversed(Load(light.Data() + at)));
+            if (varying) {
+                Store(leftRed.Data() + k, Reversed(Load(red.Data() + at)));
+                Store(leftGreen.Data() + k, Reversed(Load(green.Data() + at)));
+                Store(leftBlue.Data() + k, Reversed(Load(blue.Data() + at)));
+            }
+        }
+        for (; k < leftCount; ++k) {
+            const size_t at = leftEnd - 1 - k;
             leftLight[k] = light[at];
             if (varying) {
                 leftRed[k] = red[at];

@@ -35,7 +35,9 @@ FX_LANE_INLINE V Reversed(V v) {
 #if FX_LANES == 8
     return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
 #else
-    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    V r;
+    for (int k = 0; k < kLanes; ++k) r[k] = v[kLanes - 1 - k];
+    return r;
 #endif
 }
 

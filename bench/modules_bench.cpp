@@ -1,8 +1,12 @@
 // The built modules at 1920 x 1080, 8 and 16 bits: each effect's default frame and every preset
 // its index file lists, on one thread and on all hardware threads, beside a memcpy of the frame.
-// Each module is driven as fxhost drives it; only the render commands are timed.
+// Each case loads its module afresh and drives it as fxhost drives it, so that nothing a module
+// keeps between instances (its renderer, the layer and contour it kept, its page pool) carries from
+// one case to the next; only the render commands are timed. The emitter and the rays give the mean
+// over a run of frames and, beside it, their steady state: the mean of frames 30 to 59, once the
+// emitter's particles have built up (the last 30 of a run too short for them).
 //
-//   FX_BENCH_FRAMES=N     frames the emitter and rays average over (times 0 to N-1; default 101)
+//   FX_BENCH_FRAMES=N     frames of the emitter's and the rays' run (times 0 to N-1; default 101)
 //   FX_BENCH_PLUGINS=DIR  the plug-in folder to load the modules from (default: this build's)
 //   FX_BENCH_NO_CALLBACKS=1  a host without abort and progress callbacks (the modules then never
 //                         ask it); by default the host has them and never cancels, as fxhost
@@ -41,6 +45,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultSweepFrames = 101;
+// The steady state: frames [kSteadyFirst, kSteadyEnd) of a run.
+constexpr int kSteadyFirst = 30;
+constexpr int kSteadyEnd = 60;
+constexpr const char* kSteadyCounter = "steady_ms";
 
 struct CBenchEffect {
     const CModuleIdentity* identity;
@@ -60,15 +68,17 @@ constexpr CBenchEffect kEffects[] = {
 struct CRow {
     std::string effect, preset;
     int depth;
-    double ms[2] = {-1.0, -1.0};  // -1: not measured
+    double ms[2] = {-1.0, -1.0};      // the mean; -1: not measured
+    double steady[2] = {-1.0, -1.0};  // the steady state of a run; -1: none
 };
 
 struct CCase {
     const CBenchEffect* effect;
-    PF_EntryPointFunc entry;
+    std::string modulePath;
     std::string presetPath;  // empty: the defaults
     CFrame* input;  // non-const: the host's render call takes the layer so
     int threads;
+    int frames;  // of an animated effect's run; 0: the frame at time 0, as often as Google Benchmark asks
 };
 
 int EnvNumber(const char* name, int fallback, int low, int high) {
@@ -128,18 +138,33 @@ std::string PresetLabel(const std::string& path) {
 // previous case's global set-down stopped the pool it had.
 void SetModuleThreads(int threads) { setenv("FX_THREADS", std::to_string(threads).c_str(), 1); }
 
-// One instance set up as fxhost sets it up; each iteration renders one frame into a cleared output.
+// The frames of a run of `frames` whose mean is its steady state: 30 to 59, or the last 30 (all of a
+// run of 30 or fewer) when the run ends before 60.
+std::pair<int, int> SteadyFrames(int frames) {
+    if (frames >= kSteadyEnd) return {kSteadyFirst, kSteadyEnd};
+    return {std::max(0, frames - (kSteadyEnd - kSteadyFirst)), frames};
+}
+
+// One instance of a freshly loaded module, set up as fxhost sets it up; each iteration renders one
+// frame into a cleared output.
 void RenderCase(benchmark::State& state, const CCase& c) {
     SetModuleThreads(c.threads);
     const int width = c.input->layer.width, height = c.input->layer.height;
     const bool deep = (c.input->layer.world_flags & PF_WorldFlag_DEEP) != 0;
+    CLoadedModule module;
+    std::string error = module.Load(c.modulePath);
+    if (!error.empty()) {
+        state.SkipWithError((c.modulePath + ": " + error).c_str());
+        return;
+    }
+    const PF_EntryPointFunc entry = module.Entry();
     CHostSim host;
     CInstanceSettings settings;
     settings.preset = c.presetPath;
-    const std::string error = SetUpInstance(host, c.entry, settings, width, height);
+    error = SetUpInstance(host, entry, settings, width, height);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
-        host.Call(c.entry, PF_Cmd_GLOBAL_SETDOWN);  // so the next case starts from a set-down module
+        host.Call(entry, PF_Cmd_GLOBAL_SETDOWN);  // its threads end before the module is unloaded
         return;
     }
     if (EnvNumber("FX_BENCH_NO_CALLBACKS", 0, 0, 1) == 1) {
@@ -148,19 +173,29 @@ void RenderCase(benchmark::State& state, const CCase& c) {
     }
     CFrame output;
     int frame = 0;
+    std::vector<double> frameSeconds;
+    frameSeconds.reserve(static_cast<size_t>(c.frames));
     for (auto _ : state) {
         host.in.current_time = c.effect->sweep ? frame : 0;
         MakeFrame(output, width, height, deep);
         const Clock::time_point start = Clock::now();
-        const PF_Err err = host.Render(c.entry, &c.input->layer, &output.layer);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const PF_Err err = host.Render(entry, &c.input->layer, &output.layer);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
         if (err != PF_Err_NONE) {
             state.SkipWithError(("render failed with " + std::to_string(err)).c_str());
             break;
         }
+        if (c.effect->sweep) frameSeconds.push_back(seconds);
         ++frame;
     }
-    const std::string leaks = TearDownInstance(host, c.entry);
+    if (c.effect->sweep && static_cast<int>(frameSeconds.size()) == c.frames) {
+        const auto [first, end] = SteadyFrames(c.frames);
+        double sum = 0.0;
+        for (int f = first; f < end; ++f) sum += frameSeconds[static_cast<size_t>(f)];
+        state.counters[kSteadyCounter] = 1000.0 * sum / (end - first);
+    }
+    const std::string leaks = TearDownInstance(host, entry);
     if (!leaks.empty()) std::fprintf(stderr, "%s", leaks.c_str());
 }
 
@@ -194,8 +229,14 @@ public:
             if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
             const std::string& name = run.run_name.function_name;
             const auto cell = cells_.find(name);
-            if (cell != cells_.end()) rows_[cell->second.first].ms[cell->second.second] = run.GetAdjustedRealTime();
-            else memcpyMs_[name] = run.GetAdjustedRealTime();
+            if (cell == cells_.end()) {
+                memcpyMs_[name] = run.GetAdjustedRealTime();
+                continue;
+            }
+            CRow& row = rows_[cell->second.first];
+            row.ms[cell->second.second] = run.GetAdjustedRealTime();
+            const auto steady = run.counters.find(kSteadyCounter);
+            if (steady != run.counters.end()) row.steady[cell->second.second] = steady->second.value;
         }
     }
     void PrintTable(int allThreads, int sweepFrames) const;
@@ -207,34 +248,37 @@ private:
 };
 
 void CTableReporter::PrintTable(int allThreads, int sweepFrames) const {
-    std::printf("\nms a frame at 1920 x 1080 (emitter, rays: mean over times 0 to %d); x memcpy: over a memcpy "
-                "of the frame at its depth\n",
-                sweepFrames - 1);
+    const auto [steadyFirst, steadyEnd] = SteadyFrames(sweepFrames);
+    std::printf("\nms a frame at 1920 x 1080: the frame at time 0, or for the emitter and the rays the mean over "
+                "times 0 to %d and, as \"steady\", over frames %d to %d; x memcpy: the mean over a memcpy of the "
+                "frame at its depth\n",
+                sweepFrames - 1, steadyFirst, steadyEnd - 1);
     for (int depth : {8, 16}) {
         const auto m = memcpyMs_.find(MemcpyName(depth));
         if (m != memcpyMs_.end()) std::printf("memcpy %d-bit frame: %.3f ms\n", depth, m->second);
     }
     const std::string all = std::to_string(allThreads) + " threads";
-    std::printf("%-11s %-16s %5s %9s %10s %8s %10s %10s\n", "effect", "preset", "depth", "1 thread", all.c_str(),
-                "speed-up", "x memcpy 1", "x memcpy N");
+    const std::string steadyAll = "steady " + std::to_string(allThreads);
+    std::printf("%-11s %-16s %5s %9s %10s %9s %9s %8s %10s %10s\n", "effect", "preset", "depth", "1 thread", all.c_str(),
+                "steady 1", steadyAll.c_str(), "speed-up", "x memcpy 1", "x memcpy N");
     for (const CRow& row : rows_) {
         if (row.ms[0] < 0.0 && row.ms[1] < 0.0) continue;  // filtered out or failed
         const auto m = memcpyMs_.find(MemcpyName(row.depth));
         const double memcpyMs = m != memcpyMs_.end() ? m->second : -1.0;
         const bool both = row.ms[0] >= 0.0 && row.ms[1] > 0.0;
         const bool copy = memcpyMs > 0.0;
-        std::printf("%-11s %-16s %5d %9s %10s %8s %10s %10s\n", row.effect.c_str(), row.preset.c_str(), row.depth,
-                    Cell("%.2f", row.ms[0]).c_str(), Cell("%.2f", row.ms[1]).c_str(),
+        std::printf("%-11s %-16s %5d %9s %10s %9s %9s %8s %10s %10s\n", row.effect.c_str(), row.preset.c_str(),
+                    row.depth, Cell("%.2f", row.ms[0]).c_str(), Cell("%.2f", row.ms[1]).c_str(),
+                    Cell("%.2f", row.steady[0]).c_str(), Cell("%.2f", row.steady[1]).c_str(),
                     Cell("%.2f", both ? row.ms[0] / row.ms[1] : -1.0).c_str(),
                     Cell("%.1f", copy && row.ms[0] >= 0.0 ? row.ms[0] / memcpyMs : -1.0).c_str(),
                     Cell("%.1f", copy && row.ms[1] >= 0.0 ? row.ms[1] / memcpyMs : -1.0).c_str());
     }
 }
 
-// The input picture and the loaded modules live for the whole run; the benchmarks point into them.
+// The input pictures and the cases live for the whole run; the benchmarks point into them.
 struct CBenchWorld {
     CFrame inputs[2];  // 8 and 16 bits
-    std::vector<std::unique_ptr<CLoadedModule>> modules;
     std::vector<std::unique_ptr<CCase>> cases;
 };
 
@@ -253,11 +297,13 @@ bool ReadInput(CBenchWorld& world) {
 void RegisterEffect(CBenchWorld& world, CTableReporter& table, const CBenchEffect& effect, const std::string& pluginDir,
                     int allThreads, int sweepFrames) {
     const std::string path = pluginDir + "/" + effect.identity->moduleFileName;
-    auto module = std::make_unique<CLoadedModule>();
-    const std::string error = module->Load(path);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return;
+    {
+        CLoadedModule module;  // each case loads it again
+        const std::string error = module.Load(path);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return;
+        }
     }
     std::vector<std::string> presets = ShippedPresets(path, *effect.identity);
     presets.insert(presets.begin(), "");
@@ -270,7 +316,8 @@ void RegisterEffect(CBenchWorld& world, CTableReporter& table, const CBenchEffec
                 const std::string name = row.effect + "/" + row.preset + "/" + std::to_string(row.depth) + "bit/" +
                                          std::to_string(threads) + (threads == 1 ? "thread" : "threads");
                 world.cases.push_back(
-                    std::make_unique<CCase>(CCase{&effect, module->Entry(), preset, &world.inputs[d], threads}));
+                    std::make_unique<CCase>(CCase{&effect, path, preset, &world.inputs[d], threads,
+                                                  effect.sweep ? sweepFrames : 0}));
                 const CCase* c = world.cases.back().get();
                 auto* b = benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& s) { RenderCase(s, *c); });
                 b->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -278,7 +325,6 @@ void RegisterEffect(CBenchWorld& world, CTableReporter& table, const CBenchEffec
                 table.Expect(name, row, column);
             }
         }
-    world.modules.push_back(std::move(module));
 }
 
 }  // namespace

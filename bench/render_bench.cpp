@@ -4,21 +4,33 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/bench_frame.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
+#include "render/raster_lanes.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"
+#include "render/vector_path.h"
 
 namespace {
 
+// The kernels of a path; the benchmark is skipped where the processor lacks it.
+const CLaneKernels* PathKernels(benchmark::State& state, EVectorPath path) {
+    const CLaneKernels* kernels = KernelsOf(path);
+    if (kernels == nullptr) state.SkipWithError("the processor lacks this path");
+    return kernels;
+}
+
 template <typename T>
-void BM_MixNormal(benchmark::State& state) {
+void BM_MixNormal(benchmark::State& state, EVectorPath path) {
+    const CLaneKernels* kernels = PathKernels(state, path);
+    if (kernels == nullptr) return;
     CBenchFrame<T> frame(sizeof(T) == 2);
     for (auto _ : state) {
-        MixWithOriginal(frame.Target(), EMixMode::kNormal);
+        MixWithOriginal(frame.Target(), EMixMode::kNormal, *kernels);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -27,7 +39,9 @@ void BM_MixNormal(benchmark::State& state) {
 // The mix of a typical frame of light: a glow and a star on an otherwise empty frame, restored
 // before each pass (outside the timing) since the mix writes the layer into every empty pixel.
 template <typename T>
-void BM_MixNormalDrawnFrame(benchmark::State& state) {
+void BM_MixNormalDrawnFrame(benchmark::State& state, EVectorPath path) {
+    const CLaneKernels* kernels = PathKernels(state, path);
+    if (kernels == nullptr) return;
     CBenchFrame<T> frame(sizeof(T) == 2);
     std::fill(frame.out.begin(), frame.out.end(), T{0});
     CGlintRenderer& r = frame.renderer;
@@ -42,7 +56,7 @@ void BM_MixNormalDrawnFrame(benchmark::State& state) {
         state.PauseTiming();
         std::copy(drawn.begin(), drawn.end(), frame.out.begin());
         state.ResumeTiming();
-        MixWithOriginal(frame.Target(), EMixMode::kNormal);
+        MixWithOriginal(frame.Target(), EMixMode::kNormal, *kernels);
         benchmark::DoNotOptimize(frame.out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.Bytes()));
@@ -83,8 +97,9 @@ void BM_RayStar12x500(benchmark::State& state) {
     }
 }
 
-// The raster loops of each primitive kind on one thread, the fast ones beside the plain ones they
-// replace: each case records its elements once and rasterises them into the whole frame.
+// The raster kernels of each primitive kind on one thread, on every path of the kernel table from
+// the reference to the widest: each case records its elements once and rasterises them into the
+// whole frame.
 void DiskHalfRing(CGlintRenderer& r) {
     r.state.paint.SetBlend(EBlend::kLighten);
     r.state.paint.SetHueShift(0.0f);
@@ -137,7 +152,9 @@ void SmallSprite(CGlintRenderer& r) {
     DrawSpriteElement(r, ESpriteVariant::kSmall, 960.5f, 540.5f, 300, 255, 200, 120, 0.8f);
 }
 
-void BM_Kernel(benchmark::State& state, void (*draw)(CGlintRenderer&), ERasterLoops loops) {
+void BM_Kernel(benchmark::State& state, void (*draw)(CGlintRenderer&), EVectorPath path) {
+    const CLaneKernels* kernels = PathKernels(state, path);
+    if (kernels == nullptr) return;
     CBenchFrame<uint8_t> frame(false);
     draw(frame.renderer);
     const CDrawList list = frame.renderer.list;
@@ -145,30 +162,42 @@ void BM_Kernel(benchmark::State& state, void (*draw)(CGlintRenderer&), ERasterLo
     const CRenderTarget target = frame.Target();
     for (auto _ : state) {
         for (const CDrawList::CRecord& record : list.Records())
-            RasterShape(target, list.Paint(record.paint), record.shape, loops);
+            RasterShape(target, list.Paint(record.paint), record.shape, *kernels);
         benchmark::DoNotOptimize(frame.out.data());
     }
 }
 
-#define FX_KERNEL_BENCH(draw)                                                                        \
-    BENCHMARK_CAPTURE(BM_Kernel, draw##_plain, draw, ERasterLoops::kPlain)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Kernel, draw##_fast, draw, ERasterLoops::kFast)->Unit(benchmark::kMillisecond)
-
-FX_KERNEL_BENCH(DiskHalfRing);
-FX_KERNEL_BENCH(DiskSpectralRays);
-FX_KERNEL_BENCH(RingRainbow);
-FX_KERNEL_BENCH(RingBlinkMoire);
-FX_KERNEL_BENCH(StarRainbow);
-FX_KERNEL_BENCH(CrownRays);
-FX_KERNEL_BENCH(SpikeRays);
-FX_KERNEL_BENCH(SmallSprite);
-
 BENCHMARK_TEMPLATE(BM_FrameMemcpy, uint8_t)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MixNormal, uint8_t)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_FrameMemcpy, uint16_t)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MixNormal, uint16_t)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MixNormalDrawnFrame, uint8_t)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MixNormalDrawnFrame, uint16_t)->Unit(benchmark::kMillisecond);
+
+// The raster kernels of each case and the mix at each depth, on every path.
+const bool kPathsRegistered = [] {
+    auto name = [](const char* bench, int path) { return std::string(bench) + VectorPathName(EVectorPath(path)); };
+    const struct {
+        const char* name;
+        void (*draw)(CGlintRenderer&);
+    } draws[] = {{"BM_Kernel/DiskHalfRing_", DiskHalfRing}, {"BM_Kernel/DiskSpectralRays_", DiskSpectralRays},
+                 {"BM_Kernel/RingRainbow_", RingRainbow},   {"BM_Kernel/RingBlinkMoire_", RingBlinkMoire},
+                 {"BM_Kernel/StarRainbow_", StarRainbow},   {"BM_Kernel/CrownRays_", CrownRays},
+                 {"BM_Kernel/SpikeRays_", SpikeRays},       {"BM_Kernel/SmallSprite_", SmallSprite}};
+    const struct {
+        const char* name;
+        void (*bench)(benchmark::State&, EVectorPath);
+    } mixes[] = {{"BM_MixNormal<uint8_t>/", BM_MixNormal<uint8_t>},
+                 {"BM_MixNormal<uint16_t>/", BM_MixNormal<uint16_t>},
+                 {"BM_MixNormalDrawnFrame<uint8_t>/", BM_MixNormalDrawnFrame<uint8_t>},
+                 {"BM_MixNormalDrawnFrame<uint16_t>/", BM_MixNormalDrawnFrame<uint16_t>}};
+    for (const auto& d : draws)
+        for (int k = 0; k < VectorPathCount(); ++k)
+            benchmark::RegisterBenchmark(name(d.name, k).c_str(), BM_Kernel, d.draw, EVectorPath(k))
+                ->Unit(benchmark::kMillisecond);
+    for (const auto& m : mixes)
+        for (int k = 0; k < VectorPathCount(); ++k)
+            benchmark::RegisterBenchmark(name(m.name, k).c_str(), m.bench, EVectorPath(k))
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
 BENCHMARK(BM_GlowDisk200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HaloRing200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RayStar12x500)->Unit(benchmark::kMillisecond);

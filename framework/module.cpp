@@ -27,11 +27,30 @@ PF_Err GlobalSetdown(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
     return PF_Err_NONE;
 }
 
+namespace {
+
+// A host may unload the module without a global set-down (a purge, a project that failed, a render
+// worker that recycles its plug-ins). What the module holds for the process then goes at its
+// unload, when its static objects are destroyed (dlclose, FreeLibrary, the process's end): the
+// blocks the page allocator keeps for the next frame, after the workers, whose last frees may
+// land there. The layer's maps and contour that the renderer keeps go with the renderer's own
+// static. On POSIX the workers hold no reference on the module, so they must be joined before it
+// is unmapped. Not on Windows: there the workers keep the module loaded until they leave, so this
+// only runs with no worker left (at process exit, or after a set-down), and waiting for one would
+// never end.
+struct CModuleUnload {
+    ~CModuleUnload() {
+#ifndef _WIN32
+        ShutdownModuleThreadPool();
+#endif
+        platform::PageTrim();
+    }
+} g_moduleUnload;
+
+}  // namespace
+
 PF_Err SequenceResetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output) {
     if (in_data->sequence_data == nullptr) return g_moduleConfig.sequenceSetup(in_data, out_data, params, output);
     return PF_Err_NONE;
 }
 
-PF_Err NoCommand(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) { return PF_Err_NONE; }
-PF_Err NoParamChanged(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, A_long) { return PF_Err_NONE; }
-PF_Err NoEvent(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return PF_Err_NONE; }

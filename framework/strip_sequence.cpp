@@ -14,14 +14,18 @@ PF_Err SetupStripRecord(PF_InData* in_data, PF_OutData* out_data, size_t recordB
     out_data->sequence_data = handle;
     if (handle == nullptr) return kSequenceHandleFailure;
     void* record = in_data->utils->host_lock_handle(handle);
-    if (record == nullptr) {
+    CInstanceBlocks* blocks = record != nullptr ? FileInstanceBlocks(handle) : nullptr;
+    if (blocks == nullptr) {
+        if (record != nullptr) in_data->utils->host_unlock_handle(handle);
         in_data->utils->host_dispose_handle(handle);
         out_data->sequence_data = nullptr;
         return kSequenceHandleFailure;
     }
     std::memset(record, 0, recordBytes);
     const CStripFields strips = fields(record);
+    *strips.blocks = blocks;
     *strips.strips = count > 0 ? new (std::nothrow) CPresetStrip[count] : nullptr;
+    blocks->strips = *strips.strips;
     if (*strips.strips != nullptr) {
         *strips.count = count;
         for (int i = 0; i < count; ++i) LoadPresetSection((*strips.strips)[i], setNames[i]);
@@ -38,29 +42,26 @@ PF_Err SetupModuleStripRecord(PF_InData* in_data, PF_OutData* out_data, size_t r
     return SetupStripRecord(in_data, out_data, recordBytes, fields, names, count);
 }
 
-PF_Err StripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, const char* const setNames[], int count) {
-    return SetupStripRecord(in_data, out_data, sizeof(CStripSequenceData), StripFieldsOf<CStripSequenceData>,
-                            setNames, count);
-}
-
 PF_Err ModuleStripSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     return SetupModuleRecord<CStripSequenceData>(in_data, out_data);
 }
 
 PF_Err SetdownStripRecord(PF_InData* in_data, PF_OutData* out_data, FxStripFields fields,
-                          void (*releaseRest)(void* record)) {
+                          void (*clearRest)(void* record)) {
     // The input record's handle is the instance's; the output field may not have been filled.
     PF_Handle handle = in_data->sequence_data;
     if (handle == nullptr) return PF_Err_NONE;
     void* record = in_data->utils->host_lock_handle(handle);
     if (record != nullptr) {
-        if (releaseRest != nullptr) releaseRest(record);
+        if (clearRest != nullptr) clearRest(record);
         const CStripFields strips = fields(record);
-        delete[] *strips.strips;
         *strips.strips = nullptr;
         *strips.count = 0;
+        *strips.blocks = nullptr;
         in_data->utils->host_unlock_handle(handle);
     }
+    // What the record owned goes by the module's own note of it, which needs no lock.
+    ReleaseInstanceBlocks(handle);
     in_data->utils->host_dispose_handle(handle);
     // The input record is the host's: the instance's record is ended through the output field.
     out_data->sequence_data = nullptr;

@@ -133,18 +133,8 @@ int32_t ConfiguredThreadCount() {
 
 namespace {
 
-// The module's one pool; created at first use, freed at global set-down.
+// The module's one pool; created at first use, freed at global set-down or at the module's unload.
 CThreadPool* g_modulePool = nullptr;
-
-// At unload without a set-down (dlclose, or the process's end), before the module is unmapped:
-// the workers hold no reference on the module here, so they must be gone before it goes. Not on
-// Windows: there the workers keep the module loaded until they leave, so this only runs at process
-// exit, when the workers are already gone and waiting for them would never end.
-#ifndef _WIN32
-struct CModulePoolUnload {
-    ~CModulePoolUnload() { ShutdownModuleThreadPool(); }
-} g_modulePoolUnload;
-#endif
 
 }  // namespace
 

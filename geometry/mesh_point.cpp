@@ -37,19 +37,9 @@ CMyPoint::~CMyPoint() = default;
 
 long CMyPoint::LiveCount() { return PointPool().Tally(); }
 
-float CMyPoint::ManhattanDistance(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) {
-    return std::fabs(a->x - b->x) + std::fabs(a->y - b->y);
-}
-
-bool CMyPointLess::operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const {
-    if (a->IsEqual(*b)) return false;
-    if (a->x < b->x) return true;
-    if (a->x == b->x && a->y < b->y) return true;
-    return a->x == b->x && a->y == b->y && a->z < b->z;
-}
-
 namespace {
-// A coordinate as an unsigned number in the order of its value; -0 and 0 are one number.
+// A coordinate as an unsigned number in the order of its value; -0 and 0 are one number. A NaN
+// orders by its bits: after +infinity when its sign bit is clear, before -infinity when it is set.
 uint32_t OrderBits(float v) {
     uint32_t bits = 0;
     const float plain = v == 0 ? 0.0f : v;

@@ -90,7 +90,6 @@ public:
     bool IsAt(float px, float py, float pz) const {
         return NearCoordinate(x, px) && NearCoordinate(y, py) && NearCoordinate(z, pz);
     }
-    static float ManhattanDistance(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b);
 
     // Only for points not (yet) in a point set: the position is the set's key.
     void SetPosition(float px, float py) {
@@ -126,24 +125,19 @@ private:
 // The only way to make a point: it is held by a reference from the start.
 inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
 
-// Order by x, then y, then z; points equal by IsEqual are one key.
-struct CMyPointLess {
-    bool operator()(const TCRefPtr<CMyPoint>& a, const TCRefPtr<CMyPoint>& b) const;
-};
-
 // A point's place as a point set orders it: each coordinate an unsigned number in the order of
-// its value (-0 and 0 one number, NaN after every number), compared x, then y, then z.
+// its value (-0 and 0 one number), compared x, then y, then z. A NaN takes the place its sign bit
+// gives it: a positive NaN after every number, a negative one before minus infinity.
 struct CPointPlace {
     uint32_t x, y, z;
     bool operator<(const CPointPlace& other) const;
 };
 CPointPlace PlaceOf(const CMyPoint& p);
 
-// The order of CMyPointLess where it tells points apart, made a total order by their places.
-// Within 0.01 CMyPointLess has no order (points there are one key), and its "one key" does not
-// carry over: a point may be equal to two points that are not equal to each other. A point set
-// keeps its points in this order, and of several stored points equal to a new one it hands back
-// the first.
+// Points ordered by x, then y, then z: a total order by their places. Points equal by IsEqual
+// (within 0.01) may lie either way round, and that equality does not carry over: a point may be
+// equal to two points that are not equal to each other. A point set keeps its points in this
+// order, and of several stored points equal to a new one it hands back the first.
 inline bool PointBefore(const CMyPoint& a, const CMyPoint& b) { return PlaceOf(a) < PlaceOf(b); }
 
 // Where a point set keeps its points: an ordered tree, or a hash over places (CPointHash) with

@@ -5,6 +5,7 @@
 #include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
 #include "render/raster_shape.h"
+#include "render/vector_path.h"
 
 void CDrawList::Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
     if (rowBegin >= rowEnd) return;
@@ -23,13 +24,14 @@ void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
     if (band.rowBegin >= band.rowEnd) return;
     CHostInterrupt& interrupt = ModuleInterrupt();
     const bool hostThread = interrupt.OnHostThread();
+    const CLaneKernels& kernels = ActiveKernels();
     for (const CDrawList::CRecord& record : list.Records()) {
         if (record.rowEnd <= band.rowBegin || record.rowBegin >= band.rowEnd) continue;
         // Between primitives the host's thread asks the host now and then (a primitive weighs the
         // rows it covers here), and every thread stops once the host has said so.
         const int32_t rows = std::min(record.rowEnd, band.rowEnd) - std::max(record.rowBegin, band.rowBegin);
         if (hostThread ? interrupt.Poll(rows) : interrupt.Stopping()) return;
-        RasterShape(band, list.Paint(record.paint), record.shape);
+        RasterShape(band, list.Paint(record.paint), record.shape, kernels);
     }
 }
 

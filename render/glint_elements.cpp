@@ -56,18 +56,18 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
         const float haloVolume = v.volume * glint.volumeOfHalo;
         switch (type) {
             case EGlintHalo::kSimple:
-                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode));
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloSimple, glint.addMode, p.blend));
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSimple);
                 break;
             case EGlintHalo::kNormal:
-                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode));
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode, p.blend));
                 p.SetSpectralScale(1.25f);
                 DrawGlowDisk(renderer, centerX, centerY, haloSize, red, green, blue, haloVolume, EModulation::kNone,
                              EGlowProfile::kSpectral);
                 break;
             case EGlintHalo::kStar:
-                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode));
+                p.SetBlend(BlendForAddMode(EDrawingSite::kHaloNormalOrStar, glint.addMode, p.blend));
                 DrawFourPointStar(renderer, haloSize, centerX, centerY, -angleDeg * kRenderPi / 180.0f, red, green,
                                   blue, haloVolume);
                 break;
@@ -95,7 +95,7 @@ void DrawGlintElements(CGlintRenderer& renderer, const CGlintParams& glint, floa
             if (look.type != type) continue;
             p.SetHueShiftOn(true);
             p.SetModMix(0.0f);
-            p.SetBlend(BlendForAddMode(look.site, glint.addMode));
+            p.SetBlend(BlendForAddMode(look.site, glint.addMode, p.blend));
             p.SetHueShift(look.hueShift);
             if (look.flatContrast) p.SetSpriteContrast(0.0f);
             DrawHaloRing(renderer, centerX, centerY, glint.sizeOfBlink * v.size, red, green, blue,

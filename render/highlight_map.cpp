@@ -312,13 +312,13 @@ void DrawHighlightGlint(CGlintRenderer& renderer, const CGlintParams& g, EGlintT
     CPaint& paint = renderer.state.paint;
     const int32_t r = k.rgb[0], gr = k.rgb[1], b = k.rgb[2];
     if (t >= EGlintType::kRays1 && t <= EGlintType::kRays5) {
-        paint.SetBlend(BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode));
+        paint.SetBlend(BlendForAddMode(EDrawingSite::kHighlightLow, g.addMode, paint.blend));
         DrawRayGlint(renderer, t, px, py, k.size, k.width, k.angle, static_cast<float>(k.rays), r,
                      gr, b, k.value);
         return;
     }
     if (t < EGlintType::kStar || t > EGlintType::kBlics) return;
-    paint.SetBlend(BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode));
+    paint.SetBlend(BlendForAddMode(EDrawingSite::kHighlightHigh, g.addMode, paint.blend));
     paint.SetHueShift(g.colorRainbow);
     if (t == EGlintType::kTwistedStar) {
         paint.SetModType(EModulation::kTwistedRays);
@@ -388,10 +388,6 @@ CHighlightMap BuildHighlightMap(const CRenderTarget& frame, const CHighlightKeyP
         if (contour) ThinRows(map, frame.width, first, end);
     });
     return owner;
-}
-
-void ThinHighlightMap(float* map, int32_t width, int32_t height) {
-    ForEachRowBand(height, [&](int32_t first, int32_t end) { ThinRows(map, width, first, end); });
 }
 
 void PreviewHighlightMap(const CRenderTarget& frame, const float* map) {

@@ -24,8 +24,6 @@ using CHighlightMap = std::unique_ptr<float, CPageRelease>;
 // The map of the frame's input layer keyed by `key.maskType`. A failed allocation shows "Low
 // memory!" and gives no map; an empty frame gives none silently.
 CHighlightMap BuildHighlightMap(const CRenderTarget& frame, const CHighlightKeyParams& key);
-// The Contour clean-up: opaque values inside the frame (not row 0, not the side columns) become 0.
-void ThinHighlightMap(float* map, int32_t width, int32_t height);
 // The map (the frame's size, or null: nothing) into the frame's rows as white with the map as its
 // opacity.
 void PreviewHighlightMap(const CRenderTarget& frame, const float* map);

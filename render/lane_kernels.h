@@ -1,5 +1,5 @@
-// The table of the raster kernels at the width of the file that includes this (render/lanes.h):
-// every lane kernel, each depth chosen once per primitive.
+// The row of the kernel table at the width of the file that includes this (render/lanes.h): every
+// lane kernel, each depth chosen once per call.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "render/lanes.h"
+#include "render/mix_lanes.h"
 #include "render/polygon_lanes.h"
 #include "render/radial_lanes.h"
 #include "render/raster_lanes.h"
+#include "render/span_lanes.h"
 #include "render/sprite_lanes.h"
 
 namespace {
@@ -18,6 +20,12 @@ template <typename Shape, void (*Loop8)(const CRenderTarget&, CPaint&, const Sha
           void (*Loop16)(const CRenderTarget&, CPaint&, const Shape&)>
 void AtDepth(const CRenderTarget& t, CPaint& p, const Shape& shape) {
     t.deep ? Loop16(t, p, shape) : Loop8(t, p, shape);
+}
+
+void BlendSpanAtDepth(const CRenderTarget& t, EBlend code, bool maskBySource, int32_t y, int32_t x0, int32_t n,
+                      const float* light, const CSpanColors* colors, const int32_t rgb[3]) {
+    t.deep ? BlendSpanLanes<uint16_t>(t, code, maskBySource, y, x0, n, light, colors, rgb)
+           : BlendSpanLanes<uint8_t>(t, code, maskBySource, y, x0, n, light, colors, rgb);
 }
 
 // A lane conversion over n triples, the last group padded.
@@ -40,13 +48,16 @@ void ConvertTriples(const int32_t* a, const int32_t* b, const int32_t* c, int32_
 }
 
 constexpr CLaneKernels kLaneKernels = {
-    AtDepth<CGlowDiskShape, GlowDiskLoopLanes<uint8_t>, GlowDiskLoopLanes<uint16_t>>,
-    AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
-    AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
-    AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
-    AtDepth<CSpriteShape, SpriteLoopLanes<uint8_t>, SpriteLoopLanes<uint16_t>>,
-    ConvertTriples<HlsToColorLanes>,
-    ConvertTriples<ColorToHlsLanes>,
+    .glowDisk = AtDepth<CGlowDiskShape, GlowDiskLoopLanes<uint8_t>, GlowDiskLoopLanes<uint16_t>>,
+    .star = AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
+    .ring = AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
+    .polygon = AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
+    .sprite = AtDepth<CSpriteShape, SpriteLoopLanes<uint8_t>, SpriteLoopLanes<uint16_t>>,
+    .blendSpan = BlendSpanAtDepth,
+    .mixRow8 = MixRowLanes<uint8_t>,
+    .mixRow16 = MixRowLanes<uint16_t>,
+    .hlsToColor = ConvertTriples<HlsToColorLanes>,
+    .colorToHls = ConvertTriples<ColorToHlsLanes>,
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The pixel writer every raster loop ends in, one template over the 8- and 16-bit channel types;
-// included by the raster code only. PlotPixel is the plain writer, checking everything per call;
-// TCPixelWriter is the same writer set up once per primitive for the fast raster loops.
+// The plain pixel code, one template over the 8- and 16-bit channel types, included by the raster
+// code only: PlotPixel, the writer every raster loop of the reference ends in, checking everything
+// per call, and MixPixel, the final mix of one pixel. The kernels of the other paths do the same
+// operations in the same order, several pixels at a time.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "render/paint.h"
 #include "render/render_target.h"
@@ -27,25 +29,21 @@ FX_ALWAYS_INLINE void ScaleColor(int32_t r, int32_t g, int32_t b, float color[3]
     color[2] = static_cast<float>(b) * TCDepth<T>::kColorScale;
 }
 
-// True when `code` scales the intensity by the source alpha.
-inline bool IsMaskedBlend(EBlend code) {
-    return code == EBlend::kCoverMasked || code == EBlend::kLightenMasked || code == EBlend::kLightenRaiseMasked;
-}
-
-// A masked code's intensity step: i scaled by the source alpha s when the paint masks by the
-// source, then limited; the code turns into its unmasked one. False when nothing is written.
+// A masked code's intensity step, as kBlendCodes says: i scaled by the source alpha s when the
+// paint masks by the source, then limited; the code turns into its unmasked twin. False when
+// nothing is written.
 template <typename T>
 FX_ALWAYS_INLINE bool ResolveMaskedBlend(EBlend& code, float& i, bool maskBySource, float s) {
     constexpr float M = TCDepth<T>::kMax;
+    const CBlendCode& row = BlendCodeOf(code);
     if (maskBySource) i = i * s / M;
     i = std::min(i, M);
-    if (code == EBlend::kCoverMasked) {
+    if (row.darkWritesNothing) {
         if (!(i > 0.0f)) return false;
-        code = EBlend::kCover;
     } else {
         i = std::max(i, 0.0f);
-        code = code == EBlend::kLightenMasked ? EBlend::kLighten : EBlend::kLightenRaise;
     }
+    code = row.unmasked;
     return true;
 }
 
@@ -131,34 +129,43 @@ void PlotPixel(const CRenderTarget& t, const CPaint& paint, int32_t x, int32_t y
     BlendPixel<T>(p, color, i, code);
 }
 
-// PlotPixel for the pixels of one primitive: the target's pointers, the blend code and the
-// scaled colour are taken once. Callers keep (x, y) inside the frame and the target's rows and
-// only write into a target with an output.
-template <typename T>
-class TCPixelWriter {
-public:
-    TCPixelWriter(const CRenderTarget& t, const CPaint& paint)
-        : t_(t), out_(t.Out<T>()), code_(paint.blend), masked_(IsMaskedBlend(paint.blend)),
-          maskBySource_(paint.maskBySource != 0) {
-        SetColor(paint.colorR, paint.colorG, paint.colorB);
+// "Mix with original" of one drawn pixel with the input's (mode 2 "Normal", 3 "Add"; any other
+// mode only fills the pixels nothing was drawn into).
+template <typename T, EMixMode Mode>
+FX_ALWAYS_INLINE void MixPixel(T* out, const T* in) {
+    constexpr float M = TCDepth<T>::kMax;
+    if (out[0] == 0) {
+        std::memcpy(out, in, 4 * sizeof(T));
+        return;
     }
-    void SetColor(int32_t r, int32_t g, int32_t b) { ScaleColor<T>(r, g, b, color_); }
-    FX_ALWAYS_INLINE void Put(int32_t x, int32_t y, float intensity) const {
-        if (!(intensity > 0.0f)) return;
-        T* p = out_ + static_cast<size_t>(x) * 4 + static_cast<size_t>(y) * static_cast<size_t>(t_.outRowStride);
-        float i = intensity;
-        EBlend code = code_;
-        if (masked_) {
-            const float s = maskBySource_ ? SourceAlpha<T>(t_, x, y) : 0.0f;
-            if (!ResolveMaskedBlend<T>(code, i, maskBySource_, s)) return;
+    const float outAlpha = static_cast<float>(out[0]);
+    const float inAlpha = static_cast<float>(in[0]);
+    const float a = outAlpha / M;
+    if constexpr (Mode == EMixMode::kNormal) {
+        const float rest = 1.0f - a;
+        for (int c = 1; c < 4; ++c)
+            out[c] = StoreChannel<T>(a * static_cast<float>(out[c]) + rest * static_cast<float>(in[c]));
+        out[0] = StoreChannel<T>(std::max(outAlpha, inAlpha));
+    } else if constexpr (Mode == EMixMode::kAdd) {
+        const float inScale = inAlpha / M;
+        const bool opaque = inAlpha >= M;
+        for (int c = 1; c < 4; ++c) {
+            const float t = opaque ? static_cast<float>(in[c]) : static_cast<float>(in[c]) * inScale;
+            out[c] = StoreChannel<T>(std::min(M, static_cast<float>(out[c]) * a + t));
         }
-        BlendPixel<T>(p, color_, i, code);
+        out[0] = StoreChannel<T>(std::min(M, outAlpha + inAlpha));
     }
+}
 
-private:
-    const CRenderTarget& t_;
-    T* out_;
-    EBlend code_;
-    bool masked_, maskBySource_;
-    float color_[3];
-};
+// MixPixel over `count` pixels of a row, the mode chosen once.
+template <typename T>
+void MixRowPlain(T* out, const T* in, int32_t count, EMixMode mode) {
+    auto each = [&]<EMixMode Mode>() {
+        for (int32_t x = 0; x < count; ++x) MixPixel<T, Mode>(out + 4 * static_cast<size_t>(x), in + 4 * static_cast<size_t>(x));
+    };
+    switch (mode) {
+        case EMixMode::kNormal: return each.template operator()<EMixMode::kNormal>();
+        case EMixMode::kAdd: return each.template operator()<EMixMode::kAdd>();
+        default: return each.template operator()<EMixMode::kReplace>();
+    }
+}

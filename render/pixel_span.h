@@ -1,7 +1,6 @@
-// The pixel writer for a run of pixels of one row, as the fast raster loops hand it their light:
-// the blend code is chosen once per run and the pixels are blended several at a time, lane by lane
-// with the same operations in the same order as PlotPixel, so every pixel comes out as PlotPixel
-// would write it. Included by the fast raster loops only.
+// What the lane kernels of the primitives hand the span blender (the kernel table's blendSpan, or
+// its own width's copy inside a row of the table): a row's light a run of columns at a time, with
+// the colour of each column where the hue shift changes it.
 #pragma once
 
 #include <cstddef>
@@ -11,31 +10,15 @@
 #include "render/paint.h"
 #include "render/render_target.h"
 
+// Room past the last column of a primitive's buffers, for a group of lanes of the widest path.
+inline constexpr size_t kColumnPadding = 16;
+
 // Per-pixel colours of a run (0 .. 255 each), for primitives whose hue shift changes them.
 struct CSpanColors {
     const int32_t* r;
     const int32_t* g;
     const int32_t* b;
 };
-
-template <typename T>
-class TCSpanBlender {
-public:
-    TCSpanBlender(const CRenderTarget& target, const CPaint& paint);
-    // Pixels x0 .. x0 + n - 1 of row y, inside the frame and the target's rows, take light[k] as
-    // PlotPixel's intensity, with the paint's colour or, when colors is set, colour k. A pixel
-    // whose light is not above 0 is left as it is.
-    void Blend(int32_t y, int32_t x0, int32_t n, const float* light, const CSpanColors* colors) const;
-
-private:
-    CRenderTarget t_;
-    EBlend code_;
-    bool maskBySource_;
-    int32_t color_[3];
-};
-
-extern template class TCSpanBlender<uint8_t>;
-extern template class TCSpanBlender<uint16_t>;
 
 // A buffer of values per column of a primitive: on the stack when they are few.
 template <typename V>
@@ -62,18 +45,16 @@ private:
 // loop's width. Column k lies on pixel column px[k]; where those are not consecutive the run is
 // written pixel by pixel, in order. The buffers have room for a group of lanes past the last
 // column, so lane code may fill whole groups.
-template <typename T, typename Blender = TCSpanBlender<T>>
+template <typename T, typename Blender>
 class TCColumnLight {
 public:
-    static constexpr size_t kPadding = 8;
-
     TCColumnLight(const CRenderTarget& target, const CPaint& paint, const int32_t* px, size_t count, bool varying)
-        : blender_(target, paint), px_(px), light_(count + kPadding), r_(varying ? count + kPadding : 0),
-          g_(varying ? count + kPadding : 0), b_(varying ? count + kPadding : 0), varying_(varying) {
+        : blender_(target, paint), px_(px), light_(count + kColumnPadding), r_(varying ? count + kColumnPadding : 0),
+          g_(varying ? count + kColumnPadding : 0), b_(varying ? count + kColumnPadding : 0), varying_(varying) {
         consecutive_ = true;
         for (size_t k = 1; k < count; ++k) consecutive_ = consecutive_ && px[k] == px[k - 1] + 1;
         if (varying)
-            for (size_t k = 0; k < count + kPadding; ++k) r_[k] = g_[k] = b_[k] = 0;
+            for (size_t k = 0; k < count + kColumnPadding; ++k) r_[k] = g_[k] = b_[k] = 0;
     }
     float& Light(size_t k) { return light_[k]; }
     float* LightData() { return light_.Data(); }

@@ -1,44 +1,18 @@
 #include "render/pixel_writer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "framework/thread_pool.h"
-#include "render/mix_fast.h"
 #include "render/pixel_plot.h"
+#include "render/raster_lanes.h"
 #include "render/renderer.h"
+#include "render/vector_path.h"
 
 namespace {
 
-template <typename T, uint8_t Mode>
-void MixPixel(T* out, const T* in) {
-    constexpr float M = TCDepth<T>::kMax;
-    if (out[0] == 0) {
-        std::memcpy(out, in, 4 * sizeof(T));
-        return;
-    }
-    const float outAlpha = static_cast<float>(out[0]);
-    const float inAlpha = static_cast<float>(in[0]);
-    const float a = outAlpha / M;
-    if constexpr (Mode == 2) {
-        const float rest = 1.0f - a;
-        for (int c = 1; c < 4; ++c)
-            out[c] = StoreChannel<T>(a * static_cast<float>(out[c]) + rest * static_cast<float>(in[c]));
-        out[0] = StoreChannel<T>(std::max(outAlpha, inAlpha));
-    } else if constexpr (Mode == 3) {
-        const float inScale = inAlpha / M;
-        const bool opaque = inAlpha >= M;
-        for (int c = 1; c < 4; ++c) {
-            const float t = opaque ? static_cast<float>(in[c]) : static_cast<float>(in[c]) * inScale;
-            out[c] = StoreChannel<T>(std::min(M, static_cast<float>(out[c]) * a + t));
-        }
-        out[0] = StoreChannel<T>(std::min(M, outAlpha + inAlpha));
-    }
-}
-
-// The mix of the target's rows.
-template <typename T, uint8_t Mode>
-void MixRows(const CRenderTarget& t, bool fast) {
+// The mix of the target's rows by the kernels' row mix.
+template <typename T>
+void MixRows(const CRenderTarget& t, EMixMode mode, const CLaneKernels& kernels) {
     T* out = t.Out<T>();
     const T* in = t.In<T>();
     if (out == nullptr) return;
@@ -46,33 +20,17 @@ void MixRows(const CRenderTarget& t, bool fast) {
     static const T kNoInput[4] = {0, 0, 0, 0};
     for (int32_t y = t.rowBegin; y < t.rowEnd; ++y) {
         T* outRow = out + static_cast<size_t>(y) * static_cast<size_t>(t.outRowStride);
-        int32_t inColumns = 0;
-        const T* inRow = nullptr;
+        int32_t x = 0;
         if (in != nullptr && y < t.inHeight) {
-            inRow = in + static_cast<size_t>(y) * static_cast<size_t>(t.inRowStride);
-            inColumns = std::min(t.width, t.inWidth);
+            x = std::min(t.width, t.inWidth);
+            const T* inRow = in + static_cast<size_t>(y) * static_cast<size_t>(t.inRowStride);
+            if constexpr (sizeof(T) == 1)
+                kernels.mixRow8(outRow, inRow, x, mode);
+            else
+                kernels.mixRow16(outRow, inRow, x, mode);
         }
-        int32_t x = fast && inColumns > 0 ? MixRowFast(outRow, inRow, inColumns, Mode) : 0;
-        for (; x < inColumns; ++x) MixPixel<T, Mode>(outRow + 4 * static_cast<size_t>(x), inRow + 4 * static_cast<size_t>(x));
-        for (; x < t.width; ++x) MixPixel<T, Mode>(outRow + 4 * static_cast<size_t>(x), kNoInput);
+        for (; x < t.width; ++x) MixRowPlain<T>(outRow + 4 * static_cast<size_t>(x), kNoInput, 1, mode);
     }
-}
-
-template <typename T>
-void MixRowsIn(const CRenderTarget& t, uint8_t mode, bool fast) {
-    if (mode == 2)
-        MixRows<T, 2>(t, fast);
-    else if (mode == 3)
-        MixRows<T, 3>(t, fast);
-    else
-        MixRows<T, 0>(t, fast);
-}
-
-void Mix(const CRenderTarget& frame, uint8_t mode, bool fast) {
-    ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {
-        const CRenderTarget band = frame.Rows(frame.rowBegin + first, frame.rowBegin + end);
-        AtTargetDepth(band, [&]<typename T>() { MixRowsIn<T>(band, mode, fast); });
-    });
 }
 
 }  // namespace
@@ -83,9 +41,14 @@ void PlotGlintPixel(CGlintRenderer& r, int32_t x, int32_t y, float intensity) {
     r.Record(r.state.paint, CPixelShape{x, y, intensity}, y, y + 1);
 }
 
-void MixWithOriginal(const CRenderTarget& frame, EMixMode mode) { Mix(frame, static_cast<uint8_t>(mode), true); }
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode) { MixWithOriginal(frame, mode, ActiveKernels()); }
 
-void MixWithOriginalPlain(const CRenderTarget& frame, uint8_t mode) { Mix(frame, mode, false); }
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode, const CLaneKernels& kernels) {
+    ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {
+        const CRenderTarget band = frame.Rows(frame.rowBegin + first, frame.rowBegin + end);
+        AtTargetDepth(band, [&]<typename T>() { MixRows<T>(band, mode, kernels); });
+    });
+}
 
 void ColorToHls(int32_t red, int32_t green, int32_t blue, int32_t& h, int32_t& l, int32_t& s) {
     // The components are 8-bit values, whatever a caller passes.
@@ -145,33 +108,4 @@ void HlsToColor(int32_t h, int32_t l, int32_t s, int32_t& r, int32_t& g, int32_t
     r = (HueToValue(m1, m2, h + 80) * 255 + 120) / 240;
     g = (HueToValue(m1, m2, h) * 255 + 120) / 240;
     b = (HueToValue(m1, m2, h - 80) * 255 + 120) / 240;
-}
-
-namespace {
-
-struct CAddModeRow {
-    EDrawingSite site;
-    EBlend codes[3];
-};
-
-constexpr CAddModeRow kAddModeTable[] = {
-    {EDrawingSite::kParticle, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}},
-    {EDrawingSite::kParticleGlow, {EBlend::kAddFullGlow, EBlend::kAddFull, EBlend::kLightenRaise}},
-    {EDrawingSite::kRay, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}},
-    {EDrawingSite::kHaloSimple, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}},
-    {EDrawingSite::kHaloNormalOrStar, {EBlend::kAddFull, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kBlinkRingOrRainbow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kBlinkBlink, {EBlend::kAddFull, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kHighlightLow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kHighlightHigh, {EBlend::kAdd, EBlend::kAddFullClamped, EBlend::kLightenRaise}},
-    {EDrawingSite::kBlinkEffect, {EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaiseMasked}},
-};
-
-}  // namespace
-
-EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode) {
-    const int column = addMode == EAddMode::kMode1 ? 0 : addMode == EAddMode::kMode2 ? 1 : 2;
-    for (const CAddModeRow& row : kAddModeTable)
-        if (row.site == site) return row.codes[column];
-    return EBlend::kCover;
 }

@@ -5,19 +5,21 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
-#include "render/glint_params.h"
 #include "render/render_codes.h"
 #include "render/render_target.h"
 
 struct CGlintRenderer;
+struct CLaneKernels;
 
 // Records one pixel of the current paint at (x, y); the draw list's raster pass combines it with
 // the output pixel under the paint's blend code.
 void PlotGlintPixel(CGlintRenderer& renderer, int32_t x, int32_t y, float intensity);
 
 // Combines the drawn light with the input layer, row band by row band, as "Mix with original"
-// says ("Normal", "Add"; a pixel left transparent takes the layer's under every mode).
+// says ("Normal", "Add"; a pixel left transparent takes the layer's under every mode), with the
+// active path's kernels or a given row of the kernel table.
 void MixWithOriginal(const CRenderTarget& frame, EMixMode mode);
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode, const CLaneKernels& kernels);
 
 // Integer hue-lightness-saturation on the scale 240, red-green-blue on the scale 255.
 void ColorToHls(int32_t r, int32_t g, int32_t b, int32_t& h, int32_t& l, int32_t& s);
@@ -39,66 +41,3 @@ void SetShiftedColor(P& p, float hue, float lightness, float saturation) {
 struct CShiftedHls {
     float hue, lightness, saturation;
 };
-
-// SetShiftedColor that keeps the colour of the last truncated triple it converted: neighbouring
-// pixels of a hue-shifted primitive mostly truncate to the same one.
-class CHlsCache {
-public:
-    template <typename P>
-    void SetShiftedColor(P& p, float hue, float lightness, float saturation) {
-        const int32_t h = TruncToInt(hue), l = TruncToInt(lightness), s = TruncToInt(saturation);
-        if (!valid_ || h != h_ || l != l_ || s != s_) {
-            HlsToColor(h, l, s, r_, g_, b_);
-            h_ = h;
-            l_ = l;
-            s_ = s;
-            valid_ = true;
-        }
-        p.colorR = r_;
-        p.colorG = g_;
-        p.colorB = b_;
-    }
-
-private:
-    bool valid_ = false;
-    int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
-};
-
-// TakeBaseHls that keeps the base of the last colour it converted.
-class CBaseHlsCache {
-public:
-    template <typename P>
-    void TakeBaseHls(P& p) {
-        if (!valid_ || p.colorR != r_ || p.colorG != g_ || p.colorB != b_) {
-            ColorToHls(p.colorR, p.colorG, p.colorB, h_, l_, s_);
-            r_ = p.colorR;
-            g_ = p.colorG;
-            b_ = p.colorB;
-            valid_ = true;
-        }
-        p.baseHue = h_;
-        p.baseLightness = l_;
-        p.baseSaturation = s_;
-    }
-
-private:
-    bool valid_ = false;
-    int32_t r_ = 0, g_ = 0, b_ = 0, h_ = 0, l_ = 0, s_ = 0;
-};
-
-// Where an element is drawn decides which blend code each "Add mode" value selects.
-enum class EDrawingSite : uint8_t {
-    kParticle,         // every particle type but the two glows
-    kParticleGlow,     // "Type glow1" and "Type glow2"
-    kRay,              // rays effect
-    kHaloSimple,
-    kHaloNormalOrStar,
-    kBlinkRingOrRainbow,
-    kBlinkBlink,
-    kHighlightLow,     // highlight types 1 to 5
-    kHighlightHigh,    // highlight types 6 to 10
-    kBlinkEffect,
-};
-
-// Value 1 takes the first blend code of the site, 2 the second, any other value the third.
-EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode);

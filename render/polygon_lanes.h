@@ -82,15 +82,14 @@ FX_LANE_INLINE CLaneHls RuleShiftLanes(const CRayHueBase& b, const CPolygonShape
     return h;
 }
 
-// The shader of the fast fill at this width: runs of a row shaded in lanes, single pixels by the
-// one-pixel shader.
+// The shader of the fill at this width: the runs of a row (the inner span, the soft-edge bands)
+// shaded in lanes.
 template <typename T, EShadeRule R>
 class TCLaneShader {
 public:
     TCLaneShader(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon)
-        : p_(paint), g_(polygon), hue_(RayHueBase(paint)), blender_(target, paint), one_(target, paint, polygon) {}
+        : p_(paint), g_(polygon), hue_(RayHueBase(paint)), blender_(target, paint) {}
 
-    void Pixel(int32_t x, int32_t y, float intensity) { one_.Pixel(x, y, intensity); }
     void Span(int32_t y, int32_t begin, int32_t end) { Run(y, begin, end, nullptr); }
     void Band(int32_t y, int32_t begin, int32_t end, const float* intensity) { Run(y, begin, end, intensity); }
 
@@ -99,7 +98,6 @@ private:
     const CPolygonShape& g_;
     const CRayHueBase hue_;
     TCLaneBlender<T> blender_;
-    TCFastShader<T, R> one_;
     CLaneHlsCache hls_;
     std::vector<float> light_;
     std::vector<int32_t> r_, gr_, b_;

@@ -1,5 +1,5 @@
-// What the plain and the fast fill of a ray polygon share: the scanline walk and the shading
-// rules' formulas. Included by ray_polygon.cpp and polygon_fast.cpp only.
+// What the plain fill of a ray polygon and its lane kernels share: the scanline walk and the
+// shading rules' formulas. Included by ray_polygon.cpp and polygon_lanes.h only.
 #pragma once
 
 #include <algorithm>
@@ -174,7 +174,7 @@ void TCPolygonScan<T, Shader>::PlotSoftBand(const CSideEdge& edge, CColumnSpan b
     const float fy = static_cast<float>(row);
     if constexpr (CBandShader<Shader>) {
         if (band.begin >= band.end) return;
-        band_.resize(static_cast<size_t>(band.end - band.begin) + TCColumnLight<T>::kPadding);
+        band_.resize(static_cast<size_t>(band.end - band.begin) + kColumnPadding);
         for (int32_t x = band.begin; x < band.end; ++x)
             band_[static_cast<size_t>(x - band.begin)] =
                 SoftEdgeCoverage(edge, static_cast<float>(x), fy) * TCDepth<T>::kMax;
@@ -285,64 +285,3 @@ void AtShadeRule(EShadeRule rule, F&& shade) {
         default: return shade.template operator()<static_cast<EShadeRule>(255)>();
     }
 }
-
-// ---- the fast one-pixel shader -----------------------------------------------------------------
-
-// The shading rule chosen once per polygon instead of per pixel, what a row or the paint shares
-// taken once, pixels without light skipping the hue shift and the writer, and hue-shifted colours
-// of a repeated triple not converted again. Each pixel's value comes from the same operations in
-// the same order as in the plain fill of ray_polygon.cpp, which the tests hold this one to bit for
-// bit.
-template <typename T, EShadeRule R>
-class TCFastShader {
-public:
-    TCFastShader(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon)
-        : p_(paint), g_(polygon), hue_(RayHueBase(paint)), writer_(target, paint) {}
-
-    void Pixel(int32_t x, int32_t y, float intensity) {
-        float bfy[3];
-        RowTerms(y, bfy);
-        Shade(x, y, bfy, intensity);
-    }
-    void Span(int32_t y, int32_t begin, int32_t end) {
-        float bfy[3];
-        RowTerms(y, bfy);
-        for (int32_t x = begin; x < end; ++x) Shade(x, y, bfy, TCDepth<T>::kMax);
-    }
-
-private:
-    CPaint& p_;
-    const CPolygonShape& g_;
-    const CRayHueBase hue_;
-    TCPixelWriter<T> writer_;
-    CHlsCache hls_;
-
-    // b y of each line: the distance a x + b y + c adds it first.
-    void RowTerms(int32_t y, float bfy[3]) const {
-        const float fy = static_cast<float>(y);
-        for (int k = 0; k < 3; ++k) bfy[k] = g_.edgeLines[k].b * fy;
-    }
-
-    FX_ALWAYS_INLINE void Shade(int32_t x, int32_t y, const float bfy[3], float intensity) {
-        const float fx = static_cast<float>(x);
-        auto distance = [&](int k) {
-            const CEdgeLine& line = g_.edgeLines[k];
-            return std::fabs(line.a * fx + bfy[k] + line.c) / line.n;
-        };
-        const float l = distance(0) / g_.length;
-        float g = RuleLight<R>(p_, g_, l, distance);
-        // Without light the pixel is left as it is: rule 1's colour weight lies in 0.5 .. 1, so it
-        // cannot bring light where the opacity alone gives none.
-        float light = ClampUnit(g * p_.opacity);
-        if (light == 0.0f) return;
-        if (p_.hueShiftOn) {
-            const CShiftedHls shifted = RuleShift<R>(hue_, g_, l, distance);
-            ApplyRuleShift<R>(p_, shifted, g, [this](CPaint& p, float h, float lt, float s) {
-                hls_.SetShiftedColor(p, h, lt, s);
-                writer_.SetColor(p.colorR, p.colorG, p.colorB);
-            });
-            if constexpr (R == EShadeRule::kBar) light = ClampUnit(g * p_.opacity);
-        }
-        writer_.Put(x, y, intensity * light);
-    }
-};

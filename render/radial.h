@@ -63,14 +63,8 @@ struct CSpriteShape {
     ESpriteVariant variant;
 };
 
-// The raster loops; each skips the work of pixels it provably leaves untouched.
-void RasterGlowDisk(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk);
-void RasterFourPointStar(const CRenderTarget& target, CPaint paint, const CStarShape& star);
-void RasterHaloRing(const CRenderTarget& target, CPaint paint, const CRingShape& ring);
-void RasterSprite(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite);
-
-// The plain loops, pixel by pixel as the element is defined: the reference the loops above must
-// match bit for bit.
+// The plain loops, pixel by pixel as the element is defined: the reference row of the kernel
+// table (render/raster_lanes.h), which every other row must match bit for bit.
 void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk);
 void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const CStarShape& star);
 void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingShape& ring);

@@ -1,5 +1,6 @@
-// What the plain and the fast raster loops of the radial primitives share: the clipping of their
-// squares, the hue shifts and the ring profiles. Included by radial.cpp and radial_fast.cpp only.
+// What the plain raster loops of the radial primitives and their lane kernels share: the clipping
+// of their squares, the hue shifts and the ring profiles. Included by radial.cpp and
+// radial_lanes.h only.
 #pragma once
 
 #include <algorithm>
@@ -127,8 +128,6 @@ void FrameColumns(int32_t width, int32_t& first, int32_t& last, Column column) {
 // squared; the buffers have room for a group of lanes past the last column.
 class CSquareColumns {
 public:
-    static constexpr size_t kPadding = 8;
-
     CSquareColumns(const CRenderTarget& t, float centerX, float centerY, int32_t radius)
         : CSquareColumns(Clipped(t, centerX, centerY, radius), centerX, centerY) {}
     const CSquareSpan& Span() const { return span_; }
@@ -151,10 +150,10 @@ private:
                                   ? 0
                                   : static_cast<size_t>(span.lastColumn - span.firstColumn) + 1),
           fx_(centerX - static_cast<float>(TruncToInt(centerX))),
-          fy_(centerY - static_cast<float>(TruncToInt(centerY))), px_(count_ + kPadding), dxs_(count_ + kPadding),
-          dxxs_(count_ + kPadding) {
+          fy_(centerY - static_cast<float>(TruncToInt(centerY))), px_(count_ + kColumnPadding), dxs_(count_ + kColumnPadding),
+          dxxs_(count_ + kColumnPadding) {
         // The padding repeats the last column.
-        for (size_t k = 0; k < count_ + kPadding; ++k) {
+        for (size_t k = 0; k < count_ + kColumnPadding; ++k) {
             const int32_t j = span_.firstColumn + static_cast<int32_t>(count_ == 0 ? 0 : std::min(k, count_ - 1));
             px_[k] = TruncToInt(static_cast<float>(j) + centerX);
             dxs_[k] = static_cast<float>(j) - fx_;
@@ -321,8 +320,6 @@ inline CColumnRuns StarArmRuns(const float* us, size_t first, size_t end, float 
 // a group of lanes past the last column.
 class CStarColumns {
 public:
-    static constexpr size_t kPadding = 8;
-
     CStarColumns(const CRenderTarget& t, const CStarShape& star) : CStarColumns(star, ClippedGrid(t, star)) {}
     const CStarGrid& Grid() const { return grid_; }
     size_t Count() const { return count_; }
@@ -358,8 +355,8 @@ private:
         return g.firstColumn > g.lastColumn ? 0 : static_cast<size_t>(g.lastColumn - g.firstColumn) + 1;
     }
     CStarColumns(const CStarShape& star, const CStarGrid& grid)
-        : star_(star), grid_(grid), count_(ColumnCount(grid)), us_(count_ + kPadding), xrs_(count_ + kPadding),
-          pxs_(count_ + kPadding) {
+        : star_(star), grid_(grid), count_(ColumnCount(grid)), us_(count_ + kColumnPadding), xrs_(count_ + kColumnPadding),
+          pxs_(count_ + kColumnPadding) {
         const float twoSize = 2.0f * star.size;
         float u = grid.uFirst;
         for (size_t j = 0; j < count_; ++j, u += grid.step) {
@@ -367,7 +364,7 @@ private:
             xrs_[j] = twoSize * u;
             pxs_[j] = Column(star, grid.firstColumn + static_cast<int32_t>(j));
         }
-        for (size_t j = count_; j < count_ + kPadding; ++j) {
+        for (size_t j = count_; j < count_ + kColumnPadding; ++j) {
             us_[j] = xrs_[j] = 0.0f;
             pxs_[j] = 0;
         }

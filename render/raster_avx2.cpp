@@ -1,12 +1,6 @@
-// The raster kernels eight lanes wide, for processors with AVX2; the rest of the build stays at
-// the baseline, and this file's code runs only where the processor reports AVX2. No FMA: each
+// The kernel table's row eight lanes wide, for processors with AVX2; the rest of the build stays
+// at the baseline, and this file's code runs only where the processor reports AVX2. No FMA: each
 // product and sum is rounded on its own, as in the plain loops.
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 #include "render/raster_lanes.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -14,8 +8,15 @@
 // (all local to this file) are built for AVX2.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "framework/numeric.h"
 #include "render/pixel_plot.h"
 #include "render/pixel_span.h"
 #include "render/pixel_writer.h"

@@ -1,22 +1,38 @@
-// The raster kernels of each vector path, as tables the fast raster loops choose from once per
-// primitive (render/vector_path.h). Defined by raster_avx2.cpp and raster_sse2.cpp, one source
-// (the *_lanes.h files) built at two widths.
+// The kernel table: every vector kernel of the renderer (the raster loops of the primitives, the
+// span blender, the final mix, the colour conversions of the hue shift) as one row per path, the
+// row chosen once for the whole process from the processor's features (render/vector_path.h).
+// The reference row holds the plain loops, pixel by pixel as each element is defined: the oracle
+// every other row is tested against bit for bit. The other rows are one source (lane_kernels.h and
+// the *_lanes.h files) built at each width: raster_scalar.cpp at one lane, raster_sse2.cpp at
+// four, raster_avx2.cpp at eight. A new kernel is a field here, a line in the lane row of
+// lane_kernels.h and a line in the reference row of reference_kernels.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "render/paint.h"
+#include "render/pixel_span.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
+#include "render/render_codes.h"
 #include "render/render_target.h"
 
 struct CLaneKernels {
+    // The raster loops of the recorded primitives, each at the target's depth.
     void (*glowDisk)(const CRenderTarget&, CPaint&, const CGlowDiskShape&);
     void (*star)(const CRenderTarget&, CPaint&, const CStarShape&);
     void (*ring)(const CRenderTarget&, CPaint&, const CRingShape&);
     void (*polygon)(const CRenderTarget&, CPaint&, const CPolygonShape&);
     void (*sprite)(const CRenderTarget&, CPaint&, const CSpriteShape&);
+    // PlotPixel for pixels x0 .. x0 + n - 1 of row y, inside the frame and the target's rows:
+    // light[k] is pixel k's intensity, its colour rgb or, when colors is set, colour k (0 .. 255
+    // each). A pixel whose light is not above 0 is left as it is.
+    void (*blendSpan)(const CRenderTarget&, EBlend code, bool maskBySource, int32_t y, int32_t x0, int32_t n,
+                      const float* light, const CSpanColors* colors, const int32_t rgb[3]);
+    // "Mix with original" of `count` pixels of a row with the input's.
+    void (*mixRow8)(uint8_t* out, const uint8_t* in, int32_t count, EMixMode mode);
+    void (*mixRow16)(uint16_t* out, const uint16_t* in, int32_t count, EMixMode mode);
     // HlsToColor and ColorToHls over n triples, for the tests that hold them to the integer code.
     void (*hlsToColor)(const int32_t* h, const int32_t* l, const int32_t* s, int32_t* r, int32_t* g, int32_t* b,
                        size_t n);
@@ -24,8 +40,8 @@ struct CLaneKernels {
                        size_t n);
 };
 
-// Null where the build has no such path.
-const CLaneKernels* Avx2Kernels();
+// The rows, each defined by its own file; null where the build has no such path.
+const CLaneKernels* ReferenceKernels();
+const CLaneKernels* ScalarKernels();
 const CLaneKernels* Sse2Kernels();
-// The kernels of the active path; null for the plain loops.
-const CLaneKernels* ActiveKernels();
+const CLaneKernels* Avx2Kernels();

@@ -3,35 +3,43 @@
 #include <variant>
 
 #include "render/pixel_plot.h"
+#include "render/raster_lanes.h"
 
 namespace {
 
+// Each kind through its kernel, on a copy of the paint (the per-pixel hue shift changes it).
 struct CRasterVisit {
     const CRenderTarget& target;
     const CPaint& paint;
-    bool plain;
+    const CLaneKernels& kernels;
     void operator()(const CPixelShape& pixel) const {
         AtTargetDepth(target, [&]<typename T>() { PlotPixel<T>(target, paint, pixel.x, pixel.y, pixel.intensity); });
     }
     void operator()(const CGlowDiskShape& disk) const {
-        plain ? RasterGlowDiskPlain(target, paint, disk) : RasterGlowDisk(target, paint, disk);
+        CPaint p = paint;
+        kernels.glowDisk(target, p, disk);
     }
     void operator()(const CStarShape& star) const {
-        plain ? RasterFourPointStarPlain(target, paint, star) : RasterFourPointStar(target, paint, star);
+        CPaint p = paint;
+        kernels.star(target, p, star);
     }
     void operator()(const CRingShape& ring) const {
-        plain ? RasterHaloRingPlain(target, paint, ring) : RasterHaloRing(target, paint, ring);
+        CPaint p = paint;
+        kernels.ring(target, p, ring);
     }
     void operator()(const CSpriteShape& sprite) const {
-        plain ? RasterSpritePlain(target, paint, sprite) : RasterSprite(target, paint, sprite);
+        CPaint p = paint;
+        kernels.sprite(target, p, sprite);
     }
     void operator()(const CPolygonShape& polygon) const {
-        plain ? RasterPolygonPlain(target, paint, polygon) : RasterPolygon(target, paint, polygon);
+        CPaint p = paint;
+        kernels.polygon(target, p, polygon);
     }
 };
 
 }  // namespace
 
-void RasterShape(const CRenderTarget& target, const CPaint& paint, const CDrawShape& shape, ERasterLoops loops) {
-    std::visit(CRasterVisit{target, paint, loops == ERasterLoops::kPlain}, shape);
+void RasterShape(const CRenderTarget& target, const CPaint& paint, const CDrawShape& shape,
+                 const CLaneKernels& kernels) {
+    std::visit(CRasterVisit{target, paint, kernels}, shape);
 }

@@ -1,12 +1,11 @@
-// One recorded primitive drawn into the rows of a target, by the fast raster loops or by the plain
-// ones they must match bit for bit (tests and benchmarks set the two side by side).
+// One recorded primitive drawn into the rows of a target by the kernels of a row of the kernel
+// table: the active path's as a render draws, or any other (tests and benchmarks set the paths side
+// by side).
 #pragma once
-
-#include <cstdint>
 
 #include "render/draw_list.h"
 
-enum class ERasterLoops : uint8_t { kFast, kPlain };
+struct CLaneKernels;
 
 void RasterShape(const CRenderTarget& target, const CPaint& paint, const CDrawShape& shape,
-                 ERasterLoops loops = ERasterLoops::kFast);
+                 const CLaneKernels& kernels);

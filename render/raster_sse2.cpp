@@ -1,15 +1,7 @@
-// The raster kernels four lanes wide: SSE2, which every x86-64 processor has.
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
+// The kernel table's row four lanes wide: SSE2, which every x86-64 processor has.
 #include "render/raster_lanes.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-
 #define FX_LANES 4
 #include "render/lane_kernels.h"
 

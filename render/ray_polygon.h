@@ -71,9 +71,9 @@ private:
     void CheckDrawable();
 };
 
-// Fills a recorded polygon in the rows of the target.
-void RasterPolygon(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
-// The plain fill, pixel by pixel: the reference RasterPolygon must match bit for bit.
+// Fills a recorded polygon in the rows of the target with the plain fill, pixel by pixel: the
+// reference row of the kernel table (render/raster_lanes.h), which every other row must match bit
+// for bit.
 void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.

@@ -1,13 +1,16 @@
-// The codes the glint renderer compares: blend codes of the pixel writer, shading rules of the
-// ray polygons, modulations, glow profiles and ring types of the radial primitives, and the final
-// mix with the layer. Their values
+// The codes the glint renderer compares: blend codes of the pixel writer and the one table of what
+// each is and which "Add mode" reaches it, shading rules of the ray polygons, modulations, glow
+// profiles and ring types of the radial primitives, and the final mix with the layer. Their values
 // are the numbers the drawing sites, the effects' settings and presets use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "render/glint_params.h"
+
 // What the pixel writer does with the paint's colour and the pixel's intensity i; any other value
-// writes nothing.
+// writes nothing. What each code is beside its formula is kBlendCodes below.
 enum class EBlend : uint8_t {
     kCover = 0,         // the colour laid over the pixel by i; alpha raised to i
     kAdd = 1,           // the colour times i added; i added to alpha
@@ -20,6 +23,89 @@ enum class EBlend : uint8_t {
     kLightenRaise = 21,   // kLighten with alpha raised to i and to the largest channel
     kLightenRaiseMasked = 31,  // kLightenRaise with i scaled by the source alpha
 };
+
+// A blend code as every writer reads it. A masked code resolves its intensity first (scaled by the
+// source alpha where the paint masks by the source, then limited to full scale) and then blends as
+// its unmasked twin.
+struct CBlendCode {
+    EBlend code;
+    EBlend unmasked;        // the twin a masked code blends as; the code itself when it is not masked
+    bool darkWritesNothing;  // masked: no write where the resolved i is not above 0 (else i is raised to 0)
+};
+
+inline constexpr CBlendCode kBlendCodes[] = {
+    {EBlend::kCover, EBlend::kCover, false},
+    {EBlend::kAdd, EBlend::kAdd, false},
+    {EBlend::kLighten, EBlend::kLighten, false},
+    {EBlend::kAddFull, EBlend::kAddFull, false},
+    {EBlend::kAddFullClamped, EBlend::kAddFullClamped, false},
+    {EBlend::kAddFullGlow, EBlend::kAddFullGlow, false},
+    {EBlend::kCoverMasked, EBlend::kCover, true},
+    {EBlend::kLightenMasked, EBlend::kLighten, false},
+    {EBlend::kLightenRaise, EBlend::kLightenRaise, false},
+    {EBlend::kLightenRaiseMasked, EBlend::kLightenRaise, false},
+};
+
+// The row of each code by its value, for the writers' per-pixel look-ups; a value no code names
+// is its own unmasked code, so it is not masked and (having no formula) writes nothing.
+inline constexpr std::array<CBlendCode, 256> kBlendCodeByValue = [] {
+    std::array<CBlendCode, 256> rows{};
+    for (int v = 0; v < 256; ++v) rows[v] = {static_cast<EBlend>(v), static_cast<EBlend>(v), false};
+    for (const CBlendCode& row : kBlendCodes) rows[static_cast<uint8_t>(row.code)] = row;
+    return rows;
+}();
+
+constexpr const CBlendCode& BlendCodeOf(EBlend code) { return kBlendCodeByValue[static_cast<uint8_t>(code)]; }
+constexpr bool IsMaskedBlend(EBlend code) { return BlendCodeOf(code).unmasked != code; }
+
+// Where an element is drawn decides which blend code each "Add mode" value selects.
+enum class EDrawingSite : uint8_t {
+    kParticle,         // every particle type but the two glows
+    kParticleGlow,     // "Type glow1" and "Type glow2"
+    kRay,              // rays effect
+    kHaloSimple,
+    kHaloNormalOrStar,
+    kBlinkRingOrRainbow,
+    kBlinkBlink,
+    kHighlightLow,     // highlight types 1 to 5
+    kHighlightHigh,    // highlight types 6 to 10
+    kBlinkEffect,
+};
+
+// The codes "Add mode" 1, 2 and 3 select at a site. Any other value takes the code of 3, or, at a
+// site that keeps it, leaves the code the last drawing set.
+struct CAddModeRow {
+    EDrawingSite site;
+    EBlend codes[3];
+    bool otherKeeps;
+};
+
+inline constexpr CAddModeRow kAddModeTable[] = {
+    {EDrawingSite::kParticle, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kParticleGlow, {EBlend::kAddFullGlow, EBlend::kAddFull, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kRay, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}, true},
+    {EDrawingSite::kHaloSimple, {EBlend::kCover, EBlend::kAdd, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kHaloNormalOrStar, {EBlend::kAddFull, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kBlinkRingOrRainbow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kBlinkBlink, {EBlend::kAddFull, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kHighlightLow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kHighlightHigh, {EBlend::kAdd, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
+    {EDrawingSite::kBlinkEffect, {EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaiseMasked}, true},
+};
+
+// The code `addMode` selects at `site`; `current` is the code the last drawing set.
+constexpr EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode, EBlend current) {
+    for (const CAddModeRow& row : kAddModeTable) {
+        if (row.site != site) continue;
+        switch (addMode) {
+            case EAddMode::kMode1: return row.codes[0];
+            case EAddMode::kMode2: return row.codes[1];
+            case EAddMode::kMode3: return row.codes[2];
+            default: return row.otherKeeps ? current : row.codes[2];
+        }
+    }
+    return current;
+}
 
 // "Mix with original": what the final mix does with the drawn frame and the layer.
 enum class EMixMode : uint8_t {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "render/lanes.h"
 #include "render/pixel_plot.h"
@@ -26,16 +28,10 @@ FX_LANE_INLINE CLanePixels LoadPixels(const T* p) {
         return {ToFloat(v & 0xFF), ToFloat((v >> 8) & 0xFF), ToFloat((v >> 16) & 0xFF), ToFloat((v >> 24) & 0xFF)};
     } else {
         // Two pixels in each vector: words alpha and red, then green and blue, in each pair.
-        CLaneI v0, v1;
+        CLaneI v0, v1, ar, gb;
         std::memcpy(&v0, p, sizeof v0);
         std::memcpy(&v1, p + 2 * kLanes, sizeof v1);
-#if FX_LANES == 8
-        const CLaneI ar = __builtin_shufflevector(v0, v1, 0, 2, 4, 6, 8, 10, 12, 14);
-        const CLaneI gb = __builtin_shufflevector(v0, v1, 1, 3, 5, 7, 9, 11, 13, 15);
-#else
-        const CLaneI ar = __builtin_shufflevector(v0, v1, 0, 2, 4, 6);
-        const CLaneI gb = __builtin_shufflevector(v0, v1, 1, 3, 5, 7);
-#endif
+        Unzip(v0, v1, ar, gb);
         return {ToFloat(ar & 0xFFFF), ToFloat((ar >> 16) & 0xFFFF), ToFloat(gb & 0xFFFF), ToFloat((gb >> 16) & 0xFFFF)};
     }
 }
@@ -60,18 +56,9 @@ FX_LANE_INLINE void StorePixels(T* p, const CLanePixels& q, CLaneI write) {
         CLaneI old0, old1;
         std::memcpy(&old0, p, sizeof old0);
         std::memcpy(&old1, p + 2 * kLanes, sizeof old1);
-        const CLaneI ar = a | (r << 16), gb = g | (b << 16);
-#if FX_LANES == 8
-        const CLaneI new0 = __builtin_shufflevector(ar, gb, 0, 8, 1, 9, 2, 10, 3, 11);
-        const CLaneI new1 = __builtin_shufflevector(ar, gb, 4, 12, 5, 13, 6, 14, 7, 15);
-        const CLaneI write0 = __builtin_shufflevector(write, write, 0, 0, 1, 1, 2, 2, 3, 3);
-        const CLaneI write1 = __builtin_shufflevector(write, write, 4, 4, 5, 5, 6, 6, 7, 7);
-#else
-        const CLaneI new0 = __builtin_shufflevector(ar, gb, 0, 4, 1, 5);
-        const CLaneI new1 = __builtin_shufflevector(ar, gb, 2, 6, 3, 7);
-        const CLaneI write0 = __builtin_shufflevector(write, write, 0, 0, 1, 1);
-        const CLaneI write1 = __builtin_shufflevector(write, write, 2, 2, 3, 3);
-#endif
+        CLaneI new0, new1, write0, write1;
+        Zip(a | (r << 16), g | (b << 16), new0, new1);
+        Double(write, write0, write1);
         const CLaneI result0 = write0 ? new0 : old0, result1 = write1 ? new1 : old1;
         std::memcpy(p, &result0, sizeof result0);
         std::memcpy(p + 2 * kLanes, &result1, sizeof result1);
@@ -119,18 +106,11 @@ FX_LANE_INLINE CLanePixels BlendPixels(const CLanePixels& o, const CLaneF color[
     return n;
 }
 
-// The unmasked code a masked code blends with.
-constexpr EBlend Unmasked(EBlend code) {
-    return code == EBlend::kCoverMasked ? EBlend::kCover
-           : code == EBlend::kLightenMasked ? EBlend::kLighten
-           : code == EBlend::kLightenRaiseMasked ? EBlend::kLightenRaise
-                                                : code;
-}
-
 template <typename T, EBlend Code, bool MaskBySource, bool Varying>
 void BlendRun(const CRenderTarget& t, int32_t y, int32_t x0, int32_t n, const float* light, const CSpanColors* colors,
               const int32_t rgb[3]) {
-    constexpr bool kMasked = Code != Unmasked(Code);
+    constexpr CBlendCode kRow = BlendCodeOf(Code);
+    constexpr bool kMasked = kRow.unmasked != Code;
     constexpr float M = TCDepth<T>::kMax;
     T* row = t.Out<T>() + static_cast<size_t>(y) * static_cast<size_t>(t.outRowStride);
     CLaneF color[3];
@@ -166,14 +146,14 @@ void BlendRun(const CRenderTarget& t, int32_t y, int32_t x0, int32_t n, const fl
                 i = i * s / Splat(M);
             }
             i = Min(i, Splat(M));
-            if constexpr (Code == EBlend::kCoverMasked)
+            if constexpr (kRow.darkWritesNothing)
                 write &= i > Splat(0.0f);
             else
                 i = Max(i, Splat(0.0f));
             if (!Any(write)) continue;
         }
         T* p = row + static_cast<size_t>(x0 + k) * 4;
-        StorePixels<T>(p, BlendPixels<T, Unmasked(Code)>(LoadPixels<T>(p), color, i), write);
+        StorePixels<T>(p, BlendPixels<T, kRow.unmasked>(LoadPixels<T>(p), color, i), write);
     }
     // The last pixels one by one.
     for (; k < n; ++k) {
@@ -195,7 +175,7 @@ template <typename T, EBlend Code>
 void BlendRunOf(const CRenderTarget& t, bool maskBySource, int32_t y, int32_t x0, int32_t n, const float* light,
                 const CSpanColors* colors, const int32_t rgb[3]) {
     const bool varying = colors != nullptr;
-    if (Code != Unmasked(Code) && maskBySource) {
+    if (IsMaskedBlend(Code) && maskBySource) {
         if (varying)
             BlendRun<T, Code, true, true>(t, y, x0, n, light, colors, rgb);
         else
@@ -207,24 +187,21 @@ void BlendRunOf(const CRenderTarget& t, bool maskBySource, int32_t y, int32_t x0
     }
 }
 
-// The span blender's run at this width: the blend code chosen once, then every pixel of the run.
+// The span blender's run at this width: the blend code chosen once among the rows of kBlendCodes,
+// then every pixel of the run. A code no row names writes nothing.
+template <typename T, size_t... Row>
+void BlendSpanOfCode(const CRenderTarget& t, EBlend code, bool maskBySource, int32_t y, int32_t x0, int32_t n,
+                     const float* light, const CSpanColors* colors, const int32_t rgb[3], std::index_sequence<Row...>) {
+    (void)((code == kBlendCodes[Row].code &&
+            (BlendRunOf<T, kBlendCodes[Row].code>(t, maskBySource, y, x0, n, light, colors, rgb), true)) ||
+           ...);
+}
+
 template <typename T>
 void BlendSpanLanes(const CRenderTarget& t, EBlend code, bool maskBySource, int32_t y, int32_t x0, int32_t n,
                     const float* light, const CSpanColors* colors, const int32_t rgb[3]) {
-    auto run = [&]<EBlend Code>() { BlendRunOf<T, Code>(t, maskBySource, y, x0, n, light, colors, rgb); };
-    switch (code) {
-        case EBlend::kCover: return run.template operator()<EBlend::kCover>();
-        case EBlend::kAdd: return run.template operator()<EBlend::kAdd>();
-        case EBlend::kLighten: return run.template operator()<EBlend::kLighten>();
-        case EBlend::kAddFull: return run.template operator()<EBlend::kAddFull>();
-        case EBlend::kAddFullClamped: return run.template operator()<EBlend::kAddFullClamped>();
-        case EBlend::kAddFullGlow: return run.template operator()<EBlend::kAddFullGlow>();
-        case EBlend::kCoverMasked: return run.template operator()<EBlend::kCoverMasked>();
-        case EBlend::kLightenMasked: return run.template operator()<EBlend::kLightenMasked>();
-        case EBlend::kLightenRaise: return run.template operator()<EBlend::kLightenRaise>();
-        case EBlend::kLightenRaiseMasked: return run.template operator()<EBlend::kLightenRaiseMasked>();
-        default: return;  // a code no value names writes nothing
-    }
+    BlendSpanOfCode<T>(t, code, maskBySource, y, x0, n, light, colors, rgb,
+                       std::make_index_sequence<std::size(kBlendCodes)>{});
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 // The texels of a texture row at the given indices.
 FX_LANE_INLINE CLaneF GatherTexels(const float* row, CLaneI index) {
-#if FX_LANES == 8
+#if FX_LANES_X86 && FX_LANES == 8
     return reinterpret_cast<CLaneF>(_mm256_i32gather_ps(row, reinterpret_cast<__m256i>(index), 4));
 #else
     CLaneF v;
@@ -32,7 +32,7 @@ FX_LANE_INLINE CLaneF GatherTexels(const float* row, CLaneI index) {
 // The lanes in reverse order.
 template <typename V>
 FX_LANE_INLINE V Reversed(V v) {
-#if FX_LANES == 8
+#if FX_LANES_X86 && FX_LANES == 8
     return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
 #else
     V r;
@@ -117,23 +117,22 @@ void SpriteLoopLanes(const CRenderTarget& t, CPaint& p, const CSpriteShape& spri
     const size_t leftCount = anyLeft ? static_cast<size_t>(leftLast - leftFirst) + 1 : 0;
 
     // The texture column of each texel column, -1 where the sample reads none; the padding too.
-    constexpr size_t kPadding = 8;
-    TCColumnBuffer<int32_t> texelColumns(count + kPadding);
-    for (size_t k = 0; k < count + kPadding; ++k)
+    TCColumnBuffer<int32_t> texelColumns(count + kColumnPadding);
+    for (size_t k = 0; k < count + kColumnPadding; ++k)
         texelColumns[k] = k < count ? TexelAt(static_cast<float>(from + static_cast<int32_t>(k)) * texelScale /
                                                   static_cast<float>(n),
                                               texture.width)
                                     : -1;
 
     const bool varying = p.hueShiftOn != 0;
-    TCColumnBuffer<float> light(count + kPadding), leftLight(leftCount + kPadding);
-    TCColumnBuffer<int32_t> red(varying ? count + kPadding : 0), green(varying ? count + kPadding : 0),
-        blue(varying ? count + kPadding : 0);
+    TCColumnBuffer<float> light(count + kColumnPadding), leftLight(leftCount + kColumnPadding);
+    TCColumnBuffer<int32_t> red(varying ? count + kColumnPadding : 0), green(varying ? count + kColumnPadding : 0),
+        blue(varying ? count + kColumnPadding : 0);
     TCColumnBuffer<int32_t> leftRed(varying ? leftCount : 0), leftGreen(varying ? leftCount : 0),
         leftBlue(varying ? leftCount : 0);
     // Colours of lanes no light reaches are read, never written: they start at 0.
     if (varying)
-        for (size_t k = 0; k < count + kPadding; ++k) red[k] = green[k] = blue[k] = 0;
+        for (size_t k = 0; k < count + kColumnPadding; ++k) red[k] = green[k] = blue[k] = 0;
     const TCLaneBlender<T> blender(t, p);
     CLaneHlsCache hls;
     const float scale = M * sprite.opacity;

@@ -1,18 +1,36 @@
-// Which raster kernels a module runs: eight lanes with AVX2 where the processor has it, four with
-// SSE2 (every x86-64 processor) otherwise, or the one-pixel-at-a-time loops. Every path gives the
-// same pixels; the choice is taken once from the processor's features.
+// Which row of the kernel table (render/raster_lanes.h) a module runs: the widest path the
+// processor runs, chosen once for the whole process from the processor's features, unless the
+// environment's FX_VECTOR_PATH names a narrower one. Every path gives the same pixels.
 #pragma once
 
 #include <cstdint>
 
-enum class EVectorPath : uint8_t { kPlain, kSse2, kAvx2 };
+struct CLaneKernels;
 
-// The path the fast raster loops take now.
-EVectorPath ActiveVectorPath();
+// From the narrowest to the widest.
+enum class EVectorPath : uint8_t {
+    kReference,  // the plain loops, pixel by pixel: the oracle of the tests
+    kScalar,     // scalar code, no vector kernel: the lane source one lane wide, one-pixel loops where faster
+    kSse2,       // four lanes
+    kAvx2,       // eight lanes
+};
+
+// The paths are the values 0 .. VectorPathCount() - 1, one row each of render/vector_path.cpp.
+int VectorPathCount();
+// The name FX_VECTOR_PATH gives the path ("reference", "scalar", "sse2", "avx2").
+const char* VectorPathName(EVectorPath path);
+// The path a name gives ("plain" too, for "scalar"); false for a name of none.
+bool VectorPathNamed(const char* name, EVectorPath& path);
 // True when this processor can run the path.
 bool ProcessorRuns(EVectorPath path);
-// For tests: makes every later raster loop take `path`, which must be one ProcessorRuns accepts
+// The kernels of a path; null when the processor cannot run it.
+const CLaneKernels* KernelsOf(EVectorPath path);
+
+// The path every kernel takes now, and its kernels.
+EVectorPath ActiveVectorPath();
+const CLaneKernels& ActiveKernels();
+// For tests: makes every later kernel call take `path`, which must be one ProcessorRuns accepts
 // (false, and nothing changes, when it is not); ResetVectorPath goes back to the starting path:
-// the widest, or the one the environment's FX_VECTOR_PATH (avx2, sse2, plain) names.
+// the widest, or the one FX_VECTOR_PATH names where the processor runs it.
 bool ForceVectorPath(EVectorPath path);
 void ResetVectorPath();

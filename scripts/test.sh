@@ -45,7 +45,8 @@ cmake --build build/windows -j "$jobs"
 bash scripts/windows_smoke.sh
 
 echo "== Fuzzers, briefly"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+# Optimised, with the sanitizers and assertions: a debug build spends its time in the coverage hooks.
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DFX_BUILD_FUZZ=ON -DFX_BUILD_BENCH=OFF >/dev/null
 fuzzers=$(cmake --build build/fuzz --target help | sed -n 's/^\([a-z_]*_fuzz\):.*/\1/p')
 for fuzzer in $fuzzers; do
@@ -57,7 +58,10 @@ for fuzzer in $fuzzers; do
   mkdir -p "build/fuzz/corpus-$fuzzer"
   args=("build/fuzz/corpus-$fuzzer")
   [ -d "$corpus" ] && args+=("$corpus")
-  "build/fuzz/fuzz/$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -3
+  # A fuzzer's own flags, one a line in fuzz/NAME.flags ('#' starts a comment line).
+  flags=()
+  if [ -f "fuzz/$fuzzer.flags" ]; then mapfile -t flags < <(grep -v '^#' "fuzz/$fuzzer.flags"); fi
+  "build/fuzz/fuzz/$fuzzer" "${flags[@]}" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 "${args[@]}" 2>&1 | tail -5
 done
 
 echo "All tests passed in $(( $(date +%s) - start )) s"

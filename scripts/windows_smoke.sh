@@ -78,6 +78,16 @@ for name in "${!folders[@]}"; do
     done
   done
 done
+# A host that goes on after such unloads gets back what the module held: 31 cycles of a full-HD
+# frame (the emitter tracing its layer's contour; the highlights), one thread, so that the module
+# really leaves at each unload; after the first cycle the process grows at most 0.5 MB a cycle.
+for spec in "TervoWaterFall64 presets/Kelvane/Waterfall/contour_sparks.txt" "TervoHiLight64"; do
+  set -- $spec
+  growth=$(FX_THREADS=1 wine build/windows/unload_probe.exe "build/windows/plugins/$1.AEX" 31 "$work/sample.pam" ${2:-} \
+    2>/dev/null | tr -d '\r' | awk '{kib[NR] = $3} END {print NR == 31 ? kib[31] - kib[2] : "none"}')
+  [ "$growth" != none ] && [ "$growth" -le $((29 * 512)) ] \
+    && result ok || result fail "$1 grew the process by ${growth} KiB over 29 unloads without global set-down under Wine"
+done
 # The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
 # pixels and the hue shift.
 for preset in contour_sparks rainbow_mix glitter_source; do
@@ -85,16 +95,20 @@ for preset in contour_sparks rainbow_mix glitter_source; do
     compare_render TervoWaterFall64 "$depth" 10 --preset "presets/Kelvane/Waterfall/$preset.txt"
   done
 done
-# The raster kernels of every vector path the processor runs (AVX2 where it has it, SSE2, the
-# one-pixel loops) give the same pictures on Windows, byte for byte.
-for preset in four_point blics_rings glitter_source; do
-  for path in plain sse2 avx2; do
-    FX_VECTOR_PATH=$path wine "$win_host" render build/windows/plugins/TervoWaterFall64.AEX --input "$work/sample.pam" \
-      --output "$work/path-$path-%02d.pam" --depth 16 --frames 3 --preset "presets/Kelvane/Waterfall/$preset.txt" \
-      >/dev/null 2>&1
+# The kernels of every path of the table (the widest where the processor lacks one) give the
+# pictures of the reference loops on Windows, byte for byte, at both depths, under each final mix.
+declare -A mixes=([four_point]=Normal [blics_rings]=Add [glitter_source]=Replace)
+for preset in "${!mixes[@]}"; do
+  for depth in 8 16; do
+    same=yes
+    for path in reference scalar sse2 avx2; do
+      FX_VECTOR_PATH=$path wine "$win_host" render build/windows/plugins/TervoWaterFall64.AEX --input "$work/sample.pam" \
+        --output "$work/path-$path-%02d.pam" --depth "$depth" --frames 3 \
+        --preset "presets/Kelvane/Waterfall/$preset.txt" --set "Mix with original=${mixes[$preset]}" >/dev/null 2>&1
+      cmp -s "$work/path-reference-02.pam" "$work/path-$path-02.pam" || same=no
+    done
+    [ "$same" = yes ] && result ok || result fail "$preset at $depth bits differs between the paths under Windows"
   done
-  cmp -s "$work/path-plain-02.pam" "$work/path-sse2-02.pam" && cmp -s "$work/path-plain-02.pam" "$work/path-avx2-02.pam" \
-    && result ok || result fail "$preset differs between the vector paths under Windows"
 done
 # A mask handed through the path suites, inverted, and a render at reduced resolution: the Windows
 # modules read the host's path and input records as the Linux ones do.

@@ -103,12 +103,7 @@ std::vector<CBlinkRay> PlanBlinkRays(const CBlinkSettings& b) {
 
 void SetBlinkPaint(CPaint& paint, const CBlinkSettings& b) {
     paint.SetMaskBySource(b.cutAlpha != 0);
-    switch (b.addMode) {
-        case EAddMode::kMode1: paint.SetBlend(EBlend::kCoverMasked); break;
-        case EAddMode::kMode2: paint.SetBlend(EBlend::kLightenMasked); break;
-        case EAddMode::kMode3: paint.SetBlend(EBlend::kLightenRaiseMasked); break;
-        default: break;
-    }
+    paint.SetBlend(BlendForAddMode(EDrawingSite::kBlinkEffect, b.addMode, paint.blend));
     paint.SetRainbow(b.rainbow);
     paint.SetOpacity(b.value);
 }

@@ -133,6 +133,7 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
         std::memcpy(fresh, record.particles, static_cast<size_t>(kept) * sizeof(CStarParticle));
     platform::PageFree(record.particles);
     record.particles = fresh;
+    if (record.blocks != nullptr) record.blocks->pages = fresh;
     record.capacity = maxStars;
     record.liveCount = kept;
 }
@@ -224,9 +225,9 @@ PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
 
 namespace {
 
-void ReleaseParticles(void* locked) {
+// The array itself is freed by the set-down from the module's note of it.
+void ClearParticles(void* locked) {
     auto* record = static_cast<CSequenceData*>(locked);
-    platform::PageFree(record->particles);
     record->particles = nullptr;
     record->liveCount = record->capacity = record->stepCounter = 0;
     record->emissionAccumulator = 0;
@@ -235,7 +236,7 @@ void ReleaseParticles(void* locked) {
 }  // namespace
 
 PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetdownStripRecord(in_data, out_data, StripFieldsOf<CSequenceData>, ReleaseParticles);
+    return SetdownStripRecord(in_data, out_data, StripFieldsOf<CSequenceData>, ClearParticles);
 }
 
 namespace {

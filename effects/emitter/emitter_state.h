@@ -7,6 +7,7 @@
 #include "render/glint_params.h"
 #include "render/render_codes.h"
 
+struct CInstanceBlocks;
 struct CPresetStrip;
 
 // "Terminate type"; a particle keeps 1 to 8, "Mixt" picks one of 2 to 8 per particle.
@@ -51,6 +52,7 @@ struct CSequenceData {
     float emissionAccumulator;
     int32_t stripCount;
     CPresetStrip* strips;
+    CInstanceBlocks* blocks;  // the module's own note of the particle array and the strips
 };
 
 // "Orientation" of a particle's first velocity. 10 is declared without a name and leaves the

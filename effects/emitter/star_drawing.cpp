@@ -134,7 +134,8 @@ void DrawParticleByAge(CGlintRenderer& renderer, const EmitterSettings& e, CStar
     int32_t rays = p->rays;
     int32_t red = p->red, green = p->green, blue = p->blue;
     const bool glow = p->type == EGlintType::kGlow1 || p->type == EGlintType::kGlow2;
-    paint.SetBlend(BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, e.glint.addMode));
+    paint.SetBlend(
+        BlendForAddMode(glow ? EDrawingSite::kParticleGlow : EDrawingSite::kParticle, e.glint.addMode, paint.blend));
 
     const float q = p->age / p->life;
     const float b = std::clamp(std::fabs(e.timeOfExplode) * 0.5f + 0.25f, 0.01f, 0.99f);

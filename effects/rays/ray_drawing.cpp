@@ -323,12 +323,8 @@ float CentripetalAngle(float x, float y, float cx, float cy) {
 void SetRaysPaint(CPaint& paint, const RaysSettings& settings) {
     paint.SetHueShift(settings.glint.colorRainbow);
     paint.SetShadeFading(settings.fading);
-    switch (settings.glint.addMode) {
-    case EAddMode::kMode1: paint.SetBlend(EBlend::kCover); break;
-    case EAddMode::kMode2: paint.SetBlend(EBlend::kAdd); break;
-    case EAddMode::kMode3: paint.SetBlend(EBlend::kLightenRaise); break;
-    default: break;  // the previous frame's mode stays
-    }
+    // Another value keeps the previous frame's code.
+    paint.SetBlend(BlendForAddMode(EDrawingSite::kRay, settings.glint.addMode, paint.blend));
 }
 
 void DrawRays(CGlintRenderer& renderer, const RaysSettings& settings, const CEmitterPath& path,

@@ -1,7 +1,7 @@
 // fxhost render --fail-lock N: the N-th lock of a handle answers null. The particle emitter's
 // set-up (the first lock) then fails with -108; a render whose lock fails draws no particles and
-// the next one goes on. (A refused set-down loses the record's contents: the emitter's own tests
-// show it, freeing what the module could not.)
+// the next one goes on; a refused set-down still frees what the record owned (the sanitizer build's
+// LeakSanitizer fails the run of a module that leaks it).
 #include <string>
 #include <vector>
 
@@ -35,6 +35,10 @@ TEST_F(FailLock, TheEmitterAnswersARefusedLockWithoutTouchingTheRecord) {
 
     EXPECT_EQ(render("0"), 0) << errors;
     EXPECT_FALSE(Transparent(ReadRaw("frame0.raw", 64, 48)));
+
+    // The last lock is the set-down's: the host disposes of the handle, nothing is left behind.
+    EXPECT_EQ(render("5"), 0) << errors;
+    EXPECT_EQ(errors, "");
 
     EXPECT_EQ(Run({"render", Module("TervoWaterFall64"), "--input", layer, "--output", Path("out.pam"),
                    "--fail-lock", "-1"}),

@@ -45,6 +45,15 @@ TEST_F(IgnoredInput, AFileThatIsNoPresetIsNamedAndAppliesNothing) {
                   std::string::npos)
             << file.name << ": " << errors;
     }
+    // An empty file, or a device that reads nothing, has no header either: the same warning, status 0.
+    for (const std::string& path : {WriteText("empty.txt", ""), std::string("/dev/null")}) {
+        EXPECT_EQ(DensityAfter(path).find(kDensity7), std::string::npos) << path;
+        EXPECT_NE(errors.find("fxhost: warning: " + path + " is not a preset file"), std::string::npos)
+            << path << ": " << errors;
+    }
+    // A file that is not there is refused.
+    EXPECT_EQ(Run({"params", Module("TervoRays64"), "--preset", Path("missing.txt")}), 1);
+    EXPECT_NE(errors.find("cannot read the preset file"), std::string::npos) << errors;
     // A preset whose header stands alone names nothing and applies nothing: no warning.
     DensityAfter(WriteText("header_only.txt", "Vantorel parameters\r\n"));
     EXPECT_EQ(errors, "");

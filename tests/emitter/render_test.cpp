@@ -8,6 +8,7 @@
 #include "effects/emitter/emitter_render.h"
 #include "render/source_maps.h"
 #include "geometry/emitter_path.h"
+#include "framework/instance_blocks.h"
 #include "framework/preset_strip.h"
 #include "framework/random.h"
 #include "platform/platform.h"
@@ -319,7 +320,7 @@ TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
 
 // The host answers a lock with null. The set-up then fails as for a missing handle and leaves
 // none; a render simulates and draws nothing and leaves the record as it was; the set-down still
-// disposes of the handle and touches nothing of what it cannot read.
+// disposes of the handle and, by the module's own note, frees what the record it cannot read owned.
 TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
     {
         CEmitterHost h;
@@ -348,15 +349,19 @@ TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
         CEmitterHost h;
         SetSteadyParticles(h);
         ASSERT_EQ(h.Render(0), PF_Err_NONE);
-        const CSequenceData lost = h.Record();
+        // Another maximum replaces the array: the note follows the replacement.
+        h.SetInt(kParamMaxStars, 500);
+        ASSERT_EQ(h.Render(1), PF_Err_NONE);
+        ASSERT_EQ(h.Record().capacity, 500);
+        EXPECT_EQ(InstanceBlocksFiled(), 1);
         h.host.FailLock(1);
         EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
         EXPECT_EQ(h.host.in.sequence_data, nullptr);
         EXPECT_EQ(h.host.HandlesOutstanding(), 0);
-        // What the module could not reach is the test's to free.
-        EXPECT_EQ(platform::PageAllocOutstanding(), 1);
-        platform::PageFree(lost.particles);
-        delete[] lost.strips;
+        // Nothing of the record is left: the particle array (page-allocated) and the note; the
+        // strips' array is LeakSanitizer's to see in the sanitizer build.
+        EXPECT_EQ(platform::PageAllocOutstanding(), 0);
+        EXPECT_EQ(InstanceBlocksFiled(), 0);
     }
 }
 

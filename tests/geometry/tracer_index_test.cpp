@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -328,6 +330,22 @@ TEST(PointSetIndex, HashedSetKeepsWhatItsHashCannotHoldInTheTree) {
     EXPECT_EQ(set.Insert(out).Get(), out.Get());
     EXPECT_EQ(set.Insert(2, 2.005f, -10).Get(), out.Get());
     EXPECT_EQ(set.GetSize(), 1u);
+}
+
+// The order of places is total, NaN included: a NaN orders by its sign bit, a negative one before
+// minus infinity and a positive one after plus infinity; -0 and 0 are one place.
+TEST(PointSetIndex, PlacesOrderEveryFloatNaNByItsSign) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float ascending[] = {-std::nanf(""), -inf, -1e30f, -1, -1e-40f, 0, 1e-40f, 1, 1e30f, inf, std::nanf("")};
+    ASSERT_TRUE(std::signbit(ascending[0]));
+    for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+        const TCRefPtr<CMyPoint> a = MakePoint(ascending[i], 0, 0), b = MakePoint(ascending[i + 1], 0, 0);
+        EXPECT_TRUE(PointBefore(*a, *b)) << i;
+        EXPECT_FALSE(PointBefore(*b, *a)) << i;
+    }
+    const TCRefPtr<CMyPoint> minusZero = MakePoint(-0.0f, 0, 0), zero = MakePoint(0, 0, 0);
+    EXPECT_FALSE(PointBefore(*minusZero, *zero));
+    EXPECT_FALSE(PointBefore(*zero, *minusZero));
 }
 
 }  // namespace

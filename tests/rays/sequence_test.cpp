@@ -88,7 +88,10 @@ TEST(StripSequence, AnyNumberOfStripsFromSetNames) {
     host.Call(RaysTestEntry, PF_Cmd_PARAMS_SETUP);  // the host records need one command first
     const char* const sets[5] = {"A", "B", "C", "D", "E"};
     for (int n : {0, 1, 5}) {
-        ASSERT_EQ(StripSequenceSetup(&host.in, &host.out, sets, n), PF_Err_NONE) << n;
+        ASSERT_EQ(SetupStripRecord(&host.in, &host.out, sizeof(CStripSequenceData), StripFieldsOf<CStripSequenceData>,
+                                   sets, n),
+                  PF_Err_NONE)
+            << n;
         host.in.sequence_data = host.out.sequence_data;
         EXPECT_EQ(RecordOf(host).stripCount, n);
         EXPECT_EQ(StripSequenceSetdown(&host.in, &host.out, nullptr, nullptr), PF_Err_NONE);

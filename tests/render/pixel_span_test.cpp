@@ -1,6 +1,6 @@
-// The span blender against PlotPixel, the writer it replaces for runs of pixels: every blend code,
-// masked by the source or not, one colour or a colour per pixel, at both depths, with runs long
-// enough for whole groups of lanes and short enough for the pixel-by-pixel tail.
+// The span blender of every path the processor runs against PlotPixel, the writer it stands for
+// over runs of pixels: every blend code, masked by the source or not, one colour or a colour per
+// pixel, at both depths, with runs long enough for whole groups of lanes and runs short of one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "render/pixel_plot.h"
 #include "render/pixel_span.h"
+#include "tests/render/kernel_paths.h"
 #include "tests/render/test_frame.h"
 
 namespace {
@@ -22,10 +23,11 @@ constexpr EBlend kBlends[] = {EBlend::kCover,       EBlend::kAdd,           EBle
                               EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaise,
                               EBlend::kLightenRaiseMasked, static_cast<EBlend>(7)};
 
-template <typename T>
-void BlendSpan(const CRenderTarget& t, const CPaint& paint, int32_t y, int32_t x0, const std::vector<float>& light,
-               const CSpanColors* colors) {
-    TCSpanBlender<T>(t, paint).Blend(y, x0, static_cast<int32_t>(light.size()), light.data(), colors);
+void BlendSpan(const CLaneKernels& kernels, const CRenderTarget& t, const CPaint& paint, int32_t y, int32_t x0,
+               const std::vector<float>& light, const CSpanColors* colors) {
+    const int32_t rgb[3] = {paint.colorR, paint.colorG, paint.colorB};
+    kernels.blendSpan(t, paint.blend, paint.maskBySource != 0, y, x0, static_cast<int32_t>(light.size()), light.data(),
+                      colors, rgb);
 }
 
 // A light value: the edges of the blend's limits and some that no primitive should give.
@@ -36,7 +38,8 @@ float Light(std::mt19937& g, float full) {
     return std::uniform_real_distribution<float>(-0.2f * full, 1.3f * full)(g);
 }
 
-TEST(SpanBlender, EveryRunEqualsPlotPixelPerPixel) {
+TEST(SpanBlender, EveryRunOfEveryPathEqualsPlotPixelPerPixel) {
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
     std::mt19937 g(7);
     auto value = [&](int32_t full) { return std::bernoulli_distribution(0.15)(g) ? full : std::uniform_int_distribution<int32_t>(0, full)(g); };
     int32_t cases = 0;
@@ -87,35 +90,39 @@ TEST(SpanBlender, EveryRunEqualsPlotPixelPerPixel) {
                             const int32_t x = x0 + static_cast<int32_t>(k);
                             AtTargetDepth(tp, [&]<typename T>() { PlotPixel<T>(tp, one, x, y, light[k]); });
                         }
-                        AtTargetDepth(ts, [&]<typename T>() {
-                            BlendSpan<T>(ts, paint, y, x0, light, varying ? &colors : nullptr);
-                        });
-                        ASSERT_EQ(plain.Pixels(), span.Pixels())
-                            << "deep " << deep << ", code " << static_cast<int>(code) << ", mask " << mask
-                            << ", varying " << varying << ", run " << x0 << " + " << n;
-                        EXPECT_TRUE(span.PaddingUntouched());
+                        const std::vector<int32_t> before = span.Pixels(), expected = plain.Pixels();
+                        for (const CKernelPath& path : paths) {
+                            span.SetPixels(before);
+                            BlendSpan(*path.kernels, ts, paint, y, x0, light, varying ? &colors : nullptr);
+                            ASSERT_EQ(expected, span.Pixels())
+                                << path.name << ": deep " << deep << ", code " << static_cast<int>(code) << ", mask "
+                                << mask << ", varying " << varying << ", run " << x0 << " + " << n;
+                            EXPECT_TRUE(span.PaddingUntouched());
+                        }
                         ++cases;
                     }
     EXPECT_EQ(cases, 2 * 11 * 2 * 2 * 7);
 }
 
-// Five equal pixels, so the group of four lanes and the single tail pixel give the same result:
-// 8-bit add at half intensity of colour (255, 128, 0) over (alpha 100, 10, 20, 30) gives red
+// Five equal pixels, so a group of lanes and the pixels short of one give the same result: 8-bit
+// add at half intensity of colour (255, 128, 0) over (alpha 100, 10, 20, 30) gives red
 // 10 + 127.5, green 20 + 64, blue 30 + 0 and alpha 100 + 127.5, each truncated.
 TEST(SpanBlender, AddAtHalfIntensityByHand) {
-    CTestFrame frame(8, 1, false);
-    for (int32_t x = 0; x < 8; ++x) frame.SetOut(x, 0, 100, 10, 20, 30);
-    CPaint paint;
-    paint.SetBlend(EBlend::kAdd);
-    paint.SetColor(255, 128, 0);
-    const std::vector<float> light(5, 127.5f);
-    BlendSpan<uint8_t>(frame.Target(), paint, 0, 2, light, nullptr);
-    for (int32_t x = 0; x < 8; ++x) {
-        const bool lit = x >= 2 && x < 7;
-        EXPECT_EQ(frame.Out(x, 0, 0), lit ? 227 : 100) << x;
-        EXPECT_EQ(frame.Out(x, 0, 1), lit ? 137 : 10) << x;
-        EXPECT_EQ(frame.Out(x, 0, 2), lit ? 84 : 20) << x;
-        EXPECT_EQ(frame.Out(x, 0, 3), 30) << x;
+    for (const CKernelPath& path : PathsBesideTheReference()) {
+        CTestFrame frame(8, 1, false);
+        for (int32_t x = 0; x < 8; ++x) frame.SetOut(x, 0, 100, 10, 20, 30);
+        CPaint paint;
+        paint.SetBlend(EBlend::kAdd);
+        paint.SetColor(255, 128, 0);
+        const std::vector<float> light(5, 127.5f);
+        BlendSpan(*path.kernels, frame.Target(), paint, 0, 2, light, nullptr);
+        for (int32_t x = 0; x < 8; ++x) {
+            const bool lit = x >= 2 && x < 7;
+            EXPECT_EQ(frame.Out(x, 0, 0), lit ? 227 : 100) << path.name << " " << x;
+            EXPECT_EQ(frame.Out(x, 0, 1), lit ? 137 : 10) << path.name << " " << x;
+            EXPECT_EQ(frame.Out(x, 0, 2), lit ? 84 : 20) << path.name << " " << x;
+            EXPECT_EQ(frame.Out(x, 0, 3), 30) << path.name << " " << x;
+        }
     }
 }
 

@@ -1,10 +1,12 @@
-// The fast raster loops against the plain ones they replace: random primitives of every kind,
-// under every blend code, shading rule, modulation, profile and ring type, with the hue shift on
-// and off, masked by the source or not, at both depths, crossing the frame's edges and cut into
-// row bands, drawn over random pixels with both loops; the frames must be equal bit for bit.
+// The raster kernels of every path the processor runs against the plain loops, the reference:
+// random primitives of every kind, under every blend code, shading rule, modulation, profile and
+// ring type, with the hue shift on and off, masked by the source or not, at both depths, crossing
+// the frame's edges and cut into row bands, drawn over random pixels by every path; the frames
+// must be equal bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "render/radial.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"
+#include "tests/render/kernel_paths.h"
 #include "tests/render/test_frame.h"
 
 namespace {
@@ -181,8 +184,10 @@ const char* KindName(const CDrawShape& shape) {
     return kNames[shape.index()];
 }
 
-TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
+TEST(FastRaster, EveryPrimitiveEqualsThePlainLoopOnEveryPath) {
     const CRampTextures textures;
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
     int32_t lit = 0;
     for (bool deep : {false, true})
         for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -190,21 +195,27 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
             // Every module's polygon shading, over the seeds.
             constexpr ShadeEdge kEdges[] = {ShadeEdge::kByPhase, ShadeEdge::kFixed, ShadeEdge::kRandom};
             const CRendererSettings shading{seed % 2 == 0, kEdges[seed % 3]};
-            CTestFrame plain(kWidth, kHeight, deep, shading), fast(kWidth, kHeight, deep, shading);
+            CTestFrame plain(kWidth, kHeight, deep, shading);
             FillRandom(rng, plain, deep);
-            CRng same(seed * 2 + (deep ? 1 : 0));
-            FillRandom(same, fast, deep);
+            std::vector<std::unique_ptr<CTestFrame>> fast;
+            for (size_t k = 0; k < paths.size(); ++k) {
+                fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep, shading));
+                CRng same(seed * 2 + (deep ? 1 : 0));
+                FillRandom(same, *fast.back(), deep);
+            }
             // An input smaller than the frame, now and then.
             const bool smallInput = rng.Chance(0.3);
-            for (CTestFrame* f : {&plain, &fast}) {
-                f->Frame().inWidth = smallInput ? kWidth - 9 : kWidth;
-                f->Frame().inHeight = smallInput ? kHeight - 5 : kHeight;
+            plain.Frame().inWidth = smallInput ? kWidth - 9 : kWidth;
+            plain.Frame().inHeight = smallInput ? kHeight - 5 : kHeight;
+            for (std::unique_ptr<CTestFrame>& f : fast) {
+                f->Frame().inWidth = plain.Frame().inWidth;
+                f->Frame().inHeight = plain.Frame().inHeight;
             }
             CGlintRenderer& r = plain.Renderer();
             for (int k = 0; k < 40; ++k) DrawRandomElement(rng, r);
             const CDrawList list = r.list;
             r.list.Clear();
-            const CRenderTarget wholePlain = FrameTarget(plain.Frame()), wholeFast = FrameTarget(fast.Frame());
+            const CRenderTarget wholePlain = FrameTarget(plain.Frame());
             const std::vector<int32_t> before = plain.Pixels();
             for (size_t k = 0; k < list.Records().size(); ++k) {
                 const CDrawList::CRecord& record = list.Records()[k];
@@ -215,15 +226,20 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
                     first = rng.Int(0, kHeight - 1);
                     end = rng.Int(first + 1, kHeight);
                 }
-                RasterShape(wholePlain.Rows(first, end), paint, record.shape, ERasterLoops::kPlain);
-                RasterShape(wholeFast.Rows(first, end), paint, record.shape, ERasterLoops::kFast);
-                ASSERT_EQ(plain.Pixels(), fast.Pixels())
-                    << KindName(record.shape) << " " << k << ", seed " << seed << ", deep " << deep << ", rows "
-                    << first << " to " << end << ", blend " << static_cast<int>(paint.blend);
+                RasterShape(wholePlain.Rows(first, end), paint, record.shape, *ReferenceKernels());
+                const std::vector<int32_t> expected = plain.Pixels();
+                for (size_t p = 0; p < paths.size(); ++p) {
+                    const CRenderTarget wholeFast = FrameTarget(fast[p]->Frame());
+                    RasterShape(wholeFast.Rows(first, end), paint, record.shape, *paths[p].kernels);
+                    ASSERT_EQ(expected, fast[p]->Pixels())
+                        << paths[p].name << ": " << KindName(record.shape) << " " << k << ", seed " << seed
+                        << ", deep " << deep << ", rows " << first << " to " << end << ", blend "
+                        << static_cast<int>(paint.blend);
+                }
             }
             const std::vector<int32_t> after = plain.Pixels();
             for (size_t k = 0; k < after.size(); ++k) lit += after[k] != before[k] ? 1 : 0;
-            EXPECT_TRUE(fast.PaddingUntouched());
+            for (std::unique_ptr<CTestFrame>& f : fast) EXPECT_TRUE(f->PaddingUntouched());
         }
     // The primitives drew: the comparison is not between two untouched frames.
     EXPECT_GT(lit, 20000);
@@ -231,25 +247,33 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoop) {
 
 // Sprites whose halves meet on the frame's first column or row, where the sums and their mirrors
 // that truncate to 0 light one pixel twice and the order of the two blends shows; centres near
-// the other edges and sizes up to several lane groups, cut into row bands, under every blend code.
-TEST(FastRaster, SpritesMeetingOnTheFirstColumnOrRowEqualThePlainLoop) {
+// the other edges and sizes up to several lane groups, cut into row bands, under every blend code,
+// drawn by every path over the same pixels as the reference.
+TEST(FastRaster, SpritesMeetingOnTheFirstColumnOrRowEqualThePlainLoopOnEveryPath) {
     const CRampTextures textures;
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
     constexpr float kCentersX[] = {-0.5f, 0.25f, 0.5f, 3.5f, 9.75f, 28.0f, 55.5f, 60.0f};
     constexpr float kCentersY[] = {-0.75f, 0.5f, 2.5f, 40.5f};
     constexpr float kSizes[] = {1.0f, 7.0f, 30.0f};
     int32_t cases = 0, lit = 0;
     for (bool deep : {false, true}) {
         CRng rng(deep ? 101 : 100);
-        CTestFrame plain(kWidth, kHeight, deep), fast(kWidth, kHeight, deep);
-        const CRenderTarget wholePlain = FrameTarget(plain.Frame()), wholeFast = FrameTarget(fast.Frame());
+        CTestFrame plain(kWidth, kHeight, deep);
+        std::vector<std::unique_ptr<CTestFrame>> fast;
+        for (size_t k = 0; k < paths.size(); ++k) fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep));
+        const CRenderTarget wholePlain = FrameTarget(plain.Frame());
         CGlintRenderer& r = plain.Renderer();
         for (ESpriteVariant variant : kSprites)
             for (float x : kCentersX) {
                 // Fresh pixels now and then; in between, each sprite is drawn over the ones before.
                 const uint32_t seed = static_cast<uint32_t>(rng.Int(0, 1 << 30));
-                CRng fillPlain(seed), fillFast(seed);
+                CRng fillPlain(seed);
                 FillRandom(fillPlain, plain, deep);
-                FillRandom(fillFast, fast, deep);
+                for (std::unique_ptr<CTestFrame>& f : fast) {
+                    CRng same(seed);
+                    FillRandom(same, *f, deep);
+                }
                 std::vector<int32_t> before = plain.Pixels();
                 for (float y : kCentersY)
                     for (float size : kSizes) {
@@ -265,19 +289,23 @@ TEST(FastRaster, SpritesMeetingOnTheFirstColumnOrRowEqualThePlainLoop) {
                             first = rng.Int(0, kHeight - 1);
                             end = rng.Int(first + 1, kHeight);
                         }
-                        RasterShape(wholePlain.Rows(first, end), paint, record.shape, ERasterLoops::kPlain);
-                        RasterShape(wholeFast.Rows(first, end), paint, record.shape, ERasterLoops::kFast);
+                        RasterShape(wholePlain.Rows(first, end), paint, record.shape, *ReferenceKernels());
                         const std::vector<int32_t> after = plain.Pixels();
-                        ASSERT_EQ(after, fast.Pixels())
-                            << "variant " << static_cast<int>(variant) << ", centre " << x << "," << y << ", size "
-                            << size << ", deep " << deep << ", rows " << first << " to " << end << ", blend "
-                            << static_cast<int>(paint.blend) << ", hue shift " << static_cast<int>(paint.hueShiftOn);
+                        for (size_t p = 0; p < paths.size(); ++p) {
+                            const CRenderTarget wholeFast = FrameTarget(fast[p]->Frame());
+                            RasterShape(wholeFast.Rows(first, end), paint, record.shape, *paths[p].kernels);
+                            ASSERT_EQ(after, fast[p]->Pixels())
+                                << paths[p].name << ": variant " << static_cast<int>(variant) << ", centre " << x
+                                << "," << y << ", size " << size << ", deep " << deep << ", rows " << first << " to "
+                                << end << ", blend " << static_cast<int>(paint.blend) << ", hue shift "
+                                << static_cast<int>(paint.hueShiftOn);
+                        }
                         ++cases;
                         lit += after != before ? 1 : 0;
                         before = after;
                     }
             }
-        EXPECT_TRUE(fast.PaddingUntouched());
+        for (std::unique_ptr<CTestFrame>& f : fast) EXPECT_TRUE(f->PaddingUntouched());
     }
     // Most sprites drew something: the comparisons are not between untouched frames.
     EXPECT_GT(lit, cases / 2);

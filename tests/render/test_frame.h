@@ -69,6 +69,12 @@ public:
                 for (int c = 0; c < 4; ++c) v.push_back(Out(x, y, c));
         return v;
     }
+    // The output back as Pixels() gave it.
+    void SetPixels(const std::vector<int32_t>& v) {
+        size_t k = 0;
+        for (int32_t y = 0; y < height_; ++y)
+            for (int32_t x = 0; x < width_; ++x, k += 4) SetOut(x, y, v[k], v[k + 1], v[k + 2], v[k + 3]);
+    }
     int32_t LitCount() {
         int32_t n = 0;
         for (int32_t y = 0; y < height_; ++y)

@@ -1,32 +1,22 @@
-// The lane kernels' colour conversions against the integer code, over every input they can see:
-// every 8-bit triple into HLS, and every lightness and saturation (and the values beyond the
-// scale, which limit to it) with hues of every residue, up to and past the range the lanes
-// reduce exactly, back into colour. And the switch the tests use to take each path.
+// The lane kernels' colour conversions of every path against the integer code, over every input
+// they can see: every 8-bit triple into HLS, and every lightness and saturation (and the values
+// beyond the scale, which limit to it) with hues of every residue, up to and past the range the
+// lanes reduce exactly, back into colour. And the switch that chooses the path.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "render/pixel_writer.h"
 #include "render/raster_lanes.h"
 #include "render/vector_path.h"
+#include "tests/render/kernel_paths.h"
 
 namespace {
-
-struct CPathKernels {
-    const char* name;
-    const CLaneKernels* kernels;
-};
-
-// The lane kernels this processor runs.
-std::vector<CPathKernels> RunnableKernels() {
-    std::vector<CPathKernels> paths;
-    if (ProcessorRuns(EVectorPath::kSse2) && Sse2Kernels() != nullptr) paths.push_back({"sse2", Sse2Kernels()});
-    if (ProcessorRuns(EVectorPath::kAvx2) && Avx2Kernels() != nullptr) paths.push_back({"avx2", Avx2Kernels()});
-    return paths;
-}
 
 // The triples a test converts, a chunk at a time, by the lanes and by the integer code.
 class CTriples {
@@ -63,7 +53,7 @@ private:
 };
 
 TEST(LaneColorConversion, EveryColorGivesTheIntegerHls) {
-    for (const CPathKernels& path : RunnableKernels()) {
+    for (const CKernelPath& path : PathsBesideTheReference()) {
         CTriples t;
         // Every 8-bit triple, a red at a time.
         for (int32_t r = 0; r < 256; ++r) {
@@ -80,7 +70,7 @@ TEST(LaneColorConversion, EveryColorGivesTheIntegerHls) {
 }
 
 TEST(LaneColorConversion, EveryHlsGivesTheIntegerColor) {
-    for (const CPathKernels& path : RunnableKernels()) {
+    for (const CKernelPath& path : PathsBesideTheReference()) {
         CTriples t;
         // Every lightness and saturation of the scale and a step past each end, at every hue of a
         // turn either way: all the integer code sees once it has limited and reduced them.
@@ -113,15 +103,52 @@ TEST(LaneColorConversion, EveryHlsGivesTheIntegerColor) {
     }
 }
 
+TEST(VectorPathSwitch, NamesSayWhatEachPathRuns) {
+    const struct {
+        const char* name;
+        bool known;
+        EVectorPath path;
+    } rows[] = {{"reference", true, EVectorPath::kReference}, {"scalar", true, EVectorPath::kScalar},
+                {"plain", true, EVectorPath::kScalar},        {"sse2", true, EVectorPath::kSse2},
+                {"avx2", true, EVectorPath::kAvx2},           {"AVX2", false, EVectorPath::kReference},
+                {"", false, EVectorPath::kReference},         {"avx512", false, EVectorPath::kReference}};
+    for (const auto& row : rows) {
+        EVectorPath path = EVectorPath::kReference;
+        EXPECT_EQ(VectorPathNamed(row.name, path), row.known) << row.name;
+        EXPECT_EQ(path, row.path) << row.name;
+        if (row.known && std::strcmp(row.name, "plain") != 0) {
+            EXPECT_STREQ(VectorPathName(path), row.name);
+        }
+    }
+}
+
 TEST(VectorPathSwitch, TakesOnlyPathsTheProcessorRuns) {
-    EXPECT_TRUE(ProcessorRuns(EVectorPath::kPlain));
+    EXPECT_TRUE(ProcessorRuns(EVectorPath::kReference));
+    EXPECT_TRUE(ProcessorRuns(EVectorPath::kScalar));
     const EVectorPath starting = ActiveVectorPath();
-    EXPECT_TRUE(ForceVectorPath(EVectorPath::kPlain));
-    EXPECT_EQ(ActiveVectorPath(), EVectorPath::kPlain);
-    EXPECT_EQ(ActiveKernels(), nullptr);
+    EXPECT_TRUE(ForceVectorPath(EVectorPath::kReference));
+    EXPECT_EQ(ActiveVectorPath(), EVectorPath::kReference);
+    EXPECT_EQ(&ActiveKernels(), ReferenceKernels());
+    EXPECT_TRUE(ForceVectorPath(EVectorPath::kScalar));
+    EXPECT_EQ(&ActiveKernels(), ScalarKernels());
     EXPECT_EQ(ForceVectorPath(EVectorPath::kAvx2), ProcessorRuns(EVectorPath::kAvx2));
+    EXPECT_FALSE(ForceVectorPath(static_cast<EVectorPath>(9)));
     ResetVectorPath();
     EXPECT_EQ(ActiveVectorPath(), starting);
+}
+
+// Run by the tests under each value of FX_VECTOR_PATH: the process starts on the path it names
+// where the processor runs that, else on the widest the processor runs.
+TEST(VectorPathSwitch, StartsOnThePathTheEnvironmentNames) {
+    EVectorPath widest = EVectorPath::kReference;
+    for (int k = 0; k < VectorPathCount(); ++k)
+        if (ProcessorRuns(static_cast<EVectorPath>(k))) widest = static_cast<EVectorPath>(k);
+    const char* name = std::getenv("FX_VECTOR_PATH");
+    EVectorPath named = EVectorPath::kReference;
+    const bool runs = name != nullptr && VectorPathNamed(name, named) && ProcessorRuns(named);
+    ResetVectorPath();
+    EXPECT_EQ(ActiveVectorPath(), runs ? named : widest) << (name != nullptr ? name : "(unset)");
+    EXPECT_EQ(&ActiveKernels(), KernelsOf(ActiveVectorPath()));
 }
 
 }  // namespace

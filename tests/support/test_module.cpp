@@ -4,6 +4,10 @@
 
 CTestHandlers g_testHandlers;
 
+PF_Err NoCommand(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) { return PF_Err_NONE; }
+PF_Err NoParamChanged(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, A_long) { return PF_Err_NONE; }
+PF_Err NoEvent(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*) { return PF_Err_NONE; }
+
 void ResetTestHandlers() {
     g_testHandlers = CTestHandlers{GlobalSetup, NoCommand, NoCommand, NoCommand, NoCommand,
                                    NoParamChanged, NoEvent, NoEvent, NoEvent, nullptr};

@@ -20,6 +20,11 @@ struct CTestHandlers {
     FxRecordStrips recordStrips;
 };
 
+// Handlers that answer success and do nothing: the test row's defaults.
+PF_Err NoCommand(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*);
+PF_Err NoParamChanged(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, A_long);
+PF_Err NoEvent(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, PF_EventExtra*);
+
 // Reset to the defaults (GlobalSetup, the rest answering success) by ResetTestHandlers.
 extern CTestHandlers g_testHandlers;
 void ResetTestHandlers();

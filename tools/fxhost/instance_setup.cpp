@@ -1,5 +1,8 @@
 #include "tools/fxhost/instance_setup.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/preset_library.h"
 #include "tools/fxhost/mask_paths.h"
 #include "tools/fxhost/text_lines.h"
@@ -16,15 +19,29 @@ std::string UnknownNames(const std::vector<std::string>& names) {
     return text + (names.size() == 1 ? "; it was skipped" : "; they were skipped");
 }
 
+// True for a file that opens and reads no byte: an empty file, or a device such as /dev/null.
+bool ReadsEmpty(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    return file.is_open() && file.peek() == std::ifstream::traits_type::eof();
+}
+
 // The same reader the modules apply a clicked preset with; its points are fractions of the layer.
 std::string ApplyPreset(CHostSim& host, const std::string& path, std::vector<std::string>* warnings) {
     std::vector<PF_ParamDef*> params;
     for (PF_ParamDef& def : host.Params()) params.push_back(&def);
     CPresetFileBytes file(path.c_str());
-    if (file.Data() == nullptr) return "cannot read the preset file " + path;
-    CPresetReader reader(file.Data(), file.Size());
     CPresetSkips skips;
-    ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data(), &skips);
+    if (file.Data() != nullptr) {
+        CPresetReader reader(file.Data(), file.Size());
+        ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data(), &skips);
+    } else if (ReadsEmpty(path)) {
+        // No header either: the module applies nothing of it, as of any other text without one.
+        skips.notAPreset = true;
+    } else {
+        return "cannot read the preset file " + path;
+    }
     if (warnings == nullptr) return "";
     if (skips.notAPreset)
         warnings->push_back(path + " is not a preset file (it does not begin with \"" + kPresetHeader +

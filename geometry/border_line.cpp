@@ -1,13 +1,15 @@
 #include "geometry/border_line.h"
 
-void CBorderLine::AddTail(const TCRefPtr<CMyPoint>& p) {
+#include <utility>
+
+void CBorderLine::AddTail(TCRefPtr<CMyPoint> p) {
     if (!points_.empty() && p->IsEqual(*points_.front())) closed_ = true;
-    if (points_.empty() || !p->IsEqual(*points_.back())) points_.push_back(p);
+    if (points_.empty() || !p->IsEqual(*points_.back())) points_.push_back(std::move(p));
 }
 
-void CBorderLine::AddHead(const TCRefPtr<CMyPoint>& p) {
+void CBorderLine::AddHead(TCRefPtr<CMyPoint> p) {
     if (!points_.empty() && p->IsEqual(*points_.back())) closed_ = true;
-    if (points_.empty() || !p->IsEqual(*points_.front())) points_.push_front(p);
+    if (points_.empty() || !p->IsEqual(*points_.front())) points_.push_front(std::move(p));
 }
 
 TCRefPtr<CMyPoint> CBorderLine::First() {

@@ -2,6 +2,7 @@
 // two sides, and its simplification into the contour that the emitter samples.
 #pragma once
 
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -10,13 +11,18 @@
 class CBorderLine {
 public:
     // List nodes come from a pool of the thread, as the points do.
-    typedef std::list<TCRefPtr<CMyPoint>, TCThreadPoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
+    typedef std::list<TCRefPtr<CMyPoint>, TCNodePoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
     typedef CPointList::iterator Position;
+
+    // Nodes from the pool of the thread that makes the line.
+    CBorderLine() = default;
+    // Nodes from the given pool (a trace arena's blocks).
+    explicit CBorderLine(CNodePool& pool) : points_(TCNodePoolAllocator<TCRefPtr<CMyPoint>>(pool)) {}
 
     // Appending a point equal to the first closes the line; a point equal to the last is not
     // added twice.
-    void AddTail(const TCRefPtr<CMyPoint>& p);
-    void AddHead(const TCRefPtr<CMyPoint>& p);
+    void AddTail(TCRefPtr<CMyPoint> p);
+    void AddHead(TCRefPtr<CMyPoint> p);
 
     TCRefPtr<CMyPoint> First();
     TCRefPtr<CMyPoint> Last();
@@ -50,6 +56,11 @@ public:
 
 private:
     void ClearInnerFlags(int mask);
+    // The list's remove_if, each node given back as it goes rather than gathered first.
+    template <typename F>
+    void EraseIf(F remove) {
+        for (Position p = points_.begin(); p != points_.end();) p = remove(*p) ? points_.erase(p) : std::next(p);
+    }
 
     CPointList points_;
     CPointList::iterator cursor_ = points_.end();

@@ -68,7 +68,7 @@ void CBorderLine::Simplify(CMyPointSet& pointSet, float tolerance, int step) {
         }
         s = r;
     }
-    points_.remove_if(IsRemoveFlagged);
+    EraseIf(IsRemoveFlagged);
 
     ClearInnerFlags(kPointKept | kPointRun | kPointRemove);
     if (closed_ && points_.size() >= 2) {
@@ -98,7 +98,7 @@ void CBorderLine::Simplify(CMyPointSet& pointSet, float tolerance, int step) {
             stretches.emplace_back(farthest, last);
         }
     }
-    points_.remove_if([](const TCRefPtr<CMyPoint>& p) { return !IsKept(p); });
+    EraseIf([](const TCRefPtr<CMyPoint>& p) { return !IsKept(p); });
 
     if (step != -1 && (!closed_ || points_.size() > 3)) Densify(step, pointSet);
 }
@@ -129,9 +129,10 @@ int CBorderLine::FixCorners(CMyPointSet& pointSet) {
         points_.pop_back();
     }
 
+    // A closed line needs two kept points to start and end its loop at; an open one has its ends.
     long kept = 0;
-    for (Position p = closed_ ? std::next(points_.begin()) : points_.begin(); p != points_.end(); ++p)
-        kept += IsKept(*p) ? 1 : 0;
+    if (closed_)
+        for (Position p = std::next(points_.begin()); p != points_.end() && kept < 2; ++p) kept += IsKept(*p) ? 1 : 0;
     if (closed_ && kept < 2) {
         Position largest = points_.begin();
         Position smallest = points_.begin();

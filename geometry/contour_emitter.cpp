@@ -6,15 +6,16 @@
 
 #include "framework/numeric.h"
 #include "geometry/emitter_path.h"
+#include "geometry/large_block.h"
 #include "platform/platform.h"
 
 namespace {
 // Both arrays or neither: a half-built contour is no contour.
 bool AllocateContour(CEmitterPath& path, int pointCount, int segmentCount) {
     path.contourPoints =
-        static_cast<CContourPoint*>(platform::PageAlloc(static_cast<size_t>(pointCount) * sizeof(CContourPoint)));
+        static_cast<CContourPoint*>(PageAllocFilledOnce(static_cast<size_t>(pointCount) * sizeof(CContourPoint)));
     path.contourSegments = static_cast<CContourSegment*>(
-        platform::PageAlloc(static_cast<size_t>(segmentCount) * sizeof(CContourSegment)));
+        PageAllocFilledOnce(static_cast<size_t>(segmentCount) * sizeof(CContourSegment)));
     if (path.contourPoints != nullptr && path.contourSegments != nullptr) return true;
     FreeContourEmitter(path);
     return false;

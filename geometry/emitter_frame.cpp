@@ -7,6 +7,7 @@
 #include "framework/host_interrupt.h"
 #include "geometry/contour_emitter.h"
 #include "geometry/trace_interrupt.h"
+#include "geometry/large_block.h"
 #include "platform/platform.h"
 #include "render/render_state.h"
 #include "render/source_maps.h"
@@ -19,14 +20,20 @@ struct CKeptContourHead {
     float totalLength;
 };
 
+// Appended piece by piece, so that the megabytes of a large contour are written once, not cleared
+// first.
 std::vector<uint8_t> KeepContour(const CEmitterPath& path) {
     const CKeptContourHead head{path.contourPointCount, path.contourSegmentCount, path.totalLength};
     const size_t points = static_cast<size_t>(head.pointCount) * sizeof(CContourPoint);
     const size_t segments = static_cast<size_t>(head.segmentCount) * sizeof(CContourSegment);
-    std::vector<uint8_t> bytes(sizeof head + points + segments);
-    std::memcpy(bytes.data(), &head, sizeof head);
-    std::memcpy(bytes.data() + sizeof head, path.contourPoints, points);
-    std::memcpy(bytes.data() + sizeof head + points, path.contourSegments, segments);
+    const auto* const headBytes = reinterpret_cast<const uint8_t*>(&head);
+    std::vector<uint8_t> bytes(headBytes, headBytes + sizeof head);
+    bytes.reserve(sizeof head + points + segments);
+    platform::AdviseLargePages(bytes.data(), bytes.capacity());
+    const auto* const pointBytes = reinterpret_cast<const uint8_t*>(path.contourPoints);
+    const auto* const segmentBytes = reinterpret_cast<const uint8_t*>(path.contourSegments);
+    bytes.insert(bytes.end(), pointBytes, pointBytes + points);
+    bytes.insert(bytes.end(), segmentBytes, segmentBytes + segments);
     return bytes;
 }
 
@@ -39,8 +46,8 @@ bool TakeKeptContour(CEmitterPath& path, const std::vector<uint8_t>& bytes) {
     path.contourPointCount = head.pointCount;
     path.contourSegmentCount = head.segmentCount;
     path.totalLength = head.totalLength;
-    path.contourPoints = static_cast<CContourPoint*>(platform::PageAlloc(points));
-    path.contourSegments = static_cast<CContourSegment*>(platform::PageAlloc(segments));
+    path.contourPoints = static_cast<CContourPoint*>(PageAllocFilledOnce(points));
+    path.contourSegments = static_cast<CContourSegment*>(PageAllocFilledOnce(segments));
     if (path.contourPoints == nullptr || path.contourSegments == nullptr) {
         FreeContourEmitter(path);
         return false;

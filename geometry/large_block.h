@@ -1,33 +1,43 @@
 // Blocks of megabytes for the tracer's tables and chunks, which a large mask fills with millions
 // of entries: those of a large page or more start at one and are mapped in large pages where the
-// system can, so that filling them costs a page fault a large page instead of hundreds.
+// system can, so that filling them costs a page fault a large page instead of hundreds. With a
+// trace arena they are mappings of the arena's own, given back with it at the latest.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
-// Not zeroed. Throws std::bad_alloc.
-void* AllocateLargeBlock(size_t bytes);
-// A block of AllocateLargeBlock with the size it was asked for; null does nothing.
-void FreeLargeBlock(void* block, size_t bytes);
-// The large pages of a block of the heap (a vector's buffer, a zeroed table), whatever its start.
-void AdviseLargeBlock(const void* block, size_t bytes);
+class CTraceArena;
 
-// An array of n T in a large block; T is trivially destructible.
-template <typename T>
-class TCLargeArrayFree {
+// Not zeroed (but from an arena it is). Throws std::bad_alloc.
+void* AllocateLargeBlock(size_t bytes, CTraceArena* arena = nullptr);
+// A block of AllocateLargeBlock with the size and arena it was asked with; null does nothing.
+void FreeLargeBlock(void* block, size_t bytes, CTraceArena* arena = nullptr);
+// Zeroed, taken from the system as pages that cost nothing until they are written. Throws
+// std::bad_alloc.
+void* AllocateZeroedBlock(size_t bytes, CTraceArena* arena = nullptr);
+// A block of AllocateZeroedBlock with the arena it was asked with; null does nothing.
+void FreeZeroedBlock(void* block, CTraceArena* arena = nullptr);
+
+// A page block of the page allocator (platform::PageAlloc, freed with platform::PageFree) that is
+// filled once, as a contour's arrays are: one of megabytes is mapped in large pages where the
+// system can, each taking a page fault where small pages take hundreds. Null on failure.
+void* PageAllocFilledOnce(size_t bytes);
+
+// A zeroed table of T; T is trivially destructible.
+class CZeroedBlockFree {
 public:
-    TCLargeArrayFree() = default;
-    explicit TCLargeArrayFree(size_t count) : count_(count) {}
-    void operator()(T* array) const { FreeLargeBlock(array, count_ * sizeof(T)); }
+    CZeroedBlockFree() = default;
+    explicit CZeroedBlockFree(CTraceArena* arena) : arena_(arena) {}
+    void operator()(void* table) const { FreeZeroedBlock(table, arena_); }
 
 private:
-    size_t count_ = 0;
+    CTraceArena* arena_ = nullptr;
 };
 template <typename T>
-using TCLargeArray = std::unique_ptr<T[], TCLargeArrayFree<T>>;
+using TCZeroedArray = std::unique_ptr<T[], CZeroedBlockFree>;
 
 template <typename T>
-TCLargeArray<T> MakeLargeArray(size_t count) {
-    return TCLargeArray<T>(static_cast<T*>(AllocateLargeBlock(count * sizeof(T))), TCLargeArrayFree<T>(count));
+TCZeroedArray<T> MakeZeroedArray(size_t count, CTraceArena* arena = nullptr) {
+    return TCZeroedArray<T>(static_cast<T*>(AllocateZeroedBlock(count * sizeof(T), arena)), CZeroedBlockFree(arena));
 }

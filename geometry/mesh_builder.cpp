@@ -1,13 +1,54 @@
 #include "geometry/mesh_builder.h"
 
 #include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "geometry/large_block.h"
 #include "geometry/trace_interrupt.h"
 #include "platform/platform.h"
+
+// A grid of bytes (the mask, or the codes of its nodes) inside a border of one cell that holds
+// the outside value all round, so that the tracer reads a cell and its neighbours without a check
+// of its bounds. Its cells come from the heap, as a raster's do: a frame's grid lives for part of
+// one trace, and the heap serves the next trace's again without fresh pages. The inner cells are
+// left for the caller to fill.
+class CBorderedGrid {
+public:
+    CBorderedGrid(int rows, int columns, unsigned char outside)
+        : rows_(rows),
+          columns_(columns),
+          stride_(static_cast<size_t>(columns) + 2),
+          storage_(new unsigned char[(static_cast<size_t>(rows) + 2) * stride_]),
+          cells_(storage_.get()) {
+        std::memset(cells_, outside, stride_);
+        std::memset(cells_ + (static_cast<size_t>(rows) + 1) * stride_, outside, stride_);
+        for (int r = 0; r < rows; ++r) {
+            Set(outside, r, -1);
+            Set(outside, r, columns);
+        }
+    }
+    void GetSize(int* rows, int* columns) const {
+        *rows = rows_;
+        *columns = columns_;
+    }
+    // Row -1 to rows, column -1 to columns.
+    unsigned char Get(int row, int column) const { return cells_[Index(row, column)]; }
+    void Set(unsigned char value, int row, int column) { cells_[Index(row, column)] = value; }
+    // The cells of a row inside the border.
+    unsigned char* Row(int row) { return cells_ + Index(row, 0); }
+
+private:
+    size_t Index(int row, int column) const {
+        return static_cast<size_t>(row + 1) * stride_ + static_cast<size_t>(column + 1);
+    }
+
+    int rows_, columns_;
+    size_t stride_;
+    std::unique_ptr<unsigned char[]> storage_;
+    unsigned char* cells_;
+};
 
 namespace {
 constexpr unsigned char kDirections[4] = {1, 2, 4, 8};
@@ -23,7 +64,7 @@ unsigned char Opposite(unsigned char d) {
 }
 
 // The pixels on the right and on the left of the border edge leaving node (i, j) along d.
-unsigned char RightPixel(const TCRaster<unsigned char>& mask, unsigned char d, int i, int j) {
+unsigned char RightPixel(const CBorderedGrid& mask, unsigned char d, int i, int j) {
     switch (d) {
         case 1: return mask.Get(i, j);
         case 2: return mask.Get(i, j - 1);
@@ -32,7 +73,7 @@ unsigned char RightPixel(const TCRaster<unsigned char>& mask, unsigned char d, i
     }
 }
 
-unsigned char LeftPixel(const TCRaster<unsigned char>& mask, unsigned char d, int i, int j) {
+unsigned char LeftPixel(const CBorderedGrid& mask, unsigned char d, int i, int j) {
     switch (d) {
         case 1: return mask.Get(i - 1, j);
         case 2: return mask.Get(i, j);
@@ -41,40 +82,27 @@ unsigned char LeftPixel(const TCRaster<unsigned char>& mask, unsigned char d, in
     }
 }
 
+// The directions whose right pixel at node (i, j) is `label`, as bits.
+unsigned char RightPixelsOf(const CBorderedGrid& mask, unsigned char label, int i, int j) {
+    return static_cast<unsigned char>((mask.Get(i, j) == label ? 1 : 0) | (mask.Get(i, j - 1) == label ? 2 : 0) |
+                                      (mask.Get(i - 1, j - 1) == label ? 4 : 0) |
+                                      (mask.Get(i - 1, j) == label ? 8 : 0));
+}
+
+// CountBits of four bits.
+constexpr unsigned char kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 bool IsSingleDirection(unsigned char code) { return code == 1 || code == 2 || code == 4 || code == 8; }
 
-void ClearNodeBit(TCRaster<unsigned char>& nodes, unsigned char bit, int row, int column) {
+void ClearNodeBit(CBorderedGrid& nodes, unsigned char bit, int row, int column) {
     nodes.Set(static_cast<unsigned char>(nodes.Get(row, column) & ~bit), row, column);
 }
 }  // namespace
 
-// While tracing into a point set that held nothing, the point of every node a line has passed.
-// The trace's points lie on whole coordinates, 1 or more apart, so the set finds each again as it
-// stored it: a node a line passes again takes its point from here instead of another search.
-struct CMeshBuilder::CNodePoints {
-    // More nodes than this are traced without (the table would take 8 bytes a node).
-    static constexpr size_t kMaxNodes = size_t{1} << 24;
-
-    struct CFree {
-        void operator()(CMyPoint** table) const { std::free(table); }
-    };
-    // Per node, row by row; null until a line passes. Taken zeroed from the system, so that pages
-    // no line reaches cost nothing and the others are taken as the trace reaches them.
-    std::unique_ptr<CMyPoint*[], CFree> points;
-    size_t count = 0;
-    size_t columns = 0;
-};
-
+// The trace's points lie on whole coordinates, 1 or more apart: the set finds the one of a node
+// that a line passes again and makes the one of a node passed for the first time.
 TCRefPtr<CMyPoint> CMeshBuilder::NodePoint(int row, int column) {
-    if (nodePoints_ == nullptr || row < 0 || column < 0 || static_cast<size_t>(column) >= nodePoints_->columns ||
-        static_cast<size_t>(row) * nodePoints_->columns + column >= nodePoints_->count)
-        return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
-    CMyPoint*& stored = nodePoints_->points[static_cast<size_t>(row) * nodePoints_->columns + column];
-    // The set holds only other nodes, whole units apart: it would find none equal. It holds the
-    // point from now on.
-    if (stored == nullptr)
-        stored = points.InsertApart(static_cast<float>(column), static_cast<float>(row), -10.0f).Get();
-    return TCRefPtr<CMyPoint>(stored);
+    return points.Insert(static_cast<float>(column), static_cast<float>(row), -10.0f);
 }
 
 unsigned char CountBits(unsigned char v) {
@@ -84,9 +112,7 @@ unsigned char CountBits(unsigned char v) {
 }
 
 CMeshBuilder::CMeshBuilder(ETracerPath path)
-    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed), path_(path) {
-    mask.SetOutside(kOutsideLabel);
-}
+    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed, &arena_), path_(path) {}
 
 CMeshBuilder::~CMeshBuilder() { DeleteLines(); }
 
@@ -112,30 +138,39 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (tolerance > 10) tolerance = 10;
         if (step <= 1) step = 2;
         if (step > 30) step = 30;
-        if (!mask.Load(rows, columns, stride, maskData))
+        if (maskData == nullptr || rows <= 0 || columns <= 0 || stride < columns || rows == INT_MAX ||
+            columns == INT_MAX)
             throw CTraceError("Error! CMeshBuilder::LoadMask: Cannot load input mask!");
-        FindBorderLines(mask, lines);
+        {
+            CBorderedGrid mask(rows, columns, kOutsideLabel);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(mask.Row(r), maskData + static_cast<size_t>(r) * static_cast<size_t>(stride),
+                            static_cast<size_t>(columns));
+            FindGridBorderLines(mask, lines);
+        }
         for (int i = 0; i < lines.GetSize(); ++i) {
             lines.GetAt(i)->Simplify(points, tolerance, step);
             AskHostWhileTracing(lines.GetAt(i)->GetCount());
         }
 
+        // Only the plain tracer reads the flags again, to take what no line keeps out of its set;
+        // nothing reads the fast tracer's set after this, whose points end with the arena.
+        const bool pruneSet = path_ == ETracerPath::kPlain;
         for (int i = 0; i < lines.GetSize(); ++i) {
             CBorderLine*& line = lines.GetAt(i);
             if (line->IsClosed() && line->GetCount() < 4) {
-                line->SetFlags(kPointRemove);
+                if (pruneSet) line->SetFlags(kPointRemove);
                 delete line;
                 line = nullptr;
             }
         }
-        for (int i = 0; i < lines.GetSize(); ++i) {
-            if (CBorderLine* line = lines.GetAt(i)) {
-                line->SetFlags(kPointKept);
-                line->ClearFlags(kPointRemove);
+        if (pruneSet) {
+            for (int i = 0; i < lines.GetSize(); ++i) {
+                if (CBorderLine* line = lines.GetAt(i)) {
+                    line->SetFlags(kPointKept);
+                    line->ClearFlags(kPointRemove);
+                }
             }
-        }
-        // Nothing reads the set after this: the fast tracer leaves its points to the builder's end.
-        if (path_ == ETracerPath::kPlain) {
             points.RemoveWith(kPointRemove);
             points.RemoveWithout(kPointKept);
         }
@@ -154,8 +189,9 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
         if (vertexTotal > INT_MAX) throw std::bad_alloc();
 
         if (vertexTotal > 0 && edgeTotal > 0) {
-            auto* v = static_cast<CMaskVertex*>(platform::PageAlloc(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
-            auto* e = static_cast<CMaskEdge*>(platform::PageAlloc(static_cast<size_t>(edgeTotal) * sizeof(CMaskEdge)));
+            auto* v =
+                static_cast<CMaskVertex*>(PageAllocFilledOnce(static_cast<size_t>(vertexTotal) * sizeof(CMaskVertex)));
+            auto* e = static_cast<CMaskEdge*>(PageAllocFilledOnce(static_cast<size_t>(edgeTotal) * sizeof(CMaskEdge)));
             if (v == nullptr || e == nullptr) {
                 platform::PageFree(v);
                 platform::PageFree(e);
@@ -166,9 +202,10 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
                 CBorderLine* line = lines.GetAt(i);
                 if (!isOutput(line)) continue;
                 int k = 0;
-                for (TCRefPtr<CMyPoint> p = line->First(); !p.IsNull(); p = line->Next(), ++k) {
+                for (const TCRefPtr<CMyPoint>& p : line->Points()) {
                     v[vertexBase + k] = CMaskVertex{p->x, p->y};
                     if (k > 0) e[edgeBase + k - 1] = CMaskEdge{vertexBase + k - 1, vertexBase + k, 0};
+                    ++k;
                 }
                 vertexBase += line->GetCount();
                 edgeBase += line->GetCount() - 1;
@@ -188,12 +225,22 @@ bool CMeshBuilder::LoadMask(int columns, int rows, int stride, const unsigned ch
     return false;
 }
 
-void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderLineArray& lineArray) {
+void CMeshBuilder::FindBorderLines(const TCRaster<unsigned char>& maskRaster, CBorderLineArray& lineArray) {
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
-    TCRaster<unsigned char> nodes;
-    if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX || !nodes.Create(rows + 1, columns + 1))
+    if (rows < 1 || columns < 1 || rows == INT_MAX || columns == INT_MAX)
         throw CTraceError("Error! CMeshBuilder::FindBorderLines: Cannot create raster of borders.");
+    CBorderedGrid mask(rows, columns, kOutsideLabel);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) mask.Set(maskRaster.Get(r, c), r, c);
+    FindGridBorderLines(mask, lineArray);
+}
+
+void CMeshBuilder::FindGridBorderLines(const CBorderedGrid& maskRaster, CBorderLineArray& lineArray) {
+    // The grid's size is the one it was made with; the tracer reads it at nodes 0 to rows.
+    int rows = 0, columns = 0;
+    maskRaster.GetSize(&rows, &columns);
+    CBorderedGrid nodes(rows + 1, columns + 1, 0);
 
     for (int i = 0; i <= rows; ++i) {
         AskHostWhileTracing(columns);
@@ -215,26 +262,10 @@ void CMeshBuilder::FindBorderLines(TCRaster<unsigned char>& maskRaster, CBorderL
     }
 
     if (points.GetSize() == 0) points.ExpectArea(static_cast<size_t>(columns) + 1, static_cast<size_t>(rows) + 1);
-    CNodePoints nodePoints;
-    const size_t nodeCount = static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1);
-    if (path_ == ETracerPath::kFast && points.GetSize() == 0 && nodeCount <= CNodePoints::kMaxNodes) {
-        nodePoints.points.reset(static_cast<CMyPoint**>(std::calloc(nodeCount, sizeof(CMyPoint*))));
-        AdviseLargeBlock(nodePoints.points.get(), nodeCount * sizeof(CMyPoint*));
-        nodePoints.count = nodeCount;
-        nodePoints.columns = static_cast<size_t>(columns) + 1;
-        if (nodePoints.points != nullptr) nodePoints_ = &nodePoints;
-    }
-    try {
-        TraceAllLines(maskRaster, nodes, lineArray);
-    } catch (...) {
-        nodePoints_ = nullptr;
-        throw;
-    }
-    nodePoints_ = nullptr;
+    TraceAllLines(maskRaster, nodes, lineArray);
 }
 
-void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<unsigned char>& nodes,
-                                 CBorderLineArray& lineArray) {
+void CMeshBuilder::TraceAllLines(const CBorderedGrid& maskRaster, CBorderedGrid& nodes, CBorderLineArray& lineArray) {
     int rows = 0, columns = 0;
     maskRaster.GetSize(&rows, &columns);
     for (int i = 0; i <= rows; ++i) {
@@ -242,7 +273,7 @@ void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<u
         for (int j = 0; j <= columns; ++j) {
             const unsigned char code = nodes.Get(i, j);
             if (code == 0 || code == kJunction) continue;
-            auto line = std::make_unique<CBorderLine>();
+            auto line = std::make_unique<CBorderLine>(arena_.Blocks());
             bool ok = TraceDirection(true, kOutsideLabel, i, j, maskRaster, nodes, line.get());
             if (!(code & kJunction) && !line->IsClosed())
                 ok = ok && TraceDirection(false, line->GetLeftLabel(), i, j, maskRaster, nodes, line.get());
@@ -258,8 +289,8 @@ void CMeshBuilder::TraceAllLines(TCRaster<unsigned char>& maskRaster, TCRaster<u
     }
 }
 
-bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const TCRaster<unsigned char>& maskRaster,
-                                  TCRaster<unsigned char>& nodes, CBorderLine* line) {
+bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int j, const CBorderedGrid& maskRaster,
+                                  CBorderedGrid& nodes, CBorderLine* line) {
     unsigned char code = nodes.Get(i, j);
     unsigned char d = 0;
     for (unsigned char candidate : kDirections) {
@@ -274,11 +305,10 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
         line->SetSideLabels(LeftPixel(maskRaster, d, i, j), label);
     }
     auto add = [&](int row, int column) {
-        TCRefPtr<CMyPoint> p = NodePoint(row, column);
         if (forward) {
-            line->AddTail(p);
+            line->AddTail(NodePoint(row, column));
         } else {
-            line->AddHead(p);
+            line->AddHead(NodePoint(row, column));
         }
     };
 
@@ -305,14 +335,15 @@ bool CMeshBuilder::TraceDirection(bool forward, unsigned char label, int i, int 
         const unsigned char turn = previous | before;
         int best = 1000;
         d = 0;
+        const unsigned char exits = code & RightPixelsOf(maskRaster, label, r, c);
         for (unsigned char c1 : kDirections) {
-            if (!(code & c1) || RightPixel(maskRaster, c1, r, c) != label) continue;
+            if (!(exits & c1)) continue;
             int r1 = r, col1 = c;
             StepNode(c1, &r1, &col1);
-            const unsigned char code1 = nodes.Get(r1, col1);
+            const unsigned char exits1 = nodes.Get(r1, col1) & RightPixelsOf(maskRaster, label, r1, col1);
             for (unsigned char c2 : kDirections) {
-                if (!(code1 & c2) || RightPixel(maskRaster, c2, r1, col1) != label) continue;
-                const int score = CountBits(static_cast<unsigned char>(turn ^ (c1 | c2)));
+                if (!(exits1 & c2)) continue;
+                const int score = kBitCount[turn ^ (c1 | c2)];
                 if (score < best) {
                     best = score;
                     d = c1;

@@ -30,10 +30,13 @@ public:
 constexpr unsigned char kOutsideLabel = 121;
 constexpr unsigned char kJunction = 0x10;
 
-// The plain tracer keeps its points in the ordered tree and looks up every point it makes; the
-// fast one keeps them in the hashed set, and a node that a line passes again takes its point
-// from a table. Both trace the same lines, point for point, which the tests check.
+// The plain tracer keeps its points in the ordered tree, the fast one in the hashed set; both
+// look up every point they make. Both trace the same lines, point for point, which the tests
+// check.
 enum class ETracerPath { kPlain, kFast };
+
+// The tracer's grids of bytes, read without checks of their bounds.
+class CBorderedGrid;
 
 class CMeshBuilder {
 public:
@@ -48,9 +51,7 @@ public:
     bool LoadMask(int columns, int rows, int stride, const unsigned char* mask, float tolerance, int step,
                   int* vertexCount, int* edgeCount, CMaskVertex** vertices, CMaskEdge** edges);
 
-    void FindBorderLines(TCRaster<unsigned char>& mask, CBorderLineArray& lines);
-    bool TraceDirection(bool forward, unsigned char label, int row, int column, const TCRaster<unsigned char>& mask,
-                        TCRaster<unsigned char>& nodes, CBorderLine* line);
+    void FindBorderLines(const TCRaster<unsigned char>& mask, CBorderLineArray& lines);
     static void StepNode(unsigned char direction, int* row, int* column);
 
     // The traced lines, for tests that look at them before output.
@@ -58,18 +59,21 @@ public:
     CMyPointSet& Points() { return points; }
 
 private:
-    struct CNodePoints;
-    // The point of node (row, column), from the set or from the nodes' points while tracing.
+    // FindBorderLines over the mask in a grid.
+    void FindGridBorderLines(const CBorderedGrid& mask, CBorderLineArray& lines);
+    bool TraceDirection(bool forward, unsigned char label, int row, int column, const CBorderedGrid& mask,
+                        CBorderedGrid& nodes, CBorderLine* line);
+    // The point of node (row, column), from the set.
     TCRefPtr<CMyPoint> NodePoint(int row, int column);
     // The scan of FindBorderLines over the coded nodes.
-    void TraceAllLines(TCRaster<unsigned char>& mask, TCRaster<unsigned char>& nodes, CBorderLineArray& lines);
+    void TraceAllLines(const CBorderedGrid& mask, CBorderedGrid& nodes, CBorderLineArray& lines);
     void DeleteLines();
 
-    TCRaster<unsigned char> mask;
+    // First, so that it ends last: the points and line nodes of the trace, and the set's table.
+    CTraceArena arena_;
     CBorderLineArray lines;
     CMyPointSet points;
     ETracerPath path_;
-    CNodePoints* nodePoints_ = nullptr;  // set while FindBorderLines keeps them
 };
 
 unsigned char CountBits(unsigned char v);

@@ -19,18 +19,19 @@ CMyPoint* CMyPoint::Create(float px, float py, float pz) {
     return point;
 }
 
-void CMyPoint::Destroy() { Destroy(PointPool()); }
+CMyPoint* CMyPoint::Create(CNodePool& pool, float px, float py, float pz) {
+    if (!pool.InArena()) return Create(px, py, pz);
+    CMyPoint* const point = new (pool.Allocate(kBlockSize<CMyPoint>)) CMyPoint(px, py, pz);
+    point->state_ |= kInArena;
+    return point;
+}
 
-void CMyPoint::Destroy(CNodePool& pool) {
+void CMyPoint::Destroy() {
+    if (InArena()) return;
+    CNodePool& pool = PointPool();
     this->~CMyPoint();
     pool.Free(this, kBlockSize<CMyPoint>);
     --pool.Tally();
-}
-
-void CMyPoint::ReleaseEach(CMyPoint* const* points, size_t n) {
-    CNodePool& pool = PointPool();
-    for (size_t i = 0; i < n; ++i)
-        if (points[i] != nullptr && --points[i]->refCount_ == 0) points[i]->Destroy(pool);
 }
 
 CMyPoint::~CMyPoint() = default;
@@ -56,11 +57,21 @@ bool CPointPlace::operator<(const CPointPlace& other) const {
 
 CPointPlace PlaceOf(const CMyPoint& p) { return {OrderBits(p.x), OrderBits(p.y), OrderBits(p.z)}; }
 
-CMyPointSet::CMyPointSet(EPointIndex index) : index_(index) {}
+CMyPointSet::CMyPointSet(EPointIndex index, CTraceArena* arena)
+    : index_(index), pool_(arena != nullptr ? &arena->Blocks() : &PointPool()), hash_(arena) {}
+
+CMyPointSet::~CMyPointSet() {
+    if (pool_->InArena() && heldElsewhere_ == 0) hash_.Forget();
+}
+
+TCRefPtr<CMyPoint> CMyPointSet::MakeOwnPoint(float x, float y, float z) {
+    return TCRefPtr<CMyPoint>(CMyPoint::Create(*pool_, x, y, z));
+}
 
 void CMyPointSet::Clear() {
     tree_.clear();
     hash_.Clear();
+    heldElsewhere_ = 0;
 }
 
 size_t CMyPointSet::GetSize() const { return tree_.size() + hash_.Size(); }
@@ -86,14 +97,17 @@ CMyPoint* CMyPointSet::FindEqualInTree(float x, float y, float z) const {
     return nullptr;
 }
 
+CMyPoint* CMyPointSet::FirstOf(CMyPoint* a, CMyPoint* b) {
+    return a == nullptr || (b != nullptr && PointBefore(*b, *a)) ? b : a;
+}
+
 CMyPoint* CMyPointSet::FindEqual(float x, float y, float z) const {
-    CMyPoint* found = index_ == EPointIndex::kHashed ? hash_.Find(x, y, z) : nullptr;
-    if (tree_.empty()) return found;
-    CMyPoint* const inTree = FindEqualInTree(x, y, z);
-    return found == nullptr || (inTree != nullptr && PointBefore(*inTree, *found)) ? inTree : found;
+    CMyPoint* const found = index_ == EPointIndex::kHashed ? hash_.Find(x, y, z) : nullptr;
+    return tree_.empty() ? found : FirstOf(found, FindEqualInTree(x, y, z));
 }
 
 void CMyPointSet::Store(const TCRefPtr<CMyPoint>& p) {
+    if (!p->InArena()) ++heldElsewhere_;
     if (index_ == EPointIndex::kHashed && CPointHash::Hashable(p->x, p->y) && !CPointHash::Holds(*p))
         hash_.Add(p.Get());
     else
@@ -107,18 +121,23 @@ TCRefPtr<CMyPoint> CMyPointSet::Insert(const TCRefPtr<CMyPoint>& p) {
 }
 
 TCRefPtr<CMyPoint> CMyPointSet::Insert(float x, float y, float z, int newFlags) {
+    // The hashed set places (x, y) once, for its search and for the new point.
+    CPointHash::CCell cell{};
+    if (index_ == EPointIndex::kHashed && CPointHash::CellOf(x, y, &cell)) {
+        CMyPoint* found = hash_.Find(cell, x, y, z);
+        if (!tree_.empty()) found = FirstOf(found, FindEqualInTree(x, y, z));
+        if (found != nullptr) return TCRefPtr<CMyPoint>(found);
+        TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
+        p->SetFlags(newFlags);
+        if (!p->InArena()) ++heldElsewhere_;
+        hash_.Add(p.Get(), cell);
+        return p;
+    }
     // A stored point is answered without making the point it stands for.
     if (CMyPoint* const found = FindEqual(x, y, z)) return TCRefPtr<CMyPoint>(found);
-    TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
+    TCRefPtr<CMyPoint> p = MakeOwnPoint(x, y, z);
     p->SetFlags(newFlags);
     Store(p);
-    return p;
-}
-
-TCRefPtr<CMyPoint> CMyPointSet::InsertApart(float x, float y, float z) {
-    if (index_ != EPointIndex::kHashed || !CPointHash::Hashable(x, y)) return Insert(x, y, z);
-    TCRefPtr<CMyPoint> p = MakePoint(x, y, z);
-    hash_.Add(p.Get());
     return p;
 }
 

@@ -9,6 +9,7 @@
 
 #include "geometry/node_pool.h"
 #include "geometry/point_hash.h"
+#include "geometry/trace_arena.h"
 
 // Intrusive reference: every non-null TCRefPtr holds one reference of its object.
 template <typename T>
@@ -19,10 +20,21 @@ public:
         if (object_ != nullptr) object_->AddRef();
     }
     TCRefPtr(const TCRefPtr& other) : TCRefPtr(other.object_) {}
+    // The reference moves with the object: no count changes.
+    TCRefPtr(TCRefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     ~TCRefPtr() { Reset(); }
 
     TCRefPtr& operator=(const TCRefPtr& other) {
         if (this != &other) Assign(other.object_);
+        return *this;
+    }
+    TCRefPtr& operator=(TCRefPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = object_;
+            object_ = other.object_;
+            other.object_ = nullptr;
+            if (old != nullptr) old->Release();
+        }
         return *this;
     }
     TCRefPtr& operator=(T* object) {
@@ -72,18 +84,28 @@ public:
 
     // A new point without references, from a pool of this thread: a large mask makes millions.
     static CMyPoint* Create(float x, float y, float z);
+    // The same from the given pool of this thread; a point of a trace arena's pool is never given
+    // back on its own but ends with the arena.
+    static CMyPoint* Create(CNodePool& pool, float x, float y, float z);
 
-    void AddRef() { ++refCount_; }
-    void Release() {
-        if (--refCount_ == 0) Destroy();
+    // A point referenced as often as the count can hold is kept for good rather than counted
+    // wrong.
+    void AddRef() {
+        if (References() != kMostReferences) state_ += kOneReference;
     }
-    // Release() for each of n points, with the pool looked up once.
-    static void ReleaseEach(CMyPoint* const* points, size_t n);
+    void Release() {
+        if (References() == kMostReferences) return;
+        state_ -= kOneReference;
+        if (References() == 0) Destroy();
+    }
 
-    void SetFlags(int mask) { flags_ |= mask; }
-    void ClearFlags(int mask) { flags_ &= ~mask; }
-    bool HasFlags(int mask) const { return (flags_ & mask) == mask; }
-    int Flags() const { return flags_; }
+    // Flags of EPointFlag, eight bits of them.
+    void SetFlags(int mask) { state_ |= static_cast<uint32_t>(mask) & kFlagBits; }
+    void ClearFlags(int mask) { state_ &= ~(static_cast<uint32_t>(mask) & kFlagBits); }
+    bool HasFlags(int mask) const { return (static_cast<int>(state_ & kFlagBits) & mask) == mask; }
+    int Flags() const { return static_cast<int>(state_ & kFlagBits); }
+    // Whether the point ends with the trace arena it was made in.
+    bool InArena() const { return (state_ & kInArena) != 0; }
 
     bool IsEqual(const CMyPoint& other) const { return IsAt(other.x, other.y, other.z); }
     // IsEqual with a point at (px, py, pz).
@@ -101,7 +123,8 @@ public:
         y += dy;
     }
 
-    // Points alive in this thread; tests use it to prove that nothing outlives its builder.
+    // Points of the pools of this thread alive in it (those of a trace arena end with it); tests
+    // use it to prove that nothing outlives its builder.
     static long LiveCount();
 
     float x;
@@ -112,15 +135,24 @@ private:
     CMyPoint(float x, float y, float z);
     ~CMyPoint();  // only Release ends a point, through Destroy
     void Destroy();
-    void Destroy(CNodePool& pool);
 
-    int flags_ = 0;
-    int refCount_ = 0;
-    // The chain of the hashed set that holds the point runs through it (0: none holds it): it
-    // fills the block the point takes anyway.
+    // The flags, whether the point is of an arena and whether a hash holds it, and the count of
+    // its references, in one word: with the link below a point takes 24 bytes, as a list node.
+    static constexpr uint32_t kFlagBits = 0xFF;
+    static constexpr uint32_t kInArena = 0x100;
+    static constexpr uint32_t kHeldByHash = 0x200;
+    static constexpr uint32_t kOneReference = 0x400;
+    static constexpr uint32_t kMostReferences = UINT32_MAX / kOneReference;
+    uint32_t References() const { return state_ / kOneReference; }
+    bool HeldByHash() const { return (state_ & kHeldByHash) != 0; }
+    void SetHeldByHash(bool held) { state_ = held ? state_ | kHeldByHash : state_ & ~kHeldByHash; }
+
+    uint32_t state_ = 0;
+    // The chain of the hashed set that holds the point runs through it.
     friend class CPointHash;
-    uint32_t hashLink_ = 0;
+    CMyPoint* hashNext_ = nullptr;
 };
+static_assert(sizeof(CMyPoint) == 24);
 
 // The only way to make a point: it is held by a reference from the start.
 inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
@@ -147,7 +179,11 @@ enum class EPointIndex { kOrderedTree, kHashed };
 
 class CMyPointSet {
 public:
-    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree);
+    // With a trace arena the set makes its points in the arena's blocks and takes its tables from
+    // it; it then holds points of that arena or of this thread's pools only.
+    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree, CTraceArena* arena = nullptr);
+    // The points of the arena are left to it, without a walk over millions of them.
+    ~CMyPointSet();
     CMyPointSet(const CMyPointSet&) = delete;
     CMyPointSet& operator=(const CMyPointSet&) = delete;
 
@@ -156,9 +192,6 @@ public:
     TCRefPtr<CMyPoint> Insert(const TCRefPtr<CMyPoint>& p);
     // The stored point equal to (x, y, z), or a new one there with these flags, once stored.
     TCRefPtr<CMyPoint> Insert(float x, float y, float z, int newFlags = 0);
-    // A new point at (x, y, z), which the caller knows to lie 1 or more from every stored point:
-    // the hashed set stores it without a search.
-    TCRefPtr<CMyPoint> InsertApart(float x, float y, float z);
     void RemoveWith(int mask);
     void RemoveWithout(int mask);
     void Clear();
@@ -177,10 +210,15 @@ private:
     // The first stored point equal to (x, y, z), or null.
     CMyPoint* FindEqual(float x, float y, float z) const;
     CMyPoint* FindEqualInTree(float x, float y, float z) const;
+    // Of two points that may be null, the first in the order.
+    static CMyPoint* FirstOf(CMyPoint* a, CMyPoint* b);
     // Stores p, which no stored point equals: in the hash where it can be held there.
     void Store(const TCRefPtr<CMyPoint>& p);
+    TCRefPtr<CMyPoint> MakeOwnPoint(float x, float y, float z);
 
     EPointIndex index_;
+    CNodePool* pool_;         // of the points the set makes
+    size_t heldElsewhere_ = 0;  // points stored since the set was last empty that are not of an arena
     // Two points of one place are both kept: only a NaN coordinate allows it, as NaN is equal
     // to nothing.
     std::multiset<TCRefPtr<CMyPoint>, COrder> tree_;

@@ -4,7 +4,7 @@
 
 #include "geometry/large_block.h"
 
-void* CNodePool::Allocate(size_t size) {
+void* CNodePool::AllocateSlowly(size_t size) {
     if (FX_NODE_POOL_PASS_THROUGH) return ::operator new(size);
     if (size_ == 0) size_ = (std::max(size, sizeof(CFreeBlock)) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
     if (size > size_) return ::operator new(size);
@@ -16,7 +16,7 @@ void* CNodePool::Allocate(size_t size) {
     }
     if (left_ == 0) {
         const size_t bytes = kChunkHeader + size_ * chunkBlocks_;
-        auto* chunk = static_cast<std::byte*>(AllocateLargeBlock(bytes));
+        auto* chunk = static_cast<std::byte*>(AllocateLargeBlock(bytes, arena_));
         chunks_ = new (chunk) CChunk{chunks_, bytes};
         next_ = chunk + kChunkHeader;
         left_ = chunkBlocks_;
@@ -29,7 +29,7 @@ void* CNodePool::Allocate(size_t size) {
     return block;
 }
 
-void CNodePool::Free(void* block, size_t size) {
+void CNodePool::FreeSlowly(void* block, size_t size) {
     if (block == nullptr) return;
     if (FX_NODE_POOL_PASS_THROUGH || size > size_) {
         ::operator delete(block);
@@ -42,7 +42,7 @@ void CNodePool::Free(void* block, size_t size) {
 void CNodePool::FreeChunks() {
     while (chunks_ != nullptr) {
         CChunk* previous = chunks_->previous;
-        FreeLargeBlock(chunks_, chunks_->bytes);
+        FreeLargeBlock(chunks_, chunks_->bytes, arena_);
         chunks_ = previous;
     }
     free_ = nullptr;

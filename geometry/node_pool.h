@@ -1,8 +1,9 @@
 // Blocks of one size for millions of small objects (list nodes, points): carved from
 // large chunks and reused through a free list, so that each costs neither a heap header nor a
-// walk of the heap's bins. The chunks are freed when the last block comes back; the pool itself
-// has nothing to destroy, so it may live in the thread-local storage of a module that is
-// unloaded before its threads end. Blocks must come back on the thread that took them.
+// walk of the heap's bins. The chunks are freed when the last block comes back, or with the trace
+// arena they were taken from; the pool itself has nothing to destroy, so it may live in the
+// thread-local storage of a module that is unloaded before its threads end. Blocks must come back
+// on the thread that took them.
 #pragma once
 
 #include <cstddef>
@@ -21,20 +22,49 @@
 #define FX_NODE_POOL_PASS_THROUGH 0
 #endif
 
+class CTraceArena;
+
 class CNodePool {
 public:
+    // Chunks from the heap.
     constexpr CNodePool() = default;
+    // Chunks from the arena, which gives back what is left of them when it ends.
+    explicit constexpr CNodePool(CTraceArena& arena) : arena_(&arena) {}
     CNodePool(const CNodePool&) = delete;
     CNodePool& operator=(const CNodePool&) = delete;
 
     // A block of `size` bytes, aligned for pointers; the first request fixes the size the pool
-    // serves, and larger sizes come from the heap. Throws std::bad_alloc.
-    void* Allocate(size_t size);
-    void Free(void* block, size_t size);
+    // serves, and larger sizes come from the heap. Throws std::bad_alloc. The common cases, a
+    // block of the free list or of the newest chunk taken and one given back that is not the
+    // last, are inline: a trace takes and gives back millions.
+    void* Allocate(size_t size) {
+        if (FX_NODE_POOL_PASS_THROUGH || size != size_ || (free_ == nullptr && left_ == 0)) return AllocateSlowly(size);
+        ++outstanding_;
+        if (free_ != nullptr) {
+            CFreeBlock* const block = free_;
+            free_ = block->next;
+            return block;
+        }
+        void* const block = next_;
+        next_ += size_;
+        --left_;
+        return block;
+    }
+    void Free(void* block, size_t size) {
+        if (FX_NODE_POOL_PASS_THROUGH || block == nullptr || size > size_ || outstanding_ <= 1) {
+            FreeSlowly(block, size);
+            return;
+        }
+        free_ = new (block) CFreeBlock{free_};
+        --outstanding_;
+    }
 
     // A count the users of the pool keep of their own objects among its blocks (the points among
     // the list nodes of a thread), taken with the pool in one look-up of the thread's storage.
     long& Tally() { return tally_; }
+    // Whether its blocks end with a trace arena, so that they need not come back one by one. Never
+    // under the address sanitizer, which sees every block come back.
+    bool InArena() const { return !FX_NODE_POOL_PASS_THROUGH && arena_ != nullptr; }
 
 private:
     // Chunks double from the first to the largest, so that a small trace takes little and a
@@ -51,8 +81,11 @@ private:
         size_t bytes;
     };
 
+    void* AllocateSlowly(size_t size);
+    void FreeSlowly(void* block, size_t size);
     void FreeChunks();
 
+    CTraceArena* arena_ = nullptr;
     size_t size_ = 0;
     CFreeBlock* free_ = nullptr;
     std::byte* next_ = nullptr;  // unused part of the newest chunk
@@ -75,19 +108,24 @@ CNodePool& ThreadNodePool() {
     return pool;
 }
 
-// A container's single nodes from the pool of the thread that made it, for containers of one
-// thread. The container keeps the pool it was made with: a node costs no look-up of the thread's
-// storage, which is a call of its own in a module.
+// A container's single nodes from a pool of its thread: the pool of the thread that made it, or
+// one given (a trace arena's blocks, of the size of T's nodes). The container keeps the pool it
+// was made with: a node costs no look-up of the thread's storage, which is a call of its own in a
+// module.
 template <typename T>
-class TCThreadPoolAllocator {
+class TCNodePoolAllocator {
 public:
     typedef T value_type;
     static_assert(alignof(T) <= alignof(void*), "pool blocks are aligned for pointers");
 
-    TCThreadPoolAllocator() : pool_(&ThreadNodePool<kBlockSize<T>>()) {}
+    TCNodePoolAllocator() : pool_(&ThreadNodePool<kBlockSize<T>>()) {}
+    explicit TCNodePoolAllocator(CNodePool& pool) : pool_(&pool), given_(true) {}
+    // A given pool serves the container's nodes whatever their size; a pool of the thread is the
+    // one of their size.
     template <typename U>
-    TCThreadPoolAllocator(const TCThreadPoolAllocator<U>& other)
-        : pool_(kBlockSize<U> == kBlockSize<T> ? other.Pool() : &ThreadNodePool<kBlockSize<T>>()) {}
+    TCNodePoolAllocator(const TCNodePoolAllocator<U>& other)
+        : pool_(other.Given() || kBlockSize<U> == kBlockSize<T> ? other.Pool() : &ThreadNodePool<kBlockSize<T>>()),
+          given_(other.Given()) {}
 
     T* allocate(size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
@@ -102,12 +140,14 @@ public:
     }
 
     CNodePool* Pool() const { return pool_; }
-    // Allocators of one thread serve each other's blocks.
+    bool Given() const { return given_; }
+    // Allocators of one pool serve each other's blocks.
     template <typename U>
-    bool operator==(const TCThreadPoolAllocator<U>& other) const {
-        return pool_ == TCThreadPoolAllocator(other).Pool();
+    bool operator==(const TCNodePoolAllocator<U>& other) const {
+        return pool_ == TCNodePoolAllocator(other).Pool();
     }
 
 private:
     CNodePool* pool_;
+    bool given_ = false;
 };

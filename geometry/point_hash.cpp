@@ -1,45 +1,25 @@
 #include "geometry/point_hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <new>
+#include <utility>
 
 #include "geometry/mesh_point.h"
 #include "geometry/trace_interrupt.h"
 
-namespace {
-// Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
-// edge and a point 0.01 from them lies in their own cell.
-constexpr double kShift = 0.25;
-// A point this close to a cell edge is looked for in the cell beside it too (0.01 and room for
-// the float differences IsEqual takes).
-constexpr double kEdgeMargin = 0.0101;
-// Farther out the cell numbers would lose their precision: such points are not hashed.
-constexpr double kLargest = 1 << 24;
-
-bool CellOf(float v, int64_t* cell, int* side) {
-    if (!(std::fabs(v) < kLargest)) return false;
-    const double t = static_cast<double>(v) + kShift;
-    const double floor = std::floor(t);
-    *cell = static_cast<int64_t>(floor);
-    *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
-    return true;
-}
-}  // namespace
-
-bool CPointHash::Hashable(float x, float y) { return std::fabs(x) < kLargest && std::fabs(y) < kLargest; }
-
 void CPointHash::SetArea(size_t columns, size_t rows) {
     if (count_ != 0) return;
-    // Places farther out than kLargest are not hashed; an area that reaches them is not used.
-    if (columns >= static_cast<size_t>(kLargest) || rows >= static_cast<size_t>(kLargest)) {
+    // Places farther out than kLargestPlace are not hashed; an area that reaches them is not used.
+    if (columns >= static_cast<size_t>(kLargestPlace) || rows >= static_cast<size_t>(kLargestPlace)) {
         areaBuckets_ = 0;
         return;
     }
-    rowStride_ = 1;
-    while (rowStride_ < columns + 2) rowStride_ *= 2;
+    // Rows of whole cache lines, an odd number of them: a walk down a column or a diagonal then
+    // spreads over the cache's sets, where rows of a power of two would all fall in a few of them.
+    const size_t lines = (columns + 2 + kBucketsPerLine - 1) / kBucketsPerLine;
+    rowStride_ = (lines | 1) * kBucketsPerLine;
     // Cells reach a row and a column past the area (places up to a quarter below the next unit).
     const size_t limit = size_t{1} << 30;
     areaBuckets_ = rows + 2 < limit / rowStride_ ? rowStride_ * (rows + 2) : 0;
@@ -52,102 +32,90 @@ size_t CPointHash::Bucket(int64_t cx, int64_t cy) const {
            (bucketCount_ - 1);
 }
 
-uint32_t& CPointHash::LinkOf(CMyPoint* p) { return p->hashLink_; }
+CMyPoint*& CPointHash::NextOf(CMyPoint* p) { return p->hashNext_; }
 
-bool CPointHash::Holds(const CMyPoint& p) { return p.hashLink_ != 0; }
+bool CPointHash::Holds(const CMyPoint& p) { return p.HeldByHash(); }
 
 CMyPoint* CPointHash::Find(float x, float y, float z) const {
-    int64_t cx = 0, cy = 0;
-    int sx = 0, sy = 0;
-    if (bucketCount_ == 0 || !CellOf(x, &cx, &sx) || !CellOf(y, &cy, &sy)) return nullptr;
+    CCell cell{};
+    return CellOf(x, y, &cell) ? Find(cell, x, y, z) : nullptr;
+}
+
+CMyPoint* CPointHash::Find(const CCell& cell, float x, float y, float z) const {
+    if (bucketCount_ == 0) return nullptr;
     // An equal point lies in the cell of (x, y), or across an edge that (x, y) lies near.
     CMyPoint* first = nullptr;
-    for (int dx = 0; dx <= (sx != 0 ? 1 : 0); ++dx)
-        for (int dy = 0; dy <= (sy != 0 ? 1 : 0); ++dy)
-            for (uint32_t i = First(Bucket(cx + dx * sx, cy + dy * sy)); i != kEnd;) {
-                CMyPoint* const point = At(i);
-                i = NextOf(LinkOf(point));
+    for (int dx = 0; dx <= (cell.sideX != 0 ? 1 : 0); ++dx)
+        for (int dy = 0; dy <= (cell.sideY != 0 ? 1 : 0); ++dy)
+            for (CMyPoint* point = buckets_[Bucket(cell.x + dx * cell.sideX, cell.y + dy * cell.sideY)];
+                 point != nullptr; point = point->hashNext_)
                 if (point->IsAt(x, y, z) && (first == nullptr || PointBefore(*point, *first))) first = point;
-            }
     return first;
 }
 
 void CPointHash::Add(CMyPoint* p) {
-    if (count_ >= kHeld - 1) throw std::bad_alloc();
-    int64_t cx = 0, cy = 0;
-    int sx = 0, sy = 0;
-    if (!CellOf(p->x, &cx, &sx) || !CellOf(p->y, &cy, &sy)) throw std::bad_alloc();  // not Hashable
-    if (ChunkOf(count_) == chunks_.size()) {
-        chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(MakeLargeArray<CMyPoint*>(ChunkSize(chunks_.size())));  // filled as used
-    }
+    CCell cell{};
+    if (!CellOf(p->x, p->y, &cell)) throw std::bad_alloc();  // not Hashable
+    Add(p, cell);
+}
+
+void CPointHash::Add(CMyPoint* p, const CCell& cell) {
     if (count_ >= bucketCount_ && (areaBuckets_ == 0 || bucketCount_ < areaBuckets_)) Grow();
-    const size_t bucket = Bucket(cx, cy);
-    At(count_) = p;
-    LinkOf(p) = kHeld | (First(bucket) + 1);
-    buckets_[bucket] = static_cast<uint32_t>(count_) + 1;
+    CMyPoint*& head = buckets_[Bucket(cell.x, cell.y)];
+    p->hashNext_ = head;
+    head = p;
+    p->SetHeldByHash(true);
     ++count_;
     p->AddRef();
 }
 
 void CPointHash::Grow() {
-    size_t count = std::max<size_t>(rowStride_ * 64, bucketCount_ * 2);
+    size_t count = std::max<size_t>(std::bit_ceil(rowStride_ * 64), bucketCount_ * 2);
     // The first table holds an area of a frame or so whole, with no table before it to fill again.
     constexpr size_t kLargestFirst = size_t{1} << 24;
     if (bucketCount_ == 0)
         while (count < areaBuckets_ && count < kLargestFirst) count *= 2;
-    uint32_t* const table = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
-    if (table == nullptr) throw std::bad_alloc();
-    AdviseLargeBlock(table, count * sizeof(uint32_t));
-    buckets_.reset(table);
-    bucketCount_ = count;
-    Chain();
-}
-
-void CPointHash::Rechain() {
-    std::memset(buckets_.get(), 0, bucketCount_ * sizeof(uint32_t));
-    Chain();
-}
-
-void CPointHash::Chain() {
-    CTraceSteps steps;  // a stop leaves the table half filled: the set is only emptied after it
-    for (size_t i = 0; i < count_; ++i) {
-        steps.Step();
-        CMyPoint* const point = At(i);
-        if (point == nullptr) continue;
-        int64_t cx = 0, cy = 0;
-        int sx = 0, sy = 0;
-        CellOf(point->x, &cx, &sx);
-        CellOf(point->y, &cy, &sy);
-        const size_t bucket = Bucket(cx, cy);
-        LinkOf(point) = kHeld | (First(bucket) + 1);
-        buckets_[bucket] = static_cast<uint32_t>(i) + 1;
+    TCZeroedArray<CMyPoint*> old = std::move(buckets_);
+    const size_t oldCount = bucketCount_;
+    try {
+        buckets_ = MakeZeroedArray<CMyPoint*>(count, arena_);
+    } catch (...) {
+        buckets_ = std::move(old);
+        throw;
     }
+    bucketCount_ = count;
+    // Not stopped half-way, which would leave points in neither table: the host is asked after.
+    for (size_t bucket = 0; bucket < oldCount; ++bucket)
+        for (CMyPoint* point = old[bucket]; point != nullptr;) {
+            CMyPoint* const next = point->hashNext_;
+            CCell cell{};
+            CellOf(point->x, point->y, &cell);
+            CMyPoint*& head = buckets_[Bucket(cell.x, cell.y)];
+            point->hashNext_ = head;
+            head = point;
+            point = next;
+        }
+    AskHostWhileTracing(static_cast<int64_t>(count_));
 }
 
-void CPointHash::TakeOut(CMyPoint*& entry) {
-    CMyPoint* const point = entry;
-    entry = nullptr;
-    LinkOf(point) = 0;
+void CPointHash::TakeOut(CMyPoint* point) {
+    point->hashNext_ = nullptr;
+    point->SetHeldByHash(false);
     point->Release();
 }
 
-void CPointHash::LetGoChunk(size_t chunk) {
-    CMyPoint* const* const points = chunks_[chunk].get();
-    if (points == nullptr) return;
-    const size_t count = std::min(ChunkSize(chunk), count_ - ChunkStart(chunk));
-    // No hash holds them from here, whichever outlive it.
-    for (size_t k = 0; k < count; ++k)
-        if (points[k] != nullptr) LinkOf(points[k]) = 0;
-    CMyPoint::ReleaseEach(points, count);
-    chunks_[chunk].reset();
-}
-
-void CPointHash::Clear() {
-    for (size_t chunk = 0; chunk < chunks_.size(); ++chunk) LetGoChunk(chunk);
-    chunks_.clear();
+void CPointHash::Forget() {
     buckets_.reset();
     bucketCount_ = 0;
     count_ = 0;
-    removedCount_ = 0;
+}
+
+void CPointHash::Clear() {
+    for (size_t bucket = 0; bucket < bucketCount_; ++bucket)
+        for (CMyPoint* point = buckets_[bucket]; point != nullptr;) {
+            CMyPoint* const next = point->hashNext_;
+            TakeOut(point);
+            point = next;
+        }
+    Forget();
 }

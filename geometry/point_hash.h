@@ -3,28 +3,40 @@
 // twenty nodes and then the points beside the new one's place.
 #pragma once
 
-#include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
 
 #include "geometry/large_block.h"
 
 class CMyPoint;
+class CTraceArena;
 
 class CPointHash {
 public:
-    CPointHash() = default;
+    // With an arena its table is a block of the arena.
+    explicit CPointHash(CTraceArena* arena = nullptr) : arena_(arena) {}
     CPointHash(const CPointHash&) = delete;
     CPointHash& operator=(const CPointHash&) = delete;
     ~CPointHash() { Clear(); }
 
     // Whether a point at (x, y) can be stored: farther out the cells would lose their precision.
-    static bool Hashable(float x, float y);
+    static bool Hashable(float x, float y) { return std::fabs(x) < kLargestPlace && std::fabs(y) < kLargestPlace; }
+    // Where a place falls: its unit cell, and the cell across each edge it lies near (side -1 or
+    // 1, 0 for none), where a point equal to it may lie.
+    struct CCell {
+        int64_t x, y;
+        int sideX, sideY;
+    };
+    // False for a place that is not Hashable.
+    static bool CellOf(float x, float y, CCell* cell) {
+        return CoordinateCell(x, &cell->x, &cell->sideX) && CoordinateCell(y, &cell->y, &cell->sideY);
+    }
     // Of the stored points equal to (x, y, z) by CMyPoint::IsEqual, the first in the order of
     // points (PointBefore); null for none.
     CMyPoint* Find(float x, float y, float z) const;
+    // The same for a place whose cell is known.
+    CMyPoint* Find(const CCell& cell, float x, float y, float z) const;
     // The size of the area the points lie in, in whole units, while nothing is stored: the
     // table keeps the cells of a row together, and once it holds a bucket for every cell of the
     // area it no longer grows (its chains are then the points of a cell, whatever its size).
@@ -32,75 +44,74 @@ public:
     // Stores p, which is Hashable and which no hash holds, with a reference of its own. Throws
     // std::bad_alloc and then stores nothing.
     void Add(CMyPoint* p);
+    // The same for a point whose cell is known.
+    void Add(CMyPoint* p, const CCell& cell);
     // Whether a hash holds p (its chain runs through the point): no other hash can take it.
     static bool Holds(const CMyPoint& p);
     // Takes out every stored point for which remove(point) holds, releasing its reference.
     template <typename F>
     void RemoveIf(F remove);
-    size_t Size() const { return count_ - removedCount_; }
+    size_t Size() const { return count_; }
     void Clear();
+    // Empties the hash without letting go of its points, which end with the arena they were made
+    // in: they keep a reference and a link that nothing reads any more.
+    void Forget();
 
 private:
-    // Chunk 0 holds the first 2^kFirstChunkShift entries and every later chunk as many as all
-    // before it: a small trace takes little, and a large one takes its millions of entries in a
-    // few blocks of large pages rather than in thousands of small mappings.
-    static constexpr size_t kFirstChunkShift = 14;
-    static size_t ChunkOf(size_t i) { return static_cast<size_t>(std::bit_width(i >> kFirstChunkShift)); }
-    static size_t ChunkStart(size_t chunk) { return chunk == 0 ? 0 : size_t{1} << (kFirstChunkShift + chunk - 1); }
-    static size_t ChunkSize(size_t chunk) { return size_t{1} << (kFirstChunkShift + (chunk == 0 ? 0 : chunk - 1)); }
+    // Unit cells shifted by a quarter, so that whole and half places lie a quarter from every cell
+    // edge and a point 0.01 from them lies in their own cell.
+    static constexpr double kShift = 0.25;
+    // A point this close to a cell edge is looked for in the cell beside it too (0.01 and room for
+    // the float differences IsEqual takes).
+    static constexpr double kEdgeMargin = 0.0101;
+    // Farther out the cell numbers would lose their precision: such points are not hashed.
+    static constexpr double kLargestPlace = 1 << 24;
 
-    // An entry is the stored point (null once taken out); its link, in the point, holds kHeld and
-    // the next entry of its bucket's chain plus one (0: none). A point is held by one hash at
-    // most, so a large trace keeps a pointer an entry, not a copy of every place.
-    static constexpr uint32_t kHeld = 0x80000000u;  // entries number fewer
-    static constexpr uint32_t kEnd = UINT32_MAX;
-    static uint32_t& LinkOf(CMyPoint* p);
-    static uint32_t NextOf(uint32_t link) { return (link & ~kHeld) - 1; }  // kEnd for none
+    // Inline with the search of every insert.
+    static bool CoordinateCell(float v, int64_t* cell, int* side) {
+        if (!(std::fabs(v) < kLargestPlace)) return false;
+        const double t = static_cast<double>(v) + kShift;
+        // std::floor of t, a whole number well within range here, without the baseline's long
+        // sequence for it.
+        int64_t whole = static_cast<int64_t>(t);
+        if (static_cast<double>(whole) > t) --whole;
+        const double floor = static_cast<double>(whole);
+        *cell = whole;
+        *side = t - floor < kEdgeMargin ? -1 : (floor + 1 - t < kEdgeMargin ? 1 : 0);
+        return true;
+    }
 
-    CMyPoint*& At(size_t i) {
-        const size_t chunk = ChunkOf(i);
-        return chunks_[chunk][i - ChunkStart(chunk)];
-    }
-    CMyPoint* At(size_t i) const {
-        const size_t chunk = ChunkOf(i);
-        return chunks_[chunk][i - ChunkStart(chunk)];
-    }
+    // A stored point's chain runs through the point itself, so that a large trace keeps no array
+    // of entries beside its points.
+    static CMyPoint*& NextOf(CMyPoint* p);
     size_t Bucket(int64_t cx, int64_t cy) const;
-    uint32_t First(size_t bucket) const { return buckets_[bucket] - 1; }  // kEnd for none
-    // Chains every stored entry into the table, which holds none (Rechain: after emptying it).
-    void Chain();
-    void Rechain();
+    // A larger table, the stored points chained into it anew.
     void Grow();
-    // Takes the point of an entry out: no longer held, its reference released, the entry null.
-    static void TakeOut(CMyPoint*& entry);
-    // Lets go of the points of a chunk (no longer held, their references released) and frees
-    // it; a chunk already let go is left.
-    void LetGoChunk(size_t chunk);
+    // Takes a point out: no longer held, its reference released.
+    static void TakeOut(CMyPoint* point);
 
-    // Entries in chunks that never move, so that growing costs no copy.
-    std::vector<TCLargeArray<CMyPoint*>> chunks_;
+    CTraceArena* arena_;
     size_t count_ = 0;
-    size_t removedCount_ = 0;
-    struct CFree {
-        void operator()(uint32_t* table) const { std::free(table); }
-    };
-    // The first entry of each chain, plus one (0: none), bucketCount_ of them, a power of two.
-    // Taken zeroed from the system, so that pages of cells no point reaches cost nothing.
-    std::unique_ptr<uint32_t[], CFree> buckets_;
+    // The first point of each chain (null: none), bucketCount_ of them, a power of two. Taken
+    // zeroed from the system, so that pages of cells no point reaches cost nothing.
+    TCZeroedArray<CMyPoint*> buckets_;
     size_t bucketCount_ = 0;
+    static constexpr size_t kBucketsPerLine = 64 / sizeof(CMyPoint*);
     size_t rowStride_ = 1024;  // buckets from a cell to the one below it
     size_t areaBuckets_ = 0;   // buckets that give each cell of the area its own; 0: unknown
 };
 
 template <typename F>
 void CPointHash::RemoveIf(F remove) {
-    const size_t before = removedCount_;
-    for (size_t i = 0; i < count_; ++i) {
-        CMyPoint*& entry = At(i);
-        if (entry != nullptr && remove(static_cast<const CMyPoint*>(entry))) {
-            TakeOut(entry);
-            ++removedCount_;
+    for (size_t bucket = 0; bucket < bucketCount_; ++bucket)
+        for (CMyPoint** link = &buckets_[bucket]; *link != nullptr;) {
+            CMyPoint* const point = *link;
+            if (remove(static_cast<const CMyPoint*>(point))) {
+                *link = NextOf(point);
+                TakeOut(point);
+                --count_;
+            } else {
+                link = &NextOf(point);
+            }
         }
-    }
-    if (removedCount_ != before) Rechain();
 }

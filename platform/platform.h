@@ -29,6 +29,14 @@ void PageTrim();
 // on any block; nothing on Windows, whose large pages need a privilege.
 void AdviseLargePages(void* block, size_t bytes);
 
+// Pages of the caller's own, for memory that is taken and given back whole (the tracer's arena):
+// zeroed, straight from the system and straight back to it, never kept in the page allocator's
+// pool; blocks of a large page or more are mapped in large pages where the system can. Null on
+// failure. The test hook below fails them too and PageAllocOutstanding counts them.
+void* MapPages(size_t bytes);
+// A block of MapPages with the size it was asked for; null does nothing.
+void UnmapPages(void* block, size_t bytes);
+
 // Test hook: the next `after` allocations succeed, every one after them fails; -1 never fails.
 void SetPageAllocFailure(long after);
 // Blocks handed out and not yet freed, for leak checks in tests.

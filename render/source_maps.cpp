@@ -41,6 +41,7 @@ V* BuildMap(const CGlintFrame& s, void (*fill8)(const CGlintFrame&, int32_t, int
     const size_t pixels = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
     auto* map = static_cast<V*>(platform::PageAlloc(pixels * sizeof(V)));
     if (map == nullptr) return nullptr;
+    platform::AdviseLargePages(map, pixels * sizeof(V));  // filled once: large pages fault less
     const auto fill = s.deep ? fill16 : fill8;
     try {
         ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
@@ -94,7 +95,14 @@ uint64_t CSourceMapCache::LayerGeneration(const CGlintFrame& s) {
     valid_ = false;
     if (!sameKey) {
         try {
-            layer_.resize(l.bytes * static_cast<size_t>(l.rows));
+            const size_t bytes = l.bytes * static_cast<size_t>(l.rows);
+            // A copy of megabytes, in large pages where the system can, which fault less.
+            if (layer_.capacity() < bytes) {
+                std::vector<uint8_t>().swap(layer_);
+                layer_.reserve(bytes);
+                platform::AdviseLargePages(layer_.data(), bytes);
+            }
+            layer_.resize(bytes);
         } catch (const std::bad_alloc&) {
             Clear();
             return 0;

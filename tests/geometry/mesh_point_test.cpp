@@ -75,6 +75,38 @@ TEST(MeshPoint, ReferencesKeepThePointAliveExactlyAsLongAsNeeded) {
     EXPECT_EQ(CMyPoint::LiveCount(), base);
 }
 
+// Flags, references and the point's own marks share one word: no flag mask reaches the others.
+TEST(MeshPoint, FlagsOfAnyMaskLeaveTheReferencesAlone) {
+    const long base = CMyPoint::LiveCount();
+    {
+        TCRefPtr<CMyPoint> p = MakePoint(1, 2, -10);
+        TCRefPtr<CMyPoint> second = p;
+        p->SetFlags(~0);
+        EXPECT_EQ(p->Flags(), 0xFF);
+        EXPECT_FALSE(p->InArena());
+        p->ClearFlags(~kPointRun);
+        EXPECT_EQ(p->Flags(), kPointRun);
+        second.Reset();
+        EXPECT_EQ(CMyPoint::LiveCount(), base + 1);
+    }
+    EXPECT_EQ(CMyPoint::LiveCount(), base);
+}
+
+// A count of references that would run past what the word holds stops there and keeps the point
+// for good, instead of wrapping into the flags and ending the point while it is referenced.
+TEST(MeshPoint, ReferencesPastTheCountKeepThePointForGood) {
+    const long base = CMyPoint::LiveCount();
+    CMyPoint* point = CMyPoint::Create(1, 2, -10);
+    constexpr long kReferences = (1L << 22) + 5;  // more than 22 bits hold
+    for (long i = 0; i < kReferences; ++i) point->AddRef();
+    EXPECT_EQ(point->Flags(), 0);
+    for (long i = 0; i < kReferences; ++i) point->Release();
+    EXPECT_EQ(point->Flags(), 0);
+    EXPECT_EQ(CMyPoint::LiveCount(), base + 1);
+    static const CMyPoint* const keptForGood = point;  // reachable: no leak for the sanitizer
+    EXPECT_EQ(keptForGood->x, 1);
+}
+
 TEST(MeshPointSet, InsertSharesEqualPointsAndRemovesByFlags) {
     for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
         const long base = CMyPoint::LiveCount();

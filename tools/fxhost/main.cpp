@@ -52,7 +52,7 @@ const char kUsage[] =
     "  fxhost textures MODULE\n"
     "  fxhost walk MODULE         (every command in turn with guarded records; definitions read back)\n"
     "  fxhost convert IN OUT      (a picture from one file type to another)\n"
-    "IN and OUT are .png or .pam pictures; OUT and RAWFILE may hold a printf-style frame number (%04d).\n"
+    "IN and OUT are .png or .pam pictures; IN, OUT and RAWFILE may hold a printf-style frame number (%04d).\n"
     "A cancelled render writes no picture and ends fxhost with status 3.\n";
 
 struct COptions {
@@ -222,10 +222,12 @@ int Params(const CLoadedModule& module, const COptions& o) {
 
 int Render(const CLoadedModule& module, const COptions& o) {
     if (o.input.empty() || o.output.empty()) Fail("render needs --input and --output");
-    for (const auto& [option, pattern] : {std::pair{"--output", o.output}, std::pair{"--raw", o.raw}})
+    for (const auto& [option, pattern] :
+         {std::pair{"--input", o.input}, std::pair{"--output", o.output}, std::pair{"--raw", o.raw}})
         if (const std::string what = CheckFrameNamePattern(pattern); !what.empty()) Fail(std::string(option) + " " + what);
     CPicture picture;
-    std::string error = ReadPicture(o.input, picture);
+    std::string inputName = FrameFileName(o.input, 0);
+    std::string error = ReadPicture(inputName, picture);
     if (!error.empty()) Fail(error);
     const bool deep = o.depth == 16;
     // The layer's full size stays in the input record; the frames are the reduced ones.
@@ -233,6 +235,18 @@ int Render(const CLoadedModule& module, const COptions& o) {
     if (o.downsample > 1) picture = DownsamplePicture(picture, o.downsample);
     CFrame input;
     PictureToFrame(picture, input, deep);
+    // A layer that changes from frame to frame: each frame reads its own picture, of the first's size.
+    auto readLayer = [&](int frame) {
+        const std::string name = FrameFileName(o.input, frame);
+        if (name == inputName) return;
+        inputName = name;
+        CPicture next;
+        if (const std::string failed = ReadPicture(name, next); !failed.empty()) Fail(failed);
+        if (next.width != layerWidth || next.height != layerHeight)
+            Fail(name + " is " + std::to_string(next.width) + " x " + std::to_string(next.height) +
+                 ", not the first frame's " + std::to_string(layerWidth) + " x " + std::to_string(layerHeight));
+        PictureToFrame(o.downsample > 1 ? DownsamplePicture(next, o.downsample) : next, input, deep);
+    };
     CHostSim host;
     host.in.quality = o.quality ? PF_Quality_HI : PF_Quality_LO;
     // The host's times are 32-bit: the last frame's time must be one too.
@@ -248,6 +262,7 @@ int Render(const CLoadedModule& module, const COptions& o) {
     host.cancel.afterMs = o.abortAfter;
     CProgressBar bar;
     for (int frame = 0; frame < o.frames; ++frame) {
+        readLayer(frame);
         host.in.current_time = static_cast<A_long>(int64_t{o.time} + int64_t{frame} * o.timeStep);
         CFrame output;
         MakeFrame(output, picture.width, picture.height, deep);

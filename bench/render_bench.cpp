@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bench/bench_frame.h"
+#include "framework/texture.h"
+#include "platform/platform.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/raster_lanes.h"
@@ -145,7 +147,11 @@ void SpikeRays(CGlintRenderer& r) {
     r.state.paint.SetAntiAlias(true);
     DrawRayGlint(r, EGlintType::kRays1, 960.5f, 540.5f, 600, 12, 10, 24, 255, 200, 120, 0.8f);
 }
+// The module's own small sprite, from the bitmap linked into this program: without texels the
+// sprite lights nothing and its kernels return at once.
 void SmallSprite(CGlintRenderer& r) {
+    if (g_smallSprite.pixels == nullptr)
+        LoadTextureFromBitmap(g_smallSprite, platform::ThisModule(), 9991, 100, 100, 1.0f);
     r.state.paint.SetBlend(EBlend::kAdd);
     r.state.paint.SetHueShiftOn(true);
     r.state.paint.SetHueShift(20.0f);

@@ -56,16 +56,19 @@ bool TexelIndex(float v, int64_t& index) {
 }
 
 float Texel(const CGlintTexture& texture, float x, float y) {
-    int64_t i = 0;
-    int64_t j = 0;
-    if (!TexelIndex(x, i) || !TexelIndex(y, j)) return 0.0f;
-    const int32_t column = WrapIndex(i, texture.width);
-    const int32_t row = WrapIndex(j, texture.height);
+    const int32_t column = TexelAt(x, texture.width);
+    const int32_t row = TexelAt(y, texture.height);
+    if (column < 0 || row < 0) return 0.0f;
     return texture.pixels[static_cast<size_t>(row) * static_cast<size_t>(texture.width) +
                           static_cast<size_t>(column)];
 }
 
 }  // namespace
+
+int32_t TexelAt(float v, int32_t size) {
+    int64_t index = 0;
+    return TexelIndex(v, index) ? WrapIndex(index, size) : -1;
+}
 
 float SampleTexture(const CGlintTexture& texture, float x, float y, float box) {
     if (texture.pixels == nullptr || texture.width <= 0 || texture.height <= 0) return 0.0f;

@@ -30,3 +30,6 @@ void LoadTextureFromBitmap(CGlintTexture& texture, platform::ModuleHandle module
 // (box + 1) x (box + 1) texels from there, every other box gives 0. Non-finite or huge
 // coordinates give 0.
 float SampleTexture(const CGlintTexture& texture, float x, float y, float box);
+// The wrapped index, along an extent of `size` texels (size > 0), of the texel box 0 reads at
+// coordinate v; -1 where it reads none.
+int32_t TexelAt(float v, int32_t size);

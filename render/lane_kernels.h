@@ -12,6 +12,7 @@
 #include "render/radial_lanes.h"
 #include "render/raster_lanes.h"
 #include "render/span_lanes.h"
+#include "render/sprite_lanes.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ constexpr CLaneKernels kLaneKernels = {
     .star = AtDepth<CStarShape, StarLoopLanes<uint8_t>, StarLoopLanes<uint16_t>>,
     .ring = AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
     .polygon = AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
+    .sprite = AtDepth<CSpriteShape, SpriteLoopLanes<uint8_t>, SpriteLoopLanes<uint16_t>>,
     .blendSpan = BlendSpanAtDepth,
     .mixRow8 = MixRowLanes<uint8_t>,
     .mixRow16 = MixRowLanes<uint16_t>,

@@ -10,6 +10,7 @@
 #include "render/radial_parts.h"
 #include "render/render_math.h"
 #include "render/renderer.h"
+#include "render/sprite_parts.h"
 
 namespace {
 
@@ -388,45 +389,6 @@ void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingS
 
 // ---- sprites -----------------------------------------------------------------------------------
 
-namespace {
-
-const CGlintTexture& SpriteTexture(ESpriteVariant variant) {
-    return variant == ESpriteVariant::kLarge ? g_largeSprite
-           : variant == ESpriteVariant::kMedium ? g_mediumSprite
-                                                : g_smallSprite;
-}
-
-// Texel offsets 0 .. n - 1 whose pixel (or its mirror) may reach the frame.
-void ClipSprite(const CSpriteShape& sprite, float center, int32_t limit, int32_t& first, int32_t& last) {
-    const int32_t n = sprite.n;
-    if (sprite.variant == ESpriteVariant::kLarge) {
-        first = 0;
-        last = n - 1;
-        ClipOffsets(center - static_cast<float>(n / 2), limit, first, last);
-        return;
-    }
-    int32_t f1 = 0, l1 = n - 1, f2 = 0, l2 = n - 1;
-    ClipOffsets(center, limit, f1, l1);
-    ClipOffsets(static_cast<float>(limit) - 1.0f - center, limit, f2, l2);  // pixels (int)(center - x)
-    const bool any1 = f1 <= l1, any2 = f2 <= l2;
-    first = any1 && any2 ? std::min(f1, f2) : any1 ? f1 : f2;
-    last = any1 && any2 ? std::max(l1, l2) : any1 ? l1 : any2 ? l2 : -1;
-}
-
-// Pixel rows of texel row y: the row itself (shifted by half the extent for the large sprite)
-// and, for the mirrored sprites, its mirror.
-int32_t SpriteRowDown(const CSpriteShape& sprite, int32_t y) {
-    const float fy = static_cast<float>(y);
-    if (sprite.variant == ESpriteVariant::kLarge)
-        return TruncToInt(sprite.centerY + fy - static_cast<float>(sprite.n / 2));
-    return TruncToInt(sprite.centerY + fy);
-}
-int32_t SpriteRowUp(const CSpriteShape& sprite, int32_t y) {
-    return TruncToInt(sprite.centerY - static_cast<float>(y));
-}
-
-}  // namespace
-
 void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float centerX, float centerY, float size,
                        int32_t r, int32_t g, int32_t b, float opacity) {
     CPaint& p = renderer.state.paint;
@@ -463,23 +425,14 @@ void SpriteLoop(const CRenderTarget& t, CPaint& p, const CSpriteShape& sprite) {
     const bool large = sprite.variant == ESpriteVariant::kLarge;
     const CGlintTexture& texture = SpriteTexture(sprite.variant);
     const int32_t n = sprite.n;
-    const float centerX = sprite.centerX, centerY = sprite.centerY, opacity = sprite.opacity;
+    const float centerX = sprite.centerX, opacity = sprite.opacity;
     constexpr float M = TCDepth<T>::kMax;
     const float texelScale = large ? 200.0f : 100.0f;
     const float contrast = std::fabs(p.spriteContrast + 0.75f);
 
     // Texel rows whose row, or whose mirror row, lies in the target's rows.
-    int32_t firstX = 0, lastX = 0, firstY = 0, lastY = 0;
-    ClipSprite(sprite, centerX, t.width, firstX, lastX);
-    ClipSprite(sprite, centerY, t.height, firstY, lastY);
-    int32_t downFirst = firstY, downLast = lastY;
-    NarrowToRows(downFirst, downLast, t.rowBegin, t.rowEnd,
-                 [&sprite](int32_t y) { return SpriteRowDown(sprite, y); });
-    int32_t upFirst = std::max(firstY, 1), upLast = large ? -1 : lastY;
-    NarrowToRows(upFirst, upLast, 1 - static_cast<int64_t>(t.rowEnd), 1 - static_cast<int64_t>(t.rowBegin),
-                 [&sprite](int32_t y) { return -static_cast<int64_t>(SpriteRowUp(sprite, y)); });
-    const bool anyDown = downFirst <= downLast, anyUp = upFirst <= upLast;
-    if (!anyDown && !anyUp) return;
+    const CSpriteTexels texels = SpriteTexels(t, sprite);
+    if (!texels.AnyDown() && !texels.AnyUp()) return;
 
     auto plot = [&](int32_t x, int32_t y, bool down, bool up) {
         const float fxn = static_cast<float>(x);
@@ -510,18 +463,15 @@ void SpriteLoop(const CRenderTarget& t, CPaint& p, const CSpriteShape& sprite) {
         }
     };
 
-    // The rows of both ranges in rising order, as the whole sprite visits them.
-    const int32_t from = anyDown && anyUp ? std::min(downFirst, upFirst) : anyDown ? downFirst : upFirst;
-    const int32_t to = anyDown && anyUp ? std::max(downLast, upLast) : anyDown ? downLast : upLast;
-    for (int32_t y = from; y <= to; ++y) {
-        const bool down = anyDown && y >= downFirst && y <= downLast;
-        const bool up = anyUp && y >= upFirst && y <= upLast;
+    for (int32_t y = texels.From(); y <= texels.To(); ++y) {
+        const bool down = texels.Down(y);
+        const bool up = texels.Up(y);
         if (!down && !up) {
             // Between two ranges: on to the start of the later one.
-            y = (anyDown && y < downFirst ? downFirst : upFirst) - 1;
+            y = texels.NextRange(y) - 1;
             continue;
         }
-        for (int32_t x = firstX; x <= lastX; ++x) plot(x, y, down, up);
+        for (int32_t x = texels.firstX; x <= texels.lastX; ++x) plot(x, y, down, up);
     }
 }
 

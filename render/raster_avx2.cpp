@@ -23,6 +23,7 @@
 #include "render/polygon_parts.h"
 #include "render/radial_parts.h"
 #include "render/render_math.h"
+#include "render/sprite_parts.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)

@@ -24,6 +24,7 @@ struct CLaneKernels {
     void (*star)(const CRenderTarget&, CPaint&, const CStarShape&);
     void (*ring)(const CRenderTarget&, CPaint&, const CRingShape&);
     void (*polygon)(const CRenderTarget&, CPaint&, const CPolygonShape&);
+    void (*sprite)(const CRenderTarget&, CPaint&, const CSpriteShape&);
     // PlotPixel for pixels x0 .. x0 + n - 1 of row y, inside the frame and the target's rows:
     // light[k] is pixel k's intensity, its colour rgb or, when colors is set, colour k (0 .. 255
     // each). A pixel whose light is not above 0 is left as it is.

@@ -27,8 +27,10 @@ struct CRasterVisit {
         CPaint p = paint;
         kernels.ring(target, p, ring);
     }
-    // Sprites have no kernel of their own yet: every path stamps them with the plain loop.
-    void operator()(const CSpriteShape& sprite) const { RasterSpritePlain(target, paint, sprite); }
+    void operator()(const CSpriteShape& sprite) const {
+        CPaint p = paint;
+        kernels.sprite(target, p, sprite);
+    }
     void operator()(const CPolygonShape& polygon) const {
         CPaint p = paint;
         kernels.polygon(target, p, polygon);

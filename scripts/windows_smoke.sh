@@ -96,18 +96,28 @@ for preset in contour_sparks rainbow_mix glitter_source; do
   done
 done
 # The kernels of every path of the table (the widest where the processor lacks one) give the
-# pictures of the reference loops on Windows, byte for byte, at both depths, under each final mix.
+# pictures of the reference loops on Windows, byte for byte, at both depths: the emitter under each
+# final mix, and the flare's looks made of sprites.
+same_on_every_path() {
+  local label=$1 name=$2 depth=$3 frames=$4
+  shift 4
+  local last=$(printf '%02d' $((frames - 1))) same=yes
+  rm -f "$work"/path-*.pam
+  for path in reference scalar sse2 avx2; do
+    FX_VECTOR_PATH=$path wine "$win_host" render "build/windows/plugins/$name.AEX" --input "$work/sample.pam" \
+      --output "$work/path-$path-%02d.pam" --depth "$depth" --frames "$frames" "$@" >/dev/null 2>&1
+    cmp -s "$work/path-reference-$last.pam" "$work/path-$path-$last.pam" || same=no
+  done
+  [ "$same" = yes ] && result ok || result fail "$label at $depth bits differs between the paths under Windows"
+}
 declare -A mixes=([four_point]=Normal [blics_rings]=Add [glitter_source]=Replace)
-for preset in "${!mixes[@]}"; do
-  for depth in 8 16; do
-    same=yes
-    for path in reference scalar sse2 avx2; do
-      FX_VECTOR_PATH=$path wine "$win_host" render build/windows/plugins/TervoWaterFall64.AEX --input "$work/sample.pam" \
-        --output "$work/path-$path-%02d.pam" --depth "$depth" --frames 3 \
-        --preset "presets/Kelvane/Waterfall/$preset.txt" --set "Mix with original=${mixes[$preset]}" >/dev/null 2>&1
-      cmp -s "$work/path-reference-02.pam" "$work/path-$path-02.pam" || same=no
-    done
-    [ "$same" = yes ] && result ok || result fail "$preset at $depth bits differs between the paths under Windows"
+for depth in 8 16; do
+  for preset in "${!mixes[@]}"; do
+    same_on_every_path "$preset" TervoWaterFall64 "$depth" 3 --preset "presets/Kelvane/Waterfall/$preset.txt" \
+      --set "Mix with original=${mixes[$preset]}"
+  done
+  for preset in spot_sprites romb_sprites; do
+    same_on_every_path "$preset" TervoLensFlare64 "$depth" 1 --preset "presets/Kelvane/LensFlare/$preset.txt"
   done
 done
 # A mask handed through the path suites, inverted, and a render at reduced resolution: the Windows

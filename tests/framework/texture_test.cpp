@@ -32,6 +32,7 @@ TEST_F(TextureSampling, CoordinatesTruncateAfterAddingAHalfAndWrap) {
     for (const auto& c : cases) {
         EXPECT_EQ(SampleTexture(texture, c.x, 0.0f, 0.0f), c.column) << "x " << c.x;
         EXPECT_EQ(SampleTexture(texture, 0.0f, c.x, 0.0f), 100.0f * c.column) << "y " << c.x;
+        EXPECT_EQ(TexelAt(c.x, 30), static_cast<int32_t>(c.column)) << "x " << c.x;
     }
 }
 
@@ -54,6 +55,7 @@ TEST_F(TextureSampling, NonFiniteAndHugeCoordinatesSampleNothing) {
     for (float v : {inf, -inf, nan, 1e20f, -1e20f, 3e9f}) {
         EXPECT_EQ(SampleTexture(texture, v, 0, 0), 0.0f);
         EXPECT_EQ(SampleTexture(texture, 0, v, 2), 0.0f);
+        EXPECT_EQ(TexelAt(v, 30), -1);
     }
     EXPECT_EQ(SampleTexture(texture, 0, 0, nan), 0.0f);
     EXPECT_EQ(SampleTexture(texture, 0, 0, inf), 0.0f);

@@ -331,4 +331,70 @@ TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFillOnEveryPath) {
     EXPECT_GT(lit, 10000);
 }
 
+// Sprites whose halves meet on the frame's first column or row, where the sums and their mirrors
+// that truncate to 0 light one pixel twice and the order of the two blends shows; centres near
+// the other edges and sizes up to several lane groups, cut into row bands, under every blend code,
+// drawn by every path over the same pixels as the reference.
+TEST(FastRaster, SpritesMeetingOnTheFirstColumnOrRowEqualThePlainLoopOnEveryPath) {
+    const CRampTextures textures;
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
+    constexpr float kCentersX[] = {-0.5f, 0.25f, 0.5f, 3.5f, 9.75f, 28.0f, 55.5f, 60.0f};
+    constexpr float kCentersY[] = {-0.75f, 0.5f, 2.5f, 40.5f};
+    constexpr float kSizes[] = {1.0f, 7.0f, 30.0f};
+    int32_t cases = 0, lit = 0;
+    for (bool deep : {false, true}) {
+        CRng rng(deep ? 101 : 100);
+        CTestFrame plain(kWidth, kHeight, deep);
+        std::vector<std::unique_ptr<CTestFrame>> fast;
+        for (size_t k = 0; k < paths.size(); ++k) fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep));
+        const CRenderTarget wholePlain = FrameTarget(plain.Frame());
+        CGlintRenderer& r = plain.Renderer();
+        for (ESpriteVariant variant : kSprites)
+            for (float x : kCentersX) {
+                // Fresh pixels now and then; in between, each sprite is drawn over the ones before.
+                const uint32_t seed = static_cast<uint32_t>(rng.Int(0, 1 << 30));
+                CRng fillPlain(seed);
+                FillRandom(fillPlain, plain, deep);
+                for (std::unique_ptr<CTestFrame>& f : fast) {
+                    CRng same(seed);
+                    FillRandom(same, *f, deep);
+                }
+                std::vector<int32_t> before = plain.Pixels();
+                for (float y : kCentersY)
+                    for (float size : kSizes) {
+                        RandomState(rng, r.state);
+                        DrawSpriteElement(r, variant, x, y, size, Channel(rng), Channel(rng), Channel(rng),
+                                          rng.Real(0.2f, 1.2f));
+                        if (r.list.Records().empty()) continue;
+                        const CDrawList::CRecord record = r.list.Records()[0];
+                        const CPaint paint = r.list.Paint(record.paint);
+                        r.list.Clear();
+                        int32_t first = 0, end = kHeight;
+                        if (rng.Chance(0.3)) {
+                            first = rng.Int(0, kHeight - 1);
+                            end = rng.Int(first + 1, kHeight);
+                        }
+                        RasterShape(wholePlain.Rows(first, end), paint, record.shape, *ReferenceKernels());
+                        const std::vector<int32_t> after = plain.Pixels();
+                        for (size_t p = 0; p < paths.size(); ++p) {
+                            const CRenderTarget wholeFast = FrameTarget(fast[p]->Frame());
+                            RasterShape(wholeFast.Rows(first, end), paint, record.shape, *paths[p].kernels);
+                            ASSERT_EQ(after, fast[p]->Pixels())
+                                << paths[p].name << ": variant " << static_cast<int>(variant) << ", centre " << x
+                                << "," << y << ", size " << size << ", deep " << deep << ", rows " << first << " to "
+                                << end << ", blend " << static_cast<int>(paint.blend) << ", hue shift "
+                                << static_cast<int>(paint.hueShiftOn);
+                        }
+                        ++cases;
+                        lit += after != before ? 1 : 0;
+                        before = after;
+                    }
+            }
+        for (std::unique_ptr<CTestFrame>& f : fast) EXPECT_TRUE(f->PaddingUntouched());
+    }
+    // Most sprites drew something: the comparisons are not between untouched frames.
+    EXPECT_GT(lit, cases / 2);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 
@@ -55,13 +56,18 @@ private:
     bool Look();
     bool AskHost();
 
-    std::atomic<bool> stopping_{false};
-    std::atomic<int32_t> rowsDone_{0};
+    // Apart on cache lines of their own: what every thread reads at every primitive, what every
+    // thread counts at every band, and what the host's thread writes at every primitive, so that
+    // no thread's reads wait for another's writes.
+    static constexpr size_t kCacheLine = 64;
+
+    alignas(kCacheLine) std::atomic<bool> stopping_{false};
     // Written on the host's thread while no worker runs; read by the workers only through
     // OnHostThread, after the pool has handed them work.
     std::thread::id host_{};
+    alignas(kCacheLine) std::atomic<int32_t> rowsDone_{0};
     // The host's thread only.
-    PF_Err (*abort_)(PF_ProgPtr) = nullptr;
+    alignas(kCacheLine) PF_Err (*abort_)(PF_ProgPtr) = nullptr;
     PF_Err (*progress_)(PF_ProgPtr, A_long, A_long) = nullptr;
     PF_ProgPtr effectRef_ = nullptr;
     PF_Err answer_ = PF_Err_NONE;

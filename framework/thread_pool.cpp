@@ -148,9 +148,29 @@ void ShutdownModuleThreadPool() {
     g_modulePool = nullptr;
 }
 
+std::vector<CRowBand> RowBands(int32_t rows, int32_t minBands) {
+    if (rows <= 0) return {};
+    if (minBands == kBandsOfAskedRows) minBands = (rows - 1) / kRowsPerAskedBand + 1;
+    // A few bands per thread even out rows that cost more than others.
+    constexpr int32_t kBandsPerThread = 4;
+    const int32_t threads = ModuleThreadPool().ThreadCount();
+    const int32_t count = std::min(rows, std::max(threads == 1 ? 1 : threads * kBandsPerThread, minBands));
+    std::vector<CRowBand> bands(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        bands[static_cast<size_t>(k)] = {static_cast<int32_t>(static_cast<int64_t>(rows) * k / count),
+                                         static_cast<int32_t>(static_cast<int64_t>(rows) * (k + 1) / count)};
+    return bands;
+}
+
 void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band,
                     int32_t minBands) {
-    if (rows <= 0) return;
+    ForEachRowBand(RowBands(rows, minBands), band);
+}
+
+void ForEachRowBand(const std::vector<CRowBand>& bands, const std::function<void(int32_t first, int32_t end)>& band) {
+    if (bands.empty()) return;
+    int32_t rows = 0;
+    for (const CRowBand& b : bands) rows += b.end - b.first;
     CHostInterrupt& interrupt = ModuleInterrupt();
     // Between passes too: the host hears of the pass with none of its rows done.
     interrupt.BeginPass(rows);
@@ -158,21 +178,14 @@ void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_
         interrupt.EndPass();
         return;
     }
-    if (minBands == kBandsOfAskedRows) minBands = (rows - 1) / kRowsPerAskedBand + 1;
-    CThreadPool& pool = ModuleThreadPool();
-    // A few bands per thread even out rows that cost more than others.
-    constexpr int32_t kBandsPerThread = 4;
-    const int32_t threads = pool.ThreadCount();
-    const int32_t bands = std::min(rows, std::max(threads == 1 ? 1 : threads * kBandsPerThread, minBands));
     const std::function<void()> askHost = [&] { interrupt.PollNow(); };
-    pool.Run(
-        bands,
+    ModuleThreadPool().Run(
+        static_cast<int32_t>(bands.size()),
         [&](int32_t k) {
             if (interrupt.PollNow()) return;
-            const int32_t first = static_cast<int32_t>(static_cast<int64_t>(rows) * k / bands);
-            const int32_t end = static_cast<int32_t>(static_cast<int64_t>(rows) * (k + 1) / bands);
-            band(first, end);
-            interrupt.RowsDone(end - first);
+            const CRowBand& b = bands[static_cast<size_t>(k)];
+            band(b.first, b.end);
+            interrupt.RowsDone(b.end - b.first);
         },
         interrupt.OnHostThread() ? &askHost : nullptr);
     interrupt.EndPass();

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -87,3 +88,13 @@ constexpr int32_t kBandsOfAskedRows = 0;
 // the rows done are the progress shown.
 void ForEachRowBand(int32_t rows, const std::function<void(int32_t first, int32_t end)>& band,
                     int32_t minBands = kBandsOfAskedRows);
+
+// Rows [first, end) of a pass.
+struct CRowBand {
+    int32_t first, end;
+};
+// The bands ForEachRowBand splits rows [0, rows) into, in order of their rows.
+std::vector<CRowBand> RowBands(int32_t rows, int32_t minBands = kBandsOfAskedRows);
+// ForEachRowBand over bands the caller has chosen, which cover the pass's rows once each: they are
+// handed to the threads in the order given.
+void ForEachRowBand(const std::vector<CRowBand>& bands, const std::function<void(int32_t first, int32_t end)>& band);

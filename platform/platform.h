@@ -21,6 +21,9 @@ size_t ModuleFileName(ModuleHandle module, char* buffer, size_t size);
 // Page allocator (VirtualAlloc): zero-filled memory, null on failure. Large blocks freed are kept
 // for the next request of their size, a few of them, until PageTrim hands them back to the system.
 void* PageAlloc(size_t bytes);
+// PageAlloc for a caller that writes every byte before it reads one: a kept block is handed out
+// as it was left, without the clear.
+void* PageAllocUncleared(size_t bytes);
 void PageFree(void* block);
 void PageTrim();
 

@@ -1,6 +1,8 @@
 #include "render/draw_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
@@ -35,19 +37,39 @@ void RasterizeBand(const CDrawList& list, const CRenderTarget& band) {
     }
 }
 
-void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame) {
-    if (list.Records().empty()) return;
+std::vector<CRowBand> DrawListBands(const CDrawList& list, const CRenderTarget& frame) {
     // Primitives that reach over many rows on average are drawn in bands of about kAskRows rows
     // whatever the thread count, so that the host's thread asks the host between pieces of one
     // large primitive too; small ones are not worth a replay of the list per band.
     constexpr int32_t kAskRows = 64;
     const int32_t rows = frame.rowEnd - frame.rowBegin;
+    if (list.Records().empty() || rows <= 0) return {};
     const int64_t average = list.RowsReached() / static_cast<int64_t>(list.Records().size());
-    const int32_t minBands = average > kAskRows ? (rows + kAskRows - 1) / kAskRows : 1;
-    ForEachRowBand(
-        rows,
-        [&](int32_t first, int32_t end) {
-            RasterizeBand(list, frame.Rows(frame.rowBegin + first, frame.rowBegin + end));
-        },
-        minBands);
+    std::vector<CRowBand> bands = RowBands(rows, average > kAskRows ? (rows + kAskRows - 1) / kAskRows : 1);
+    if (bands.size() < 2 || ModuleThreadPool().ThreadCount() == 1) return bands;
+    // The primitives that begin at each row less those that end there, then the rows of primitives
+    // before each row.
+    std::vector<int64_t> before(static_cast<size_t>(rows) + 1, 0);
+    for (const CDrawList::CRecord& record : list.Records()) {
+        ++before[static_cast<size_t>(std::clamp(record.rowBegin - frame.rowBegin, 0, rows))];
+        --before[static_cast<size_t>(std::clamp(record.rowEnd - frame.rowBegin, 0, rows))];
+    }
+    int64_t reaching = 0, sum = 0;
+    for (int64_t& row : before) {
+        const int64_t step = row;
+        row = sum;
+        sum += reaching += step;
+    }
+    auto weight = [&](const CRowBand& b) {
+        return before[static_cast<size_t>(b.end)] - before[static_cast<size_t>(b.first)];
+    };
+    std::stable_sort(bands.begin(), bands.end(),
+                     [&](const CRowBand& a, const CRowBand& b) { return weight(a) > weight(b); });
+    return bands;
+}
+
+void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame) {
+    ForEachRowBand(DrawListBands(list, frame), [&](int32_t first, int32_t end) {
+        RasterizeBand(list, frame.Rows(frame.rowBegin + first, frame.rowBegin + end));
+    });
 }

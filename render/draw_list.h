@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "framework/thread_pool.h"
 #include "render/paint.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
@@ -53,3 +54,8 @@ void RasterizeBand(const CDrawList& list, const CRenderTarget& band);
 // Replays the list into the whole frame, row band by row band on the module's worker pool; every
 // band has been drawn, or cut short by the host, when it returns.
 void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame);
+// The bands of the frame's rows (counted from its first) that RasterizeDrawList draws, in the
+// order the threads take them: where several threads draw, the band that reaches the most rows of
+// primitives first, so that the last bands handed out are light and no thread is left with a crowd
+// of primitives while the others wait.
+std::vector<CRowBand> DrawListBands(const CDrawList& list, const CRenderTarget& frame);

@@ -24,13 +24,20 @@ FX_LANE_INLINE CLaneF Quotient(CLaneF a, float b) {
     q = rest < Splat(0.0f) ? q - Splat(1.0f) : q;
     return rest >= divisor ? q + Splat(1.0f) : q;
 }
+// The same for whole a >= 0 below 2^22, in one product: (a + 0.5) / b lies at least 0.5 / b from
+// every whole number, and the two roundings of (a + 0.5) * (1 / b) move it by less than
+// (a + 0.5) / b * 2^-23, which for such a is less than 0.5 / b: truncated, it is the quotient.
+FX_LANE_INLINE CLaneF SmallQuotient(CLaneF a, float b) {
+    return ToFloat(Trunc((a + Splat(0.5f)) * Splat(1.0f / b)));
+}
 
 // HueToValue with hue in (-480, 480): the rising and the falling stretch share one quotient.
 FX_LANE_INLINE CLaneF HueToValueLanes(CLaneF lo, CLaneF hi, CLaneF hue) {
     hue = hue < Splat(0.0f) ? hue + (hue > Splat(-240.0f) ? Splat(240.0f) : Splat(480.0f))
                             : (hue > Splat(240.0f) ? hue - Splat(240.0f) : hue);
     const CLaneI rising = hue < Splat(40.0f);
-    const CLaneF slope = lo + Quotient((hi - lo) * Select(rising, hue, Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
+    const CLaneF slope =
+        lo + SmallQuotient((hi - lo) * Select(rising, hue, Splat(160.0f) - hue) + Splat(20.0f), 40.0f);
     return rising ? slope : hue < Splat(120.0f) ? hi : hue < Splat(160.0f) ? slope : lo;
 }
 
@@ -48,58 +55,105 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
     }
     const CLaneF fh = ToFloat(h), fl = ToFloat(l), fs = ToFloat(s);
     const CLaneI low = fl <= Splat(120.0f);
-    const CLaneF part = Quotient(Select(low, fl * (Splat(240.0f) + fs), fl * fs) + Splat(120.0f), 240.0f);
+    const CLaneF part = SmallQuotient(Select(low, fl * (Splat(240.0f) + fs), fl * fs) + Splat(120.0f), 240.0f);
     const CLaneF m2 = Select(low, part, fl + fs - part);
     const CLaneF m1 = Splat(2.0f) * fl - m2;
     auto channel = [&](CLaneF hue) {
-        return Quotient(HueToValueLanes(m1, m2, hue) * Splat(255.0f) + Splat(120.0f), 240.0f);
+        return SmallQuotient(HueToValueLanes(m1, m2, hue) * Splat(255.0f) + Splat(120.0f), 240.0f);
     };
     const CLaneI gray = s == SplatI(0);
-    const CLaneF grayValue = Quotient(fl * Splat(255.0f), 240.0f);
+    const CLaneF grayValue = SmallQuotient(fl * Splat(255.0f), 240.0f);
     r = Trunc(Select(gray, grayValue, channel(fh + Splat(80.0f))));
     g = Trunc(Select(gray, grayValue, channel(fh)));
     b = Trunc(Select(gray, grayValue, channel(fh - Splat(80.0f))));
 }
 
+// The colours of triples converted before, by a hash of the triple, for CLaneHlsCache. A colour
+// is a function of its triple alone, so the table serves every primitive of every frame; each
+// thread has its own, as the threads draw apart. Zero-filled, every entry holds the triple
+// (0, 0, 0) and its colour, black.
+struct CHlsTable {
+    static constexpr int32_t kSize = 1024;
+    int32_t hue[kSize];
+    int32_t lightSat[kSize];  // lightness << 8 | saturation
+    int32_t rgb[kSize];       // red | green << 8 | blue << 16
+};
+CHlsTable& ThreadHlsTable() {
+    static thread_local constinit CHlsTable table{};
+    return table;
+}
+
 // HlsToColorLanes that converts a group whose lanes all hold one triple once, and keeps the colour
-// of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it.
+// of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it. Other
+// groups take the colours of triples met before from the thread's table, and are converted (and
+// their colours kept) when a lane's triple is not there.
 class CLaneHlsCache {
 public:
+    CLaneHlsCache() : table_(ThreadHlsTable()) {}
+
     FX_LANE_INLINE void Convert(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
-        const CLaneI same = (h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]));
-        if (LaneBits(same) != (1 << kLanes) - 1) {
-            HlsToColorLanes(h, l, s, r, g, b);
+        constexpr int kAll = (1 << kLanes) - 1;
+        if (LaneBits((h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]))) == kAll) {
+            if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
+                HlsToColor(h[0], l[0], s[0], r_, g_, b_);
+                h_ = h[0];
+                l_ = l[0];
+                s_ = s[0];
+                valid_ = true;
+            }
+            r = SplatI(r_);
+            g = SplatI(g_);
+            b = SplatI(b_);
             return;
         }
-        if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
-            HlsToColor(h[0], l[0], s[0], r_, g_, b_);
-            h_ = h[0];
-            l_ = l[0];
-            s_ = s[0];
-            valid_ = true;
+        // The lightness and saturation as HlsToColor limits them, so that triples it takes as one
+        // are kept as one.
+        l = Min(Max(l, SplatI(0)), SplatI(240));
+        s = Min(Max(s, SplatI(0)), SplatI(240));
+        const CLaneI lightSat = (l << 8) | s;
+        const CLaneI index = (h ^ (h >> 10) ^ (lightSat * 5)) & (CHlsTable::kSize - 1);
+        const CLaneI kept = (Gather(table_.hue, index) == h) & (Gather(table_.lightSat, index) == lightSat);
+        if (LaneBits(kept) == kAll) {
+            const CLaneI rgb = Gather(table_.rgb, index);
+            r = rgb & 0xFF;
+            g = (rgb >> 8) & 0xFF;
+            b = rgb >> 16;
+            return;
         }
-        r = SplatI(r_);
-        g = SplatI(g_);
-        b = SplatI(b_);
+        HlsToColorLanes(h, l, s, r, g, b);
+        const CLaneI rgb = r | (g << 8) | (b << 16);
+        for (int k = 0; k < kLanes; ++k) {
+            if (kept[k] != 0) continue;
+            table_.hue[index[k]] = h[k];
+            table_.lightSat[index[k]] = lightSat[k];
+            table_.rgb[index[k]] = rgb[k];
+        }
     }
 
 private:
+    CHlsTable& table_;
     bool valid_ = false;
     int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;
 };
 
+// HlsToColorLanes as the kernels convert a group: through the thread's table.
+void HlsToColorKept(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
+    CLaneHlsCache cache;
+    cache.Convert(h, l, s, r, g, b);
+}
+
 void ColorToHlsLanes(CLaneI red, CLaneI green, CLaneI blue, CLaneI& h, CLaneI& l, CLaneI& s) {
     const CLaneF r = ToFloat(red & 0xFF), g = ToFloat(green & 0xFF), b = ToFloat(blue & 0xFF);
     const CLaneF cMax = Max(r, Max(g, b)), cMin = Min(r, Min(g, b));
-    const CLaneF fl = Quotient((cMax + cMin) * Splat(240.0f) + Splat(255.0f), 510.0f);
+    const CLaneF fl = SmallQuotient((cMax + cMin) * Splat(240.0f) + Splat(255.0f), 510.0f);
     const CLaneI gray = cMax == cMin;
     // Gray lanes, whose results are not taken, divide by 1 instead of 0.
     const CLaneF one = Splat(1.0f);
     const CLaneF sum = cMax + cMin, span = Select(gray, one, cMax - cMin);
-    const CLaneF low = Quotient(span * Splat(240.0f) + Quotient(sum, 2.0f), Select(gray, one, sum));
+    const CLaneF low = Quotient(span * Splat(240.0f) + SmallQuotient(sum, 2.0f), Select(gray, one, sum));
     const CLaneF rest = Splat(510.0f) - sum;
-    const CLaneF high = Quotient(span * Splat(240.0f) + Quotient(rest, 2.0f), Select(gray, one, rest));
-    const CLaneF half = Quotient(span, 2.0f);
+    const CLaneF high = Quotient(span * Splat(240.0f) + SmallQuotient(rest, 2.0f), Select(gray, one, rest));
+    const CLaneF half = SmallQuotient(span, 2.0f);
     const CLaneF dR = Quotient((cMax - r) * Splat(40.0f) + half, span);
     const CLaneF dG = Quotient((cMax - g) * Splat(40.0f) + half, span);
     const CLaneF dB = Quotient((cMax - b) * Splat(40.0f) + half, span);

@@ -56,7 +56,7 @@ constexpr CLaneKernels kLaneKernels = {
     .blendSpan = BlendSpanAtDepth,
     .mixRow8 = MixRowLanes<uint8_t>,
     .mixRow16 = MixRowLanes<uint16_t>,
-    .hlsToColor = ConvertTriples<HlsToColorLanes>,
+    .hlsToColor = ConvertTriples<HlsToColorKept>,
     .colorToHls = ConvertTriples<ColorToHlsLanes>,
 };
 

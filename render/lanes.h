@@ -101,6 +101,20 @@ FX_LANE_INLINE int LaneBits(CLaneI mask) {
 
 FX_LANE_INLINE bool Any(CLaneI mask) { return LaneBits(mask) != 0; }
 
+// base[index] lane by lane.
+#if FX_LANES_X86 && FX_LANES == 8
+FX_LANE_INLINE CLaneI Gather(const int32_t* base, CLaneI index) {
+    return reinterpret_cast<CLaneI>(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), reinterpret_cast<__m256i>(index), 4));
+}
+#else
+FX_LANE_INLINE CLaneI Gather(const int32_t* base, CLaneI index) {
+    CLaneI v;
+    for (int k = 0; k < kLanes; ++k) v[k] = base[index[k]];
+    return v;
+}
+#endif
+
 // ClampUnit lane by lane: 0 .. 1, NaN to 0.
 FX_LANE_INLINE CLaneF ClampUnit(CLaneF v) {
     const CLaneF one = Splat(1.0f);

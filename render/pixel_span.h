@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "render/paint.h"
 #include "render/render_target.h"
@@ -20,13 +20,15 @@ struct CSpanColors {
     const int32_t* b;
 };
 
-// A buffer of values per column of a primitive: on the stack when they are few.
+// A buffer of values per column of a primitive: on the stack when they are few. Its values are
+// not set: a primitive drawn in many row bands makes its buffers in every band, and sets what it
+// reads.
 template <typename V>
 class TCColumnBuffer {
 public:
     explicit TCColumnBuffer(size_t n) {
-        if (n > kLocal) heap_.resize(n);
-        data_ = n > kLocal ? heap_.data() : local_;
+        if (n > kLocal) heap_ = std::make_unique_for_overwrite<V[]>(n);
+        data_ = n > kLocal ? heap_.get() : local_;
     }
     TCColumnBuffer(const TCColumnBuffer&) = delete;
     TCColumnBuffer& operator=(const TCColumnBuffer&) = delete;
@@ -36,7 +38,7 @@ public:
 private:
     static constexpr size_t kLocal = 256;
     V local_[kLocal];
-    std::vector<V> heap_;
+    std::unique_ptr<V[]> heap_;
     V* data_;
 };
 
@@ -44,7 +46,8 @@ private:
 // covers in the row being drawn, written a run of columns at a time by the span blender of the
 // loop's width. Column k lies on pixel column px[k]; where those are not consecutive the run is
 // written pixel by pixel, in order. The buffers have room for a group of lanes past the last
-// column, so lane code may fill whole groups.
+// column, so lane code may fill whole groups. The loop sets the light of every column of a run it
+// writes, and the colour of every column it lights: the blender uses no other colour.
 template <typename T, typename Blender>
 class TCColumnLight {
 public:
@@ -53,8 +56,6 @@ public:
           g_(varying ? count + kColumnPadding : 0), b_(varying ? count + kColumnPadding : 0), varying_(varying) {
         consecutive_ = true;
         for (size_t k = 1; k < count; ++k) consecutive_ = consecutive_ && px[k] == px[k - 1] + 1;
-        if (varying)
-            for (size_t k = 0; k < count + kColumnPadding; ++k) r_[k] = g_[k] = b_[k] = 0;
     }
     float& Light(size_t k) { return light_[k]; }
     float* LightData() { return light_.Data(); }

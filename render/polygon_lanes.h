@@ -1,9 +1,10 @@
-// The fill of a ray polygon at the width of the file that includes this (render/lanes.h): the
-// inner span and the soft-edge bands of each row shaded a group of lanes at a time and written
-// through the span blender of the same width. Every value comes from the same operations in the
-// same order as in the plain fill of ray_polygon.cpp.
+// The fill of a ray polygon at the width of the file that includes this (render/lanes.h): each
+// row's soft-edge bands (their coverage too) and inner span shaded a group of lanes at a time and
+// written through the span blender of the same width. Every value comes from the same operations
+// in the same order as in the plain fill of ray_polygon.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -82,16 +83,55 @@ FX_LANE_INLINE CLaneHls RuleShiftLanes(const CRayHueBase& b, const CPolygonShape
     return h;
 }
 
-// The shader of the fill at this width: the runs of a row (the inner span, the soft-edge bands)
-// shaded in lanes.
+// SoftEdgeCoverage lane by lane, at columns px of row py.
+FX_LANE_INLINE CLaneF SoftEdgeCoverageLanes(const CSideEdge& edge, CLaneF px, float py) {
+    const CEdgeLine& l = edge.line;
+    const CPolygonPoint& f = edge.from;
+    const CPolygonPoint& t = edge.to;
+    const CLaneF a = Splat(l.a), b = Splat(l.b);
+    const CLaneF side = a * px + Splat(l.b * py) + Splat(l.c);
+    const CLaneF u = side / Splat(edge.q);
+    const CLaneF fx = px - a * u;
+    const CLaneF fy = Splat(py) - b * u;
+    const CLaneI onEdge = (fx >= Splat(std::min(f.x, t.x))) & (fx <= Splat(std::max(f.x, t.x))) &
+                          (fy >= Splat(std::min(f.y, t.y))) & (fy <= Splat(std::max(f.y, t.y)));
+    const CLaneF one = Splat(1.0f);
+    const CLaneF alongLine = ClampUnit(one - Abs(side) / Splat(edge.w2));
+    const CLaneI nearFrom =
+        Abs(fx - Splat(t.x)) + Abs(fy - Splat(t.y)) > Abs(fx - Splat(f.x)) + Abs(fy - Splat(f.y));
+    const CLaneF dx = px - Select(nearFrom, Splat(f.x), Splat(t.x));
+    const CLaneF dy = Splat(py) - Select(nearFrom, Splat(f.y), Splat(t.y));
+    const CLaneF nearCorner = ClampUnit(one - Sqrt(dx * dx + dy * dy));
+    return Select(onEdge, alongLine, nearCorner);
+}
+
+// The lanes of columns x that lie in a span.
+FX_LANE_INLINE CLaneI Within(CLaneI x, CColumnSpan span) {
+    return (x >= SplatI(span.begin)) & (x < SplatI(span.end));
+}
+
+// True when a group of lanes from column x reaches into a span.
+FX_LANE_INLINE bool Reaches(int32_t x, CColumnSpan span) {
+    return !Empty(span) && x < span.end && x + kLanes > span.begin;
+}
+
+// The shader of the fill at this width: a row's soft bands and inner span shaded in lanes,
+// one pass over its columns.
 template <typename T, EShadeRule R>
 class TCLaneShader {
 public:
     TCLaneShader(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon)
         : p_(paint), g_(polygon), hue_(RayHueBase(paint)), blender_(target, paint) {}
 
-    void Span(int32_t y, int32_t begin, int32_t end) { Run(y, begin, end, nullptr); }
-    void Band(int32_t y, int32_t begin, int32_t end, const float* intensity) { Run(y, begin, end, intensity); }
+    void Row(const CPolygonRow& row) {
+        int32_t begin = INT32_MAX, end = INT32_MIN;
+        for (const CColumnSpan span : {row.left, row.inner, row.right})
+            if (!Empty(span)) {
+                begin = std::min(begin, span.begin);
+                end = std::max(end, span.end);
+            }
+        if (begin < end) Run(row, begin, end);
+    }
 
 private:
     CPaint& p_;
@@ -102,8 +142,25 @@ private:
     std::vector<float> light_;
     std::vector<int32_t> r_, gr_, b_;
 
-    // Columns [begin, end) of row y at the given intensities, or at full scale.
-    void Run(int32_t y, int32_t begin, int32_t end, const float* intensity) {
+    // The intensity of lanes from column x: the edge's coverage in a soft band, full in the inner
+    // span, none between.
+    FX_LANE_INLINE CLaneF Level(const CPolygonRow& row, int32_t x, float fy) const {
+        const CLaneI column = SplatI(x) + LaneIndex();
+        const CLaneF full = Splat(TCDepth<T>::kMax);
+        CLaneF level = Splat(0.0f);
+        if (Reaches(x, row.left))
+            level = Select(Within(column, row.left),
+                           SoftEdgeCoverageLanes(*row.leftEdge, ToFloat(column), fy) * full, level);
+        if (Reaches(x, row.inner)) level = Select(Within(column, row.inner), full, level);
+        if (Reaches(x, row.right))
+            level = Select(Within(column, row.right),
+                           SoftEdgeCoverageLanes(*row.rightEdge, ToFloat(column), fy) * full, level);
+        return level;
+    }
+
+    // Columns [begin, end) of the row.
+    void Run(const CPolygonRow& row, int32_t begin, int32_t end) {
+        const int32_t y = row.y;
         const size_t n = static_cast<size_t>(end - begin);
         const size_t room = n + kLanes;
         const bool shift = p_.hueShiftOn != 0;
@@ -123,7 +180,15 @@ private:
         }
         const CLaneF opacity = Splat(p_.opacity);
         for (size_t k = 0; k < n; k += kLanes) {
-            const CLaneF fx = ToFloat(SplatI(begin + static_cast<int32_t>(k)) + LaneIndex());
+            const int32_t x = begin + static_cast<int32_t>(k);
+            // A pixel no band or span covers is left as it is, as one without light.
+            const CLaneF level = Level(row, x, fy);
+            const CLaneI covered = LanesBefore(k, n) & (level != Splat(0.0f));
+            if (!Any(covered)) {
+                Store(light_.data() + k, Splat(0.0f));
+                continue;
+            }
+            const CLaneF fx = ToFloat(SplatI(x) + LaneIndex());
             auto distance = [&](int line) {
                 return Abs(a[line] * fx + bfyc[line] + Splat(g_.edgeLines[line].c)) / norm[line];
             };
@@ -132,7 +197,7 @@ private:
             // Without light the pixel is left as it is: rule 1's colour weight lies in 0.5 .. 1, so
             // it cannot bring light where the opacity alone gives none.
             CLaneF light = ClampUnit(g * opacity);
-            const CLaneI lit = LanesBefore(k, n) & (light != Splat(0.0f));
+            const CLaneI lit = covered & (light != Splat(0.0f));
             if (!Any(lit)) {
                 Store(light_.data() + k, Splat(0.0f));
                 continue;
@@ -152,7 +217,6 @@ private:
                     light = ClampUnit(g * opacity);
                 }
             }
-            const CLaneF level = intensity != nullptr ? Load(intensity + k) : Splat(TCDepth<T>::kMax);
             Store(light_.data() + k, Select(lit, level * light, Splat(0.0f)));
         }
         const CSpanColors colors{r_.data(), gr_.data(), b_.data()};

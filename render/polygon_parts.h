@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "framework/numeric.h"
 #include "render/paint.h"
 #include "render/pixel_plot.h"
-#include "render/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
@@ -34,15 +32,26 @@ inline CColumnSpan ClipColumns(int32_t width, int32_t first, float last) {
     return span;
 }
 
-// A shader that lights a run of soft-edge pixels at once: Band(y, begin, end, intensity) lights
-// columns [begin, end) of row y, column x at intensity[x - begin] (none where that is 0).
+inline bool Empty(CColumnSpan span) { return span.begin >= span.end; }
+
+// What a row of a polygon lights: the soft band of the left edge, the inner span at full
+// intensity and the soft band of the right edge, any of them empty, in rising order and apart, so
+// that one pass over the columns lights each pixel once, as the three in turn would.
+struct CPolygonRow {
+    int32_t y;
+    CColumnSpan left, inner, right;
+    const CSideEdge* leftEdge;
+    const CSideEdge* rightEdge;
+};
+
+// A shader that lights a polygon's row in one pass: Row(row).
 template <typename S>
-concept CBandShader = requires(S s, int32_t y, const float* intensity) { s.Band(y, y, y, intensity); };
+concept CRowShader = requires(S s, const CPolygonRow& row) { s.Row(row); };
 
 // The scan of one polygon into the rows of a target, at one channel depth: the rows from its top
 // corner down, each with its soft left edge, its inner span and its soft right edge. The shader
 // lights the pixels: Pixel(x, y, intensity) one pixel, Span(y, begin, end) the inner columns
-// [begin, end) of row y at full intensity, in rising order.
+// [begin, end) of row y at full intensity, in rising order; or, a row shader, a row at a time.
 template <typename T, typename Shader>
 class TCPolygonScan {
 public:
@@ -60,10 +69,10 @@ private:
     const CPolygonPoint& To(int k) const { return g_.vertices[g_.edgeOrder[k].to]; }
     void SideEdge(int k, CSideEdge& edge) const;
     float FindRightEdge(int start, int32_t y, CSideEdge& edge, float& softWidth) const;
-    std::vector<float> band_;
 
     float SoftEdgeCoverage(const CSideEdge& edge, float px, float py) const;
     void PlotSoftBand(const CSideEdge& edge, CColumnSpan band, int32_t row);
+    void PlotRow(const CPolygonRow& row);
 };
 
 // x of an edge at row y; a flat edge gives its larger x.
@@ -133,14 +142,19 @@ void TCPolygonScan<T, Shader>::ScanFill() {
             const float xL = slope != 0.0f ? (fy - f.y) * slope + f.x : std::min(f.x, t.x);
             float softWidth = 0.0f;
             const float xR = FindRightEdge(i + 1, row, right, softWidth);
+            CColumnSpan leftBand{0, 0}, rightBand{0, 0};
             if (soft) {
                 const float wL = std::max(2.0f * std::fabs(xL - ((fy - 1.0f - f.y) * slope + f.x)), 7.0f);
-                PlotSoftBand(left, ClipColumns(t_.width, TruncToInt(xL - wL), xL), row);
+                leftBand = ClipColumns(t_.width, TruncToInt(xL - wL), xL);
+                rightBand = ClipColumns(t_.width, TruncToInt(xR + 1.0f), xR + softWidth);
             }
             const CColumnSpan inner = ClipColumns(t_.width, TruncToInt(xL + static_cast<float>(p_.antiAlias)), xR);
-            if (inner.begin < inner.end) shader_.Span(row, inner.begin, inner.end);
-            if (soft) {
-                PlotSoftBand(right, ClipColumns(t_.width, TruncToInt(xR + 1.0f), xR + softWidth), row);
+            if constexpr (CRowShader<Shader>) {
+                PlotRow({row, leftBand, inner, rightBand, &left, &right});
+            } else {
+                if (soft) PlotSoftBand(left, leftBand, row);
+                if (!Empty(inner)) shader_.Span(row, inner.begin, inner.end);
+                if (soft) PlotSoftBand(right, rightBand, row);
             }
         }
         y = endY;
@@ -172,19 +186,28 @@ float TCPolygonScan<T, Shader>::SoftEdgeCoverage(const CSideEdge& edge, float px
 template <typename T, typename Shader>
 void TCPolygonScan<T, Shader>::PlotSoftBand(const CSideEdge& edge, CColumnSpan band, int32_t row) {
     const float fy = static_cast<float>(row);
-    if constexpr (CBandShader<Shader>) {
-        if (band.begin >= band.end) return;
-        band_.resize(static_cast<size_t>(band.end - band.begin) + kColumnPadding);
-        for (int32_t x = band.begin; x < band.end; ++x)
-            band_[static_cast<size_t>(x - band.begin)] =
-                SoftEdgeCoverage(edge, static_cast<float>(x), fy) * TCDepth<T>::kMax;
-        shader_.Band(row, band.begin, band.end, band_.data());
-    } else {
-        for (int32_t x = band.begin; x < band.end; ++x) {
-            const float coverage = SoftEdgeCoverage(edge, static_cast<float>(x), fy);
-            if (coverage != 0.0f) shader_.Pixel(x, row, coverage * TCDepth<T>::kMax);
-        }
+    for (int32_t x = band.begin; x < band.end; ++x) {
+        const float coverage = SoftEdgeCoverage(edge, static_cast<float>(x), fy);
+        if (coverage != 0.0f) shader_.Pixel(x, row, coverage * TCDepth<T>::kMax);
     }
+}
+
+// A row to a row shader: in one pass where its spans lie apart, else span by span in their order
+// (a narrow row's soft bands may reach over each other and light a pixel twice).
+template <typename T, typename Shader>
+void TCPolygonScan<T, Shader>::PlotRow(const CPolygonRow& row) {
+    int32_t end = INT32_MIN;
+    bool apart = true;
+    for (const CColumnSpan span : {row.left, row.inner, row.right}) {
+        if (Empty(span)) continue;
+        apart = apart && span.begin >= end;
+        end = span.end;
+    }
+    if (apart) return shader_.Row(row);
+    const CColumnSpan none{0, 0};
+    shader_.Row({row.y, row.left, none, none, row.leftEdge, row.rightEdge});
+    shader_.Row({row.y, none, row.inner, none, row.leftEdge, row.rightEdge});
+    shader_.Row({row.y, none, none, row.right, row.leftEdge, row.rightEdge});
 }
 
 // ---- shading rules -----------------------------------------------------------------------------

@@ -33,7 +33,8 @@ struct CLaneKernels {
     // "Mix with original" of `count` pixels of a row with the input's.
     void (*mixRow8)(uint8_t* out, const uint8_t* in, int32_t count, EMixMode mode);
     void (*mixRow16)(uint16_t* out, const uint16_t* in, int32_t count, EMixMode mode);
-    // HlsToColor and ColorToHls over n triples, for the tests that hold them to the integer code.
+    // HlsToColor (as the kernels convert, through the thread's table of converted colours) and
+    // ColorToHls over n triples, for the tests that hold them to the integer code.
     void (*hlsToColor)(const int32_t* h, const int32_t* l, const int32_t* s, int32_t* r, int32_t* g, int32_t* b,
                        size_t n);
     void (*colorToHls)(const int32_t* r, const int32_t* g, const int32_t* b, int32_t* h, int32_t* l, int32_t* s,

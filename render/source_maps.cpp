@@ -145,7 +145,9 @@ float* CSourceMapCache::BrightnessMap(const CGlintFrame& s) {
         }
         return map;
     }
-    auto* map = static_cast<float*>(platform::PageAlloc(brightness_.size() * sizeof(float)));
+    // Every value is copied over: the block needs no clear first, which would be the pass's only
+    // work on one thread.
+    auto* map = static_cast<float*>(platform::PageAllocUncleared(brightness_.size() * sizeof(float)));
     if (map == nullptr) return nullptr;
     const size_t width = static_cast<size_t>(s.width);
     try {

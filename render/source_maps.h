@@ -24,7 +24,8 @@ public:
     // byte of the pixels the maps read are the same, a new one otherwise; 0 when the layer cannot
     // be kept (no memory, or the host stopped the render while it was being taken).
     uint64_t LayerGeneration(const CGlintFrame& state);
-    // BuildSourceBrightnessMap, copied from the one kept for the same layer when there is one.
+    // BuildSourceBrightnessMap, copied from the one kept for the same layer when there is one (a
+    // copy the host stopped holds only the rows it reached).
     float* BrightnessMap(const CGlintFrame& state);
     // Bytes a caller kept for the layer of `generation` under `tag` (its own encoding of what it
     // built and the settings it built it with); null when there are none.

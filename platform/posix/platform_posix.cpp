@@ -66,6 +66,8 @@ void* PageAlloc(size_t bytes) {
     return block;
 }
 
+void* PageAllocUncleared(size_t bytes) { return PageAlloc(bytes); }
+
 void PageFree(void* block) {
     if (block == nullptr) return;
     std::free(block);
@@ -77,13 +79,15 @@ void PageTrim() {}
 // The page allocator keeps each block's length in front of it for munmap.
 constexpr size_t kHeader = 64;
 
-void* PageAlloc(size_t bytes) {
+namespace {
+
+void* MapOrTakeBlock(size_t bytes, bool clear) {
     if (bytes == 0 || bytes > (size_t{1} << 46) || PageAllocMustFail()) return nullptr;
     const size_t length = bytes + kHeader;
     void* block = TakePooledBlock(length);
     if (block != nullptr) {
         // A kept block is cleared, as a fresh mapping is.
-        std::memset(static_cast<char*>(block) + kHeader, 0, bytes);
+        if (clear) std::memset(static_cast<char*>(block) + kHeader, 0, bytes);
     } else {
         block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) return nullptr;
@@ -92,6 +96,12 @@ void* PageAlloc(size_t bytes) {
     PageAllocCounted(1);
     return static_cast<char*>(block) + kHeader;
 }
+
+}  // namespace
+
+void* PageAlloc(size_t bytes) { return MapOrTakeBlock(bytes, true); }
+
+void* PageAllocUncleared(size_t bytes) { return MapOrTakeBlock(bytes, false); }
 
 void PageFree(void* block) {
     if (block == nullptr) return;

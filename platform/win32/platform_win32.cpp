@@ -50,16 +50,25 @@ size_t CommittedBytes(size_t bytes) {
 
 void AdviseLargePages(void*, size_t) {}
 
-void* PageAlloc(size_t bytes) {
+namespace {
+
+void* CommitOrTakeBlock(size_t bytes, bool clear) {
     if (bytes == 0 || PageAllocMustFail()) return nullptr;
     void* block = bytes >= kPooledBlockMin ? TakePooledBlock(CommittedBytes(bytes)) : nullptr;
-    if (block != nullptr)
-        std::memset(block, 0, bytes);  // a kept block is cleared, as fresh pages are
-    else
+    if (block != nullptr) {
+        if (clear) std::memset(block, 0, bytes);  // a kept block is cleared, as fresh pages are
+    } else {
         block = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
     if (block != nullptr) PageAllocCounted(1);
     return block;
 }
+
+}  // namespace
+
+void* PageAlloc(size_t bytes) { return CommitOrTakeBlock(bytes, true); }
+
+void* PageAllocUncleared(size_t bytes) { return CommitOrTakeBlock(bytes, false); }
 
 void PageFree(void* block) {
     if (block == nullptr) return;

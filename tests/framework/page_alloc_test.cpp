@@ -1,5 +1,5 @@
-// The page allocator as the modules and the tests use it: zero-filled blocks, counted while they
-// live, failing on request; in a build with AddressSanitizer its blocks are guarded like any other.
+// The page allocator as the modules and the tests use it: zero-filled blocks (or, for a caller
+// that fills them, blocks as they were left), counted while they live, failing on request; in a build with AddressSanitizer its blocks are guarded like any other.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,6 +49,27 @@ TEST(PageAllocator, AFrameBlockFreedAndTakenAgainIsZeroFilled) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again[kFrameBytes / 3], 0);
     platform::PageFree(again);
+    platform::PageTrim();
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+}
+
+// A block for a caller that fills it is counted as any other, and a block it leaves written is
+// still cleared for the next caller that asks for a cleared one.
+TEST(PageAllocator, AnUnclearedBlockLeavesTheNextOneCleared) {
+    const long before = platform::PageAllocOutstanding();
+    auto* filled = static_cast<uint8_t*>(platform::PageAllocUncleared(kFrameBytes));
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before + 1);
+    for (size_t offset : {size_t{0}, kFrameBytes / 2, kFrameBytes - 1}) WriteByte(filled, offset);
+    platform::PageFree(filled);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+    auto* cleared = static_cast<uint8_t*>(platform::PageAlloc(kFrameBytes));
+    ASSERT_NE(cleared, nullptr);
+    for (size_t offset : {size_t{0}, kFrameBytes / 2, kFrameBytes - 1}) EXPECT_EQ(cleared[offset], 0) << offset;
+    platform::PageFree(cleared);
+    platform::SetPageAllocFailure(0);
+    EXPECT_EQ(platform::PageAllocUncleared(kFrameBytes), nullptr);
+    platform::SetPageAllocFailure(-1);
     platform::PageTrim();
     EXPECT_EQ(platform::PageAllocOutstanding(), before);
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -79,6 +80,29 @@ TEST(ThreadPool, RowBandsCoverEveryRowOnceWhateverTheirCount) {
                 for (int32_t y = first; y < end; ++y) seen[static_cast<size_t>(y)]++;
             });
             for (int32_t y = 0; y < rows; ++y) EXPECT_EQ(seen[static_cast<size_t>(y)].load(), 1) << threads << " " << y;
+        }
+    }
+    ShutdownModuleThreadPool();
+    unsetenv("FX_THREADS");
+}
+
+// Bands the caller cut run once each, and on one thread in the order given.
+TEST(ThreadPool, ChosenRowBandsRunOnceEachInTheirOrderOnOneThread) {
+    const std::vector<CRowBand> bands = {{40, 100}, {0, 10}, {10, 40}, {100, 101}};
+    for (const char* threads : {"1", "4"}) {
+        setenv("FX_THREADS", threads, 1);
+        ShutdownModuleThreadPool();
+        std::vector<std::atomic<int>> seen(101);
+        std::vector<int32_t> order;
+        std::mutex lock;
+        ForEachRowBand(bands, [&](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y) seen[static_cast<size_t>(y)]++;
+            const std::lock_guard<std::mutex> hold(lock);
+            order.push_back(first);
+        });
+        for (size_t y = 0; y < seen.size(); ++y) EXPECT_EQ(seen[y].load(), 1) << threads << " " << y;
+        if (threads[0] == '1') {
+            EXPECT_EQ(order, (std::vector<int32_t>{40, 0, 10, 100}));
         }
     }
     ShutdownModuleThreadPool();

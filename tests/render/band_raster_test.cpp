@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "framework/texture.h"
+#include "framework/thread_pool.h"
 #include "platform/platform.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
@@ -147,6 +149,44 @@ TEST(DrawList, ALongListIsRasterisedInPieces) {
         }
     EXPECT_EQ(r.list.Records().size(), static_cast<size_t>(width * height) % kDrawListPiece);
     EXPECT_EQ(frame.LitCount(), width * height);
+}
+
+// The bands of a list cover every row once: in row order on one thread, and where several threads
+// draw, the band through a crowd of primitives first and the emptier ones last.
+TEST(DrawList, BandsThroughTheMostPrimitivesGoFirst) {
+    constexpr int32_t width = 64, height = 1000;
+    CTestFrame frame(width, height, false);
+    CGlintRenderer& r = frame.Renderer();
+    // Disks over the whole frame, and a crowd of them in rows 880 to 960.
+    auto disk = [&](float y, int32_t radius) {
+        DrawGlowDisk(r, 32.0f, y, radius, 255, 255, 255, 1.0f, EModulation::kNone, EGlowProfile::kSoft);
+    };
+    for (int32_t y = 0; y < height; y += 100) disk(static_cast<float>(y) + 50.0f, 60);
+    for (int k = 0; k < 40; ++k) disk(920.0f, 40);
+    const CDrawList list = r.list;
+    r.list.Clear();
+    const CRenderTarget whole = FrameTarget(frame.Frame());
+    for (const char* threads : {"1", "4"}) {
+        setenv("FX_THREADS", threads, 1);
+        ShutdownModuleThreadPool();
+        const std::vector<CRowBand> bands = DrawListBands(list, whole);
+        ASSERT_FALSE(bands.empty());
+        std::vector<int> seen(height);
+        for (const CRowBand& b : bands)
+            for (int32_t y = b.first; y < b.end; ++y) seen[static_cast<size_t>(y)]++;
+        EXPECT_EQ(seen, std::vector<int>(height, 1)) << threads;
+        if (threads[0] == '1') {
+            for (size_t k = 1; k < bands.size(); ++k) EXPECT_EQ(bands[k].first, bands[k - 1].end);
+        } else {
+            ASSERT_GT(bands.size(), 4u);
+            EXPECT_LT(bands.front().first, 960);
+            EXPECT_GT(bands.front().end, 880);
+            // The crowd's rows lie in the first bands handed out, none in the last.
+            EXPECT_TRUE(bands.back().end <= 880 || bands.back().first >= 960);
+        }
+    }
+    ShutdownModuleThreadPool();
+    unsetenv("FX_THREADS");
 }
 
 }  // namespace

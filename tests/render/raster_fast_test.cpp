@@ -5,6 +5,8 @@
 // must be equal bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -243,6 +245,90 @@ TEST(FastRaster, EveryPrimitiveEqualsThePlainLoopOnEveryPath) {
         }
     // The primitives drew: the comparison is not between two untouched frames.
     EXPECT_GT(lit, 20000);
+}
+
+// Soft-edged polygons, whose rows the lane fill shades in one pass, or band by band where a narrow
+// row's soft bands reach over each other: spikes and slivers at every angle (edges near flat and
+// near upright among them), under an additive code (which shows a pixel lit twice) and the cover
+// code, with and without the hue shift, crossing the frame's edges and cut into row bands; on
+// every path.
+TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFillOnEveryPath) {
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
+    const struct {
+        const char* name;
+        bool triangle;
+        float length, halfBase, halfTip;
+    } cases[] = {
+        {"long thin spike", true, 70.0f, 1.5f, 0.0f},
+        {"short wide spike", true, 6.0f, 8.0f, 0.0f},
+        {"sliver", false, 50.0f, 0.05f, 0.05f},
+        {"quad wider at the tip", false, 30.0f, 0.5f, 6.0f},
+        {"quad under a pixel", false, 0.8f, 0.3f, 0.3f},
+    };
+    int32_t lit = 0;
+    for (bool deep : {false, true}) {
+        CRng rng(deep ? 7 : 3);
+        for (const auto& c : cases)
+            for (int32_t step = 0; step < 96; ++step) {
+                // Every 3.75 degrees, and a hundredth of a degree off some of them.
+                const float angle = static_cast<float>(step) * 3.75f + (step % 4 == 1 ? 0.01f : 0.0f);
+                CTestFrame plain(kWidth, kHeight, deep);
+                std::vector<std::unique_ptr<CTestFrame>> fast;
+                for (size_t k = 0; k < paths.size(); ++k)
+                    fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep));
+                CGlintRenderer& r = plain.Renderer();
+                CPaint& paint = r.state.paint;
+                paint.SetAntiAlias(true);
+                paint.SetBlend(step % 2 == 0 ? EBlend::kAdd : EBlend::kCover);
+                paint.SetHueShiftOn(step % 3 != 0);
+                paint.SetHueShift(rng.Pick(kHueShifts));
+                paint.SetShadeFading(rng.Real(0.0f, 1.2f));
+                paint.SetShadeRule(c.triangle ? EShadeRule::kSpike : rng.Pick(kRules));
+                paint.SetOpacity(rng.Real(0.3f, 1.2f));
+                CRayPolygon polygon;
+                auto place = [&](float x, float y) {
+                    if (c.triangle)
+                        polygon.SetTriangle(r, c.length, c.halfBase, angle, x, y);
+                    else
+                        polygon.SetQuad(r, c.length, c.halfBase, c.halfTip, angle, x, y);
+                };
+                // Whole-pixel centres now and then: upright edges then run through pixel centres and
+                // corners, where the coverage changes from the edge's line to the corner's distance.
+                const bool whole = step % 8 == 0;
+                const float x = whole ? std::round(CenterX(rng)) : CenterX(rng);
+                const float y = whole ? std::round(CenterY(rng)) : CenterY(rng);
+                place(x, y);
+                // Now and then the highest corner just above row 0: the scan starts at row 0, past the
+                // polygon, where the edges it follows have crossed and the soft bands overlap.
+                if (step % 3 == 1) {
+                    float top = polygon.vertices[0].y;
+                    for (int k = 1; k < polygon.vertexCount; ++k) top = std::max(top, polygon.vertices[k].y);
+                    place(x, y - top - 0.4f);
+                }
+                polygon.Fill(r, Channel(rng), Channel(rng), Channel(rng));
+                const CDrawList list = r.list;
+                r.list.Clear();
+                for (const CDrawList::CRecord& record : list.Records()) {
+                    int32_t first = 0, end = kHeight;
+                    if (rng.Chance(0.3)) {
+                        first = rng.Int(0, kHeight - 1);
+                        end = rng.Int(first + 1, kHeight);
+                    }
+                    const CPaint& drawn = list.Paint(record.paint);
+                    RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, *ReferenceKernels());
+                    for (size_t p = 0; p < paths.size(); ++p)
+                        RasterShape(FrameTarget(fast[p]->Frame()).Rows(first, end), drawn, record.shape,
+                                    *paths[p].kernels);
+                }
+                for (size_t p = 0; p < paths.size(); ++p)
+                    ASSERT_EQ(plain.Pixels(), fast[p]->Pixels())
+                        << paths[p].name << ": " << c.name << " at " << angle << " degrees, deep " << deep;
+                lit += plain.LitCount();
+            }
+    }
+    // The polygons drew.
+    EXPECT_GT(lit, 10000);
 }
 
 // Sprites whose halves meet on the frame's first column or row, where the sums and their mirrors

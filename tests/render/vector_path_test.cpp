@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,30 @@ TEST(LaneColorConversion, EveryHlsGivesTheIntegerColor) {
         for (int32_t a : {INT_MIN, -100000, 100000, INT_MAX})
             for (int32_t b : {INT_MIN, -100000, 100000, INT_MAX})
                 for (int32_t hue : {0, 100, 200}) t.Add(hue, a, b);
+        EXPECT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
+    }
+}
+
+// The kernels keep the colours of triples they converted and take them again for the same triple:
+// groups of triples drawn from a few hundred, some far outside the scale (which limits to it), so
+// that most groups find every colour kept, some a few, and lanes of one group share a place in the
+// table; every colour is the integer code's.
+TEST(LaneColorConversion, KeptColoursAreTheIntegerOnes) {
+    std::mt19937 g(11);
+    auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(g); };
+    std::vector<int32_t> hues, lights, sats;
+    for (int k = 0; k < 300; ++k) {
+        hues.push_back(k % 10 == 0 ? pick(-(1 << 26), 1 << 26) : pick(-500, 500));
+        lights.push_back(pick(-20, 260));
+        sats.push_back(pick(-20, 260));
+    }
+    for (const CKernelPath& path : PathsBesideTheReference()) {
+        CTriples t;
+        for (int k = 0; k < 200000; ++k) {
+            const size_t a = static_cast<size_t>(pick(0, 299)), b = static_cast<size_t>(pick(0, 299));
+            // Now and then a lane with another's hue and lightness but its own saturation.
+            t.Add(hues[a], lights[a], k % 13 == 0 ? sats[b] : sats[a]);
+        }
         EXPECT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
     }
 }

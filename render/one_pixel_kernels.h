@@ -288,16 +288,7 @@ void RingLoopOnePixel(const CRenderTarget& t, CPaint& p, const CRingShape& ring)
 
 template <typename T>
 void PolygonLoopOnePixel(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon) {
-    if (target.Out<T>() == nullptr) return;
-    AtShadeRule(paint.shadeRule, [&]<EShadeRule R>() {
-        // A rule no value names lights nothing.
-        if constexpr (R == EShadeRule::kSpike || R == EShadeRule::kBar || R == EShadeRule::kAxis ||
-                      R == EShadeRule::kSideEdge || R == EShadeRule::kAxisFromCenter ||
-                      R == EShadeRule::kAxisRoot || R == EShadeRule::kSideRoot) {
-            TCFastShader<T, R> shader(target, paint, polygon);
-            TCPolygonScan<T, TCFastShader<T, R>>(target, paint, polygon, shader).ScanFill();
-        }
-    });
+    FillPolygonAtShadeRule<T, TCFastShader>(target, paint, polygon);
 }
 
 }  // namespace

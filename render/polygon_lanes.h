@@ -226,16 +226,7 @@ private:
 
 template <typename T>
 void PolygonLoopLanes(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon) {
-    if (target.Out<T>() == nullptr) return;
-    AtShadeRule(paint.shadeRule, [&]<EShadeRule R>() {
-        // A rule no value names lights nothing.
-        if constexpr (R == EShadeRule::kSpike || R == EShadeRule::kBar || R == EShadeRule::kAxis ||
-                      R == EShadeRule::kSideEdge || R == EShadeRule::kAxisFromCenter ||
-                      R == EShadeRule::kAxisRoot || R == EShadeRule::kSideRoot) {
-            TCLaneShader<T, R> shader(target, paint, polygon);
-            TCPolygonScan<T, TCLaneShader<T, R>>(target, paint, polygon, shader).ScanFill();
-        }
-    });
+    FillPolygonAtShadeRule<T, TCLaneShader>(target, paint, polygon);
 }
 
 }  // namespace

@@ -308,3 +308,18 @@ void AtShadeRule(EShadeRule rule, F&& shade) {
         default: return shade.template operator()<static_cast<EShadeRule>(255)>();
     }
 }
+
+// Fills `polygon` scanned row by row, each pixel lit by TCShader<T, R> with R the paint's shading
+// rule as a constant. A rule no value names lights nothing.
+template <typename T, template <typename, EShadeRule> class TCShader>
+void FillPolygonAtShadeRule(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon) {
+    if (target.Out<T>() == nullptr) return;
+    AtShadeRule(paint.shadeRule, [&]<EShadeRule R>() {
+        if constexpr (R == EShadeRule::kSpike || R == EShadeRule::kBar || R == EShadeRule::kAxis ||
+                      R == EShadeRule::kSideEdge || R == EShadeRule::kAxisFromCenter ||
+                      R == EShadeRule::kAxisRoot || R == EShadeRule::kSideRoot) {
+            TCShader<T, R> shader(target, paint, polygon);
+            TCPolygonScan<T, TCShader<T, R>>(target, paint, polygon, shader).ScanFill();
+        }
+    });
+}

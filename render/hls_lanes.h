@@ -5,6 +5,7 @@
 // Included by the files that set the lane width (render/lanes.h) only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "render/lanes.h"
@@ -70,23 +71,36 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
 
 // The colours of triples converted before, by a hash of the triple, for CLaneHlsCache. A colour
 // is a function of its triple alone, so the table serves every primitive of every frame; each
-// thread has its own, as the threads draw apart. Zero-filled, every entry holds the triple
-// (0, 0, 0) and its colour, black.
+// thread has its own, as the threads draw apart. An entry's key is the hue (of a triple whose hue
+// fits 16 bits) above the lightness and saturation as HlsToColor limits them, so that triples it
+// takes as one are kept as one. Zero-filled, every entry holds the triple (0, 0, 0) and its
+// colour, black.
 struct CHlsTable {
     static constexpr int32_t kSize = 1024;
-    int32_t hue[kSize];
-    int32_t lightSat[kSize];  // lightness << 8 | saturation
-    int32_t rgb[kSize];       // red | green << 8 | blue << 16
+    int32_t key[kSize];  // hue << 16 | lightness << 8 | saturation
+    int32_t rgb[kSize];  // red | green << 8 | blue << 16
+
+    static int32_t Index(int32_t key) { return (key ^ (key >> 13) ^ (key >> 22)) & (kSize - 1); }
+    static bool Keeps(int32_t hue) { return hue >= -32768 && hue <= 32767; }
 };
 CHlsTable& ThreadHlsTable() {
     static thread_local constinit CHlsTable table{};
     return table;
 }
 
+// The key of a triple, and whether the table can hold it, lane by lane.
+FX_LANE_INLINE CLaneI HlsKeys(CLaneI h, CLaneI l, CLaneI s, CLaneI& keeps) {
+    l = Min(Max(l, SplatI(0)), SplatI(240));
+    s = Min(Max(s, SplatI(0)), SplatI(240));
+    keeps = (h >= SplatI(-32768)) & (h <= SplatI(32767));
+    return (h << 16) | (l << 8) | s;
+}
+FX_LANE_INLINE CLaneI HlsIndices(CLaneI key) { return (key ^ (key >> 13) ^ (key >> 22)) & (CHlsTable::kSize - 1); }
+
 // HlsToColorLanes that converts a group whose lanes all hold one triple once, and keeps the colour
 // of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it. Other
-// groups take the colours of triples met before from the thread's table, and are converted (and
-// their colours kept) when a lane's triple is not there.
+// triples take their colours from the thread's table, and are converted (and their colours kept)
+// when they are not there.
 class CLaneHlsCache {
 public:
     CLaneHlsCache() : table_(ThreadHlsTable()) {}
@@ -95,7 +109,7 @@ public:
         constexpr int kAll = (1 << kLanes) - 1;
         if (LaneBits((h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]))) == kAll) {
             if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
-                HlsToColor(h[0], l[0], s[0], r_, g_, b_);
+                ConvertOne(h[0], l[0], s[0]);
                 h_ = h[0];
                 l_ = l[0];
                 s_ = s[0];
@@ -106,13 +120,10 @@ public:
             b = SplatI(b_);
             return;
         }
-        // The lightness and saturation as HlsToColor limits them, so that triples it takes as one
-        // are kept as one.
-        l = Min(Max(l, SplatI(0)), SplatI(240));
-        s = Min(Max(s, SplatI(0)), SplatI(240));
-        const CLaneI lightSat = (l << 8) | s;
-        const CLaneI index = (h ^ (h >> 10) ^ (lightSat * 5)) & (CHlsTable::kSize - 1);
-        const CLaneI kept = (Gather(table_.hue, index) == h) & (Gather(table_.lightSat, index) == lightSat);
+        CLaneI keeps;
+        const CLaneI key = HlsKeys(h, l, s, keeps);
+        const CLaneI index = HlsIndices(key);
+        const CLaneI kept = keeps & (Gather(table_.key, index) == key);
         if (LaneBits(kept) == kAll) {
             const CLaneI rgb = Gather(table_.rgb, index);
             r = rgb & 0xFF;
@@ -123,14 +134,31 @@ public:
         HlsToColorLanes(h, l, s, r, g, b);
         const CLaneI rgb = r | (g << 8) | (b << 16);
         for (int k = 0; k < kLanes; ++k) {
-            if (kept[k] != 0) continue;
-            table_.hue[index[k]] = h[k];
-            table_.lightSat[index[k]] = lightSat[k];
+            if (kept[k] != 0 || keeps[k] == 0) continue;
+            table_.key[index[k]] = key[k];
             table_.rgb[index[k]] = rgb[k];
         }
     }
 
 private:
+    // The colour of one triple into r_, g_, b_, through the table.
+    void ConvertOne(int32_t h, int32_t l, int32_t s) {
+        const int32_t key = (h << 16) | (std::clamp(l, 0, 240) << 8) | std::clamp(s, 0, 240);
+        const int32_t index = CHlsTable::Index(key);
+        const bool keeps = CHlsTable::Keeps(h);
+        if (keeps && table_.key[index] == key) {
+            const int32_t rgb = table_.rgb[index];
+            r_ = rgb & 0xFF;
+            g_ = (rgb >> 8) & 0xFF;
+            b_ = rgb >> 16;
+            return;
+        }
+        HlsToColor(h, l, s, r_, g_, b_);
+        if (!keeps) return;
+        table_.key[index] = key;
+        table_.rgb[index] = r_ | (g_ << 8) | (b_ << 16);
+    }
+
     CHlsTable& table_;
     bool valid_ = false;
     int32_t h_ = 0, l_ = 0, s_ = 0, r_ = 0, g_ = 0, b_ = 0;

@@ -130,7 +130,7 @@ void StarLoopLanes(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
         const float yr = twoSize * v;
         const CLaneF vsn = Splat(v * sn), vc = Splat(v * c), yy = Splat(yr * yr);
         // Only the columns of the star's arms can be lit.
-        const CColumnRuns runs = StarArmRuns(us, first, end, c, sn, v);
+        const CColumnRuns runs = StarLitRuns(us, first, end, c, sn, v);
         for (int run = 0; run < runs.count; ++run) {
             for (size_t j = runs.first[run]; j < runs.end[run]; j += kLanes) {
                 const CLaneF u = Load(us + j);

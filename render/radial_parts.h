@@ -271,47 +271,90 @@ inline double StarRowHalfWidth(float c, float sn, float v) {
     return w > 0.0 ? std::sqrt(w) : -1.0;
 }
 
-// The columns of [first, end) of row offset v whose rotated offsets may light a star pixel, as up
-// to two runs in rising order. A lit pixel has |rx| or |ry| below 1 - 1/sqrt(2) (about 0.293):
-// were both at least 0.3, (1 - |rx|)^2 + (1 - |ry|)^2 would stay below 0.98 inside the circle.
-// The bound 0.31 leaves far more room than the rounding of the float rotation takes.
+// The first of the columns [from, end) whose offset fails `below`, a test that holds up to
+// `target` and fails from there on (std::partition_point over offsets that never fall). The
+// offsets are nearly evenly spaced, so the search starts where `target` lies between those of the
+// run's ends and steps to the answer; far off, it bisects the side the answer lies on.
+template <typename Below>
+size_t OffsetPartition(const float* us, size_t from, size_t end, double target, Below below) {
+    if (from >= end) return from;
+    size_t at = from;
+    const double u0 = us[from], span = static_cast<double>(us[end - 1]) - u0;
+    const double place = (target - u0) / span * static_cast<double>(end - 1 - from);
+    if (place > 0.0) at = place < static_cast<double>(end - from) ? from + static_cast<size_t>(place) : end;
+    for (int step = 0; step < 4; ++step) {
+        if (at > from && !below(us[at - 1]))
+            --at;
+        else if (at < end && below(us[at]))
+            ++at;
+        else
+            return at;
+    }
+    if (at > from && !below(us[at - 1])) return static_cast<size_t>(std::partition_point(us + from, us + at, below) - us);
+    return static_cast<size_t>(std::partition_point(us + at, us + end, below) - us);
+}
+// The columns with offsets u < lo, then those with u <= hi, from `from` on.
+inline size_t OffsetsBelow(const float* us, size_t from, size_t end, double lo) {
+    return OffsetPartition(us, from, end, lo, [lo](float u) { return static_cast<double>(u) < lo; });
+}
+inline size_t OffsetsUpTo(const float* us, size_t from, size_t end, double hi) {
+    return OffsetPartition(us, from, end, hi, [hi](float u) { return !(static_cast<double>(u) > hi); });
+}
+
+// The columns of [first, end) of row offset v whose rotated offsets (rx, ry) may light a star
+// pixel, as up to five runs in rising order. Inside the unit circle a pixel stays dark exactly
+// where (1 - |rx|)^2 + (1 - |ry|)^2 <= 1, that is inside one of the four unit discs centred on
+// (+-1, +-1), each of which lies in its own quadrant. Along the row each disc covers an interval
+// of u, found in double; the columns of its inner part are left out, the part whose depth inside
+// the disc (1 less the squared distance from its centre) is at least kDepth, which exceeds the
+// float rounding of the loop's weight (a few 1e-6) many times over. Rotations that do not keep
+// lengths within reason leave the whole row.
 struct CColumnRuns {
-    size_t first[2], end[2];
+    static constexpr int kMax = 5;
+    size_t first[kMax], end[kMax];
     int count;
 };
-inline CColumnRuns StarArmRuns(const float* us, size_t first, size_t end, float c, float sn, float v) {
-    constexpr double kArm = 0.31;
-    // The columns with |slope u - offset| < kArm (u never falls from column to column).
-    auto band = [&](double slope, double offset, size_t& from, size_t& to) {
-        from = to = end;
-        if (slope == 0.0) {
-            if (std::fabs(offset) < kArm) from = first;
-            return;
-        }
-        double lo = (offset - kArm) / slope, hi = (offset + kArm) / slope;
-        if (lo > hi) std::swap(lo, hi);
-        from = static_cast<size_t>(
-            std::partition_point(us + first, us + end, [lo](float u) { return static_cast<double>(u) < lo; }) - us);
-        to = static_cast<size_t>(
-            std::partition_point(us + from, us + end, [hi](float u) { return !(static_cast<double>(u) > hi); }) - us);
+inline CColumnRuns StarLitRuns(const float* us, size_t first, size_t end, float c, float sn, float v) {
+    constexpr double kMargin = 0.01;  // u trimmed from each end of a disc's interval
+    constexpr double kDepth = 1e-4;
+    struct CCut {
+        double lo, hi;
+    } cuts[4];
+    int cutCount = 0;
+    const double dc = c, ds = sn, dv = v;
+    const double k = dc * dc + ds * ds;
+    if (k > 0.5 && k < 2.0) {
+        for (const double sx : {-1.0, 1.0})
+            for (const double sy : {-1.0, 1.0}) {
+                // |(rx, ry) - (sx, sy)|^2 - 1 = k u^2 - 2 b u + e
+                const double b = dc * sx + ds * sy;
+                const double e = (dv * ds + sx) * (dv * ds + sx) + (dv * dc - sy) * (dv * dc - sy) - 1.0;
+                const double half = std::sqrt(b * b - k * e) / k;
+                // The depth at u = lo + kMargin is k kMargin (2 half - kMargin); NaN when the row
+                // misses the disc.
+                if (!(k * kMargin * (2.0 * half - kMargin) >= kDepth)) continue;
+                cuts[cutCount++] = {b / k - half + kMargin, b / k + half - kMargin};
+            }
+    }
+    // In rising order of their starts.
+    for (int n = 1; n < cutCount; ++n)
+        for (int m = n; m > 0 && cuts[m].lo < cuts[m - 1].lo; --m) std::swap(cuts[m], cuts[m - 1]);
+    CColumnRuns runs{};
+    size_t from = first;
+    auto add = [&runs](size_t a, size_t z) {
+        if (a >= z) return;
+        runs.first[runs.count] = a;
+        runs.end[runs.count] = z;
+        ++runs.count;
     };
-    size_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-    band(c, static_cast<double>(v) * sn, a0, a1);          // rx = u c - v sn
-    band(sn, -static_cast<double>(v) * c, b0, b1);         // ry = u sn + v c
-    if (a0 >= a1) a0 = a1 = end;
-    if (b0 >= b1) b0 = b1 = end;
-    if (b0 < a0) {
-        std::swap(a0, b0);
-        std::swap(a1, b1);
+    // u never falls from column to column.
+    for (int n = 0; n < cutCount && from < end; ++n) {
+        const size_t cutFrom = OffsetsBelow(us, from, end, cuts[n].lo);
+        const size_t cutEnd = OffsetsUpTo(us, cutFrom, end, cuts[n].hi);
+        add(from, cutFrom);
+        from = cutEnd;
     }
-    CColumnRuns runs{{a0, b0}, {a1, b1}, 0};
-    if (a0 >= a1) return runs;
-    if (b0 >= b1 || b0 <= a1) {
-        runs.end[0] = std::max(a1, b0 < b1 ? b1 : a1);
-        runs.count = 1;
-        return runs;
-    }
-    runs.count = 2;
+    add(from, end);
     return runs;
 }
 
@@ -330,13 +373,10 @@ public:
     bool RowRun(float v, size_t& first, size_t& end) {
         const double half = StarRowHalfWidth(star_.cosAngle, star_.sinAngle, v);
         if (half < 0.0) return false;
-        // The offsets never fall from column to column: the columns with |u| <= half, by bisection.
+        // The offsets never fall from column to column: the columns with |u| <= half.
         const float* us = us_.Data();
-        first = static_cast<size_t>(
-            std::partition_point(us, us + count_, [half](float u) { return static_cast<double>(u) < -half; }) - us);
-        end = static_cast<size_t>(
-            std::partition_point(us + first, us + count_, [half](float u) { return !(static_cast<double>(u) > half); }) -
-            us);
+        first = OffsetsBelow(us, 0, count_, -half);
+        end = OffsetsUpTo(us, first, count_, half);
         return true;
     }
 

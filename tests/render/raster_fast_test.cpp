@@ -331,6 +331,62 @@ TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFillOnEveryPath) {
     EXPECT_GT(lit, 10000);
 }
 
+// Four-pointed stars from a few pixels to many times the frame, whose rows the lane loop cuts into
+// up to five runs of columns around the dark parts of the star's square: every 3.75 degrees and a
+// hair off some of them, centres in and beyond the frame, under an additive code (which shows a
+// pixel lit twice or left out) and the cover code, with and without the hue shift and the rings
+// modulation, cut into row bands; on every path.
+TEST(FastRaster, StarsOfEverySizeEqualThePlainLoopOnEveryPath) {
+    const std::vector<CKernelPath> paths = PathsBesideTheReference();
+    ASSERT_FALSE(paths.empty());
+    constexpr float kSizes[] = {3.0f, 24.0f, 90.0f, 400.0f};
+    int32_t lit = 0;
+    for (bool deep : {false, true}) {
+        CRng rng(deep ? 21 : 20);
+        for (float size : kSizes)
+            for (int32_t step = 0; step < 48; ++step) {
+                const float degrees = static_cast<float>(step) * 7.5f + (step % 4 == 1 ? 0.001f : 0.0f);
+                CTestFrame plain(kWidth, kHeight, deep);
+                std::vector<std::unique_ptr<CTestFrame>> fast;
+                for (size_t k = 0; k < paths.size(); ++k)
+                    fast.push_back(std::make_unique<CTestFrame>(kWidth, kHeight, deep));
+                CGlintRenderer& r = plain.Renderer();
+                CPaint& paint = r.state.paint;
+                paint.SetBlend(step % 2 == 0 ? EBlend::kAdd : EBlend::kCover);
+                paint.SetHueShiftOn(step % 3 != 0);
+                paint.SetHueShift(rng.Pick(kHueShifts));
+                paint.SetModType(step % 5 == 0 ? EModulation::kRings : EModulation::kNone);
+                paint.SetModParam(rng.Real(0.05f, 2.0f));
+                paint.SetModMix(rng.Real(0.0f, 1.0f));
+                // Large stars reach the frame with an arm or their middle from far off.
+                const float reach = std::min(size, 60.0f);
+                DrawFourPointStar(r, size, rng.Real(-reach, kWidth + reach), rng.Real(-reach, kHeight + reach),
+                                  degrees * 3.14159265f / 180.0f, Channel(rng), Channel(rng), Channel(rng),
+                                  rng.Real(0.3f, 1.2f));
+                const CDrawList list = r.list;
+                r.list.Clear();
+                for (const CDrawList::CRecord& record : list.Records()) {
+                    int32_t first = 0, end = kHeight;
+                    if (rng.Chance(0.3)) {
+                        first = rng.Int(0, kHeight - 1);
+                        end = rng.Int(first + 1, kHeight);
+                    }
+                    const CPaint& drawn = list.Paint(record.paint);
+                    RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, *ReferenceKernels());
+                    for (size_t p = 0; p < paths.size(); ++p)
+                        RasterShape(FrameTarget(fast[p]->Frame()).Rows(first, end), drawn, record.shape,
+                                    *paths[p].kernels);
+                }
+                for (size_t p = 0; p < paths.size(); ++p)
+                    ASSERT_EQ(plain.Pixels(), fast[p]->Pixels())
+                        << paths[p].name << ": size " << size << " at " << degrees << " degrees, deep " << deep;
+                lit += plain.LitCount();
+            }
+    }
+    // The stars drew.
+    EXPECT_GT(lit, 50000);
+}
+
 // Sprites whose halves meet on the frame's first column or row, where the sums and their mirrors
 // that truncate to 0 light one pixel twice and the order of the two blends shows; centres near
 // the other edges and sizes up to several lane groups, cut into row bands, under every blend code,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,30 @@ TEST(LaneColorConversion, KeptColoursAreTheIntegerOnes) {
             // Now and then a lane with another's hue and lightness but its own saturation.
             t.Add(hues[a], lights[a], k % 13 == 0 ? sats[b] : sats[a]);
         }
+        EXPECT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
+    }
+}
+
+// Groups whose lanes all hold one triple, one after another and between mixed groups: hues 2^16
+// apart (which the table must not take for one another), lightness and saturation past the scale
+// (which must take the colour of the limited triple), in every order.
+TEST(LaneColorConversion, GroupsOfOneTripleTakeTheIntegerColour) {
+    const int32_t triples[][3] = {{5, 100, 100},     {5 + 65536, 100, 100}, {5 - 65536, 100, 100}, {5, 240, 100},
+                                  {5, 300, 100},     {5, 100, -7},          {32767, 60, 240},      {-32768, 60, 240},
+                                  {32768, 60, 240},  {-32769, 60, 240},     {1 << 25, 180, 240},   {0, 0, 0}};
+    constexpr size_t kCount = std::size(triples);
+    for (const CKernelPath& path : PathsBesideTheReference()) {
+        CTriples t;
+        // 16 copies fill at least one whole group at any width up to 8 lanes.
+        for (size_t a = 0; a < kCount; ++a)
+            for (size_t b = 0; b < kCount; ++b) {
+                for (int k = 0; k < 16; ++k) t.Add(triples[a][0], triples[a][1], triples[a][2]);
+                for (int k = 0; k < 16; ++k) t.Add(triples[b][0], triples[b][1], triples[b][2]);
+                for (int k = 0; k < 8; ++k) {
+                    const size_t c = k % 2 == 0 ? a : b;
+                    t.Add(triples[c][0], triples[c][1], triples[c][2]);
+                }
+            }
         EXPECT_EQ(t.FirstDifference(path.kernels->hlsToColor, HlsToColor), "") << path.name;
     }
 }

@@ -74,9 +74,10 @@ void HlsToColorLanes(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI&
 // thread has its own, as the threads draw apart. An entry's key is the hue (of a triple whose hue
 // fits 16 bits) above the lightness and saturation as HlsToColor limits them, so that triples it
 // takes as one are kept as one. Zero-filled, every entry holds the triple (0, 0, 0) and its
-// colour, black.
+// colour, black. Hue-shifted spectral glows meet thousands of triples a frame; 16384 entries
+// (128 KiB a thread) keep most of them.
 struct CHlsTable {
-    static constexpr int32_t kSize = 1024;
+    static constexpr int32_t kSize = 16384;
     int32_t key[kSize];  // hue << 16 | lightness << 8 | saturation
     int32_t rgb[kSize];  // red | green << 8 | blue << 16
 

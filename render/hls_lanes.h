@@ -81,7 +81,11 @@ struct CHlsTable {
     int32_t key[kSize];  // hue << 16 | lightness << 8 | saturation
     int32_t rgb[kSize];  // red | green << 8 | blue << 16
 
-    static int32_t Index(int32_t key) { return (key ^ (key >> 13) ^ (key >> 22)) & (kSize - 1); }
+    // The place of a key, or of a group of lanes' keys.
+    template <typename I>
+    static I Index(I key) {
+        return (key ^ (key >> 13) ^ (key >> 22)) & (kSize - 1);
+    }
     static bool Keeps(int32_t hue) { return hue >= -32768 && hue <= 32767; }
 };
 CHlsTable& ThreadHlsTable() {
@@ -96,7 +100,6 @@ FX_LANE_INLINE CLaneI HlsKeys(CLaneI h, CLaneI l, CLaneI s, CLaneI& keeps) {
     keeps = (h >= SplatI(-32768)) & (h <= SplatI(32767));
     return (h << 16) | (l << 8) | s;
 }
-FX_LANE_INLINE CLaneI HlsIndices(CLaneI key) { return (key ^ (key >> 13) ^ (key >> 22)) & (CHlsTable::kSize - 1); }
 
 // HlsToColorLanes that converts a group whose lanes all hold one triple once, and keeps the colour
 // of the last such triple: neighbouring pixels of a hue-shifted primitive mostly share it. Other
@@ -123,7 +126,7 @@ public:
         }
         CLaneI keeps;
         const CLaneI key = HlsKeys(h, l, s, keeps);
-        const CLaneI index = HlsIndices(key);
+        const CLaneI index = CHlsTable::Index(key);
         const CLaneI kept = keeps & (Gather(table_.key, index) == key);
         if (LaneBits(kept) == kAll) {
             const CLaneI rgb = Gather(table_.rgb, index);

@@ -86,7 +86,9 @@ struct CHlsTable {
     static I Index(I key) {
         return (key ^ (key >> 13) ^ (key >> 22)) & (kSize - 1);
     }
-    static bool Keeps(int32_t hue) { return hue >= -32768 && hue <= 32767; }
+    // Hues a key holds.
+    static constexpr int32_t kHueMin = -32768, kHueMax = 32767;
+    static bool Keeps(int32_t hue) { return hue >= kHueMin && hue <= kHueMax; }
 };
 CHlsTable& ThreadHlsTable() {
     static thread_local constinit CHlsTable table{};
@@ -97,7 +99,7 @@ CHlsTable& ThreadHlsTable() {
 FX_LANE_INLINE CLaneI HlsKeys(CLaneI h, CLaneI l, CLaneI s, CLaneI& keeps) {
     l = Min(Max(l, SplatI(0)), SplatI(240));
     s = Min(Max(s, SplatI(0)), SplatI(240));
-    keeps = (h >= SplatI(-32768)) & (h <= SplatI(32767));
+    keeps = (h >= SplatI(CHlsTable::kHueMin)) & (h <= SplatI(CHlsTable::kHueMax));
     return (h << 16) | (l << 8) | s;
 }
 
@@ -110,8 +112,7 @@ public:
     CLaneHlsCache() : table_(ThreadHlsTable()) {}
 
     FX_LANE_INLINE void Convert(CLaneI h, CLaneI l, CLaneI s, CLaneI& r, CLaneI& g, CLaneI& b) {
-        constexpr int kAll = (1 << kLanes) - 1;
-        if (LaneBits((h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0]))) == kAll) {
+        if (All((h == SplatI(h[0])) & (l == SplatI(l[0])) & (s == SplatI(s[0])))) {
             if (!valid_ || h[0] != h_ || l[0] != l_ || s[0] != s_) {
                 ConvertOne(h[0], l[0], s[0]);
                 h_ = h[0];
@@ -128,7 +129,7 @@ public:
         const CLaneI key = HlsKeys(h, l, s, keeps);
         const CLaneI index = CHlsTable::Index(key);
         const CLaneI kept = keeps & (Gather(table_.key, index) == key);
-        if (LaneBits(kept) == kAll) {
+        if (All(kept)) {
             const CLaneI rgb = Gather(table_.rgb, index);
             r = rgb & 0xFF;
             g = (rgb >> 8) & 0xFF;

@@ -100,6 +100,7 @@ FX_LANE_INLINE int LaneBits(CLaneI mask) {
 #endif
 
 FX_LANE_INLINE bool Any(CLaneI mask) { return LaneBits(mask) != 0; }
+FX_LANE_INLINE bool All(CLaneI mask) { return LaneBits(mask) == (1 << kLanes) - 1; }
 
 // base[index] lane by lane.
 #if FX_LANES_X86 && FX_LANES == 8

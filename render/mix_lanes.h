@@ -72,7 +72,7 @@ FX_LANE_INLINE void MixGroup(T* out, const T* in) {
     SplitChannels(drawn, o);
     // A pixel nothing was drawn into takes the input as it is; most of a frame of light is empty.
     const CLaneI empty = o[0] == SplatI(0);
-    if (LaneBits(empty) == (1 << kLanes) - 1) {
+    if (All(empty)) {
         input.Store(out);
         return;
     }

@@ -98,8 +98,7 @@ FX_LANE_INLINE CLaneF SoftEdgeCoverageLanes(const CSideEdge& edge, CLaneF px, fl
     const CLaneF one = Splat(1.0f);
     const CLaneF alongLine = ClampUnit(one - Abs(side) / Splat(edge.w2));
     // Most groups lie wholly beside the edge: the corners' distances only for the others.
-    const int beside = LaneBits(onEdge);
-    if (beside == (1 << kLanes) - 1) return alongLine;
+    if (All(onEdge)) return alongLine;
     const CLaneI nearFrom =
         Abs(fx - Splat(t.x)) + Abs(fy - Splat(t.y)) > Abs(fx - Splat(f.x)) + Abs(fy - Splat(f.y));
     const CLaneF dx = px - Select(nearFrom, Splat(f.x), Splat(t.x));

@@ -129,7 +129,7 @@ void StarLoopLanes(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
         if (!columns.RowRun(v, first, end) || first >= end) continue;
         const float yr = twoSize * v;
         const CLaneF vsn = Splat(v * sn), vc = Splat(v * c), yy = Splat(yr * yr);
-        // Only the columns of the star's arms can be lit.
+        // Only the columns outside the four dark discs of the star's square can be lit.
         const CColumnRuns runs = StarLitRuns(us, first, end, c, sn, v);
         for (int run = 0; run < runs.count; ++run) {
             for (size_t j = runs.first[run]; j < runs.end[run]; j += kLanes) {

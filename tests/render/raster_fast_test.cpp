@@ -186,6 +186,27 @@ const char* KindName(const CDrawShape& shape) {
     return kNames[shape.index()];
 }
 
+// What the renderer recorded, taken out of its list and drawn by the reference into `plain` and
+// by every path into its frame of `fast`, each primitive over the whole frame or, now and then, a
+// band of rows that may cut it.
+void DrawRecordedOnEveryPath(CRng& rng, CGlintRenderer& r, CTestFrame& plain,
+                             const std::vector<std::unique_ptr<CTestFrame>>& fast,
+                             const std::vector<CKernelPath>& paths) {
+    const CDrawList list = r.list;
+    r.list.Clear();
+    for (const CDrawList::CRecord& record : list.Records()) {
+        int32_t first = 0, end = kHeight;
+        if (rng.Chance(0.3)) {
+            first = rng.Int(0, kHeight - 1);
+            end = rng.Int(first + 1, kHeight);
+        }
+        const CPaint& drawn = list.Paint(record.paint);
+        RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, *ReferenceKernels());
+        for (size_t p = 0; p < paths.size(); ++p)
+            RasterShape(FrameTarget(fast[p]->Frame()).Rows(first, end), drawn, record.shape, *paths[p].kernels);
+    }
+}
+
 TEST(FastRaster, EveryPrimitiveEqualsThePlainLoopOnEveryPath) {
     const CRampTextures textures;
     const std::vector<CKernelPath> paths = PathsBesideTheReference();
@@ -307,20 +328,7 @@ TEST(FastRaster, SoftEdgedPolygonsEqualThePlainFillOnEveryPath) {
                     place(x, y - top - 0.4f);
                 }
                 polygon.Fill(r, Channel(rng), Channel(rng), Channel(rng));
-                const CDrawList list = r.list;
-                r.list.Clear();
-                for (const CDrawList::CRecord& record : list.Records()) {
-                    int32_t first = 0, end = kHeight;
-                    if (rng.Chance(0.3)) {
-                        first = rng.Int(0, kHeight - 1);
-                        end = rng.Int(first + 1, kHeight);
-                    }
-                    const CPaint& drawn = list.Paint(record.paint);
-                    RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, *ReferenceKernels());
-                    for (size_t p = 0; p < paths.size(); ++p)
-                        RasterShape(FrameTarget(fast[p]->Frame()).Rows(first, end), drawn, record.shape,
-                                    *paths[p].kernels);
-                }
+                DrawRecordedOnEveryPath(rng, r, plain, fast, paths);
                 for (size_t p = 0; p < paths.size(); ++p)
                     ASSERT_EQ(plain.Pixels(), fast[p]->Pixels())
                         << paths[p].name << ": " << c.name << " at " << angle << " degrees, deep " << deep;
@@ -363,20 +371,7 @@ TEST(FastRaster, StarsOfEverySizeEqualThePlainLoopOnEveryPath) {
                 DrawFourPointStar(r, size, rng.Real(-reach, kWidth + reach), rng.Real(-reach, kHeight + reach),
                                   degrees * 3.14159265f / 180.0f, Channel(rng), Channel(rng), Channel(rng),
                                   rng.Real(0.3f, 1.2f));
-                const CDrawList list = r.list;
-                r.list.Clear();
-                for (const CDrawList::CRecord& record : list.Records()) {
-                    int32_t first = 0, end = kHeight;
-                    if (rng.Chance(0.3)) {
-                        first = rng.Int(0, kHeight - 1);
-                        end = rng.Int(first + 1, kHeight);
-                    }
-                    const CPaint& drawn = list.Paint(record.paint);
-                    RasterShape(FrameTarget(plain.Frame()).Rows(first, end), drawn, record.shape, *ReferenceKernels());
-                    for (size_t p = 0; p < paths.size(); ++p)
-                        RasterShape(FrameTarget(fast[p]->Frame()).Rows(first, end), drawn, record.shape,
-                                    *paths[p].kernels);
-                }
+                DrawRecordedOnEveryPath(rng, r, plain, fast, paths);
                 for (size_t p = 0; p < paths.size(); ++p)
                     ASSERT_EQ(plain.Pixels(), fast[p]->Pixels())
                         << paths[p].name << ": size " << size << " at " << degrees << " degrees, deep " << deep;

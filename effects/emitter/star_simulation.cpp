@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "geometry/emitter_path.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "render/source_pixels.h"
 
 namespace {
@@ -32,14 +33,11 @@ CSourcePixel ReadSourcePixel(const CGlintFrame& s, float startX, float startY) {
     const T* in = InputPixels<T>(s);
     if (in == nullptr || column >= s.inWidth || row >= s.inHeight) return pixel;
     const T* p = in + static_cast<size_t>(row) * static_cast<size_t>(s.inRowStride) + 4 * static_cast<size_t>(column);
-    if constexpr (sizeof(T) == 1) {
-        pixel = {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]), static_cast<float>(p[2]),
-                 static_cast<float>(p[3])};
-    } else {
-        pixel = {static_cast<float>(p[0]) / 32768.0f, static_cast<float>(p[1]) / 128.50197f,
-                 static_cast<float>(p[2]) / 128.50197f, static_cast<float>(p[3]) / 128.50197f};
-    }
-    return pixel;
+    // Opacity 0 to 1, colours 0 to 255 in both depths (the 8-bit colour scale is 1, which divides
+    // exactly).
+    constexpr float kColorScale = TCDepth<T>::kColorScale;
+    return {static_cast<float>(p[0]) / TCDepth<T>::kMax, static_cast<float>(p[1]) / kColorScale,
+            static_cast<float>(p[2]) / kColorScale, static_cast<float>(p[3]) / kColorScale};
 }
 
 int32_t ClampChannel(int32_t c) { return std::clamp(c, 0, 255); }

@@ -51,9 +51,6 @@ public:
     double MaxDeviation(Position first, Position last, Position* farthest);
     void Densify(int step, CMyPointSet& pointSet);
 
-    Position Begin() { return points_.begin(); }
-    Position End() { return points_.end(); }
-
 private:
     void ClearInnerFlags(int mask);
     // The list's remove_if, each node given back as it goes rather than gathered first.

@@ -154,9 +154,6 @@ private:
 };
 static_assert(sizeof(CMyPoint) == 24);
 
-// The only way to make a point: it is held by a reference from the start.
-inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
-
 // A point's place as a point set orders it: each coordinate an unsigned number in the order of
 // its value (-0 and 0 one number), compared x, then y, then z. A NaN takes the place its sign bit
 // gives it: a positive NaN after every number, a negative one before minus infinity.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/border_line.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 struct P {
@@ -24,6 +25,11 @@ CBorderLine* BuildLine(CMyPointSet& set, const std::vector<P>& points, bool clos
     }
     return line;
 }
+
+// The ends of a line's list, for the steps of the simplification that take positions in it. The
+// line is the test's own, so its list may be changed through them.
+CBorderLine::Position Begin(CBorderLine* line) { return const_cast<CBorderLine::CPointList&>(line->Points()).begin(); }
+CBorderLine::Position End(CBorderLine* line) { return const_cast<CBorderLine::CPointList&>(line->Points()).end(); }
 
 std::string Describe(const CBorderLine& line) {
     std::ostringstream text;
@@ -88,15 +94,15 @@ TEST(BorderSimplify, ShortLinesAndNeighboursAreLeftAlone) {
     CMyPointSet set;
     CBorderLine* line = BuildLine(set, {{0, 0}, {9, 9}}, false);
     EXPECT_EQ(line->FixCorners(set), -1);
-    CBorderLine::Position first = line->Begin(), farthest = first;
+    CBorderLine::Position first = Begin(line), farthest = first;
     EXPECT_EQ(line->MaxDeviation(first, std::next(first), &farthest), 0.0);
     EXPECT_EQ(farthest, first);  // not written
     delete line;
 
     // Inner points on the chord: no deviation and no position.
     line = BuildLine(set, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false);
-    EXPECT_EQ(line->MaxDeviation(line->Begin(), std::prev(line->End()), &farthest), 0.0);
-    EXPECT_EQ(farthest, line->End());
+    EXPECT_EQ(line->MaxDeviation(Begin(line), std::prev(End(line)), &farthest), 0.0);
+    EXPECT_EQ(farthest, End(line));
     delete line;
 }
 
@@ -126,7 +132,7 @@ TEST(BorderSimplify, ACutPointEqualToAStoredPointIsReusedWithItsOwnFlags) {
     CMyPointSet set;
     TCRefPtr<CMyPoint> stored = set.Insert(MakePoint(5.5f, 0, -10));
     CBorderLine* line = BuildLine(set, {{0, 0}, {6, 0}, {6, 2}, {12, 2}}, false);
-    line->FixStairCorner(line->Begin(), set);
+    line->FixStairCorner(Begin(line), set);
     // The cut before (6, 0) lands on (5.5, 0): the stored point, without the kept flag.
     EXPECT_EQ(line->GetCount(), 5);
     EXPECT_EQ(std::next(line->Points().begin())->Get(), stored.Get());

@@ -16,6 +16,7 @@
 #include "geometry/mesh_builder.h"
 #include "geometry/trace_arena.h"
 #include "platform/platform.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 

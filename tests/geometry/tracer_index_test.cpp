@@ -17,6 +17,7 @@
 #include "framework/random.h"
 #include "geometry/mesh_builder.h"
 #include "platform/platform.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ std::string TraceRecord(const CMaskCase& mask, ETracerPath path, float tolerance
     {
         CMeshBuilder builder(path);
         TCRaster<unsigned char> raster;
-        raster.SetOutside(kOutsideLabel);
         raster.Load(mask.rows, mask.columns, mask.columns, mask.pixels.data());
         try {
             builder.FindBorderLines(raster, builder.Lines());

@@ -10,12 +10,10 @@
 
 class CBorderLine {
 public:
-    // List nodes come from a pool of the thread, as the points do.
+    // List nodes come from a pool, as the points do.
     typedef std::list<TCRefPtr<CMyPoint>, TCNodePoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
     typedef CPointList::iterator Position;
 
-    // Nodes from the pool of the thread that makes the line.
-    CBorderLine() = default;
     // Nodes from the given pool (a trace arena's blocks).
     explicit CBorderLine(CNodePool& pool) : points_(TCNodePoolAllocator<TCRefPtr<CMyPoint>>(pool)) {}
 

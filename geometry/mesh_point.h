@@ -82,7 +82,8 @@ public:
     CMyPoint(const CMyPoint&) = delete;
     CMyPoint& operator=(const CMyPoint&) = delete;
 
-    // A new point without references, from a pool of this thread: a large mask makes millions.
+    // A new point without references, a heap block of this thread's pool: the points made outside
+    // a trace, and under the address sanitizer every point.
     static CMyPoint* Create(float x, float y, float z);
     // The same from the given pool of this thread; a point of a trace arena's pool is never given
     // back on its own but ends with the arena.
@@ -176,9 +177,9 @@ enum class EPointIndex { kOrderedTree, kHashed };
 
 class CMyPointSet {
 public:
-    // With a trace arena the set makes its points in the arena's blocks and takes its tables from
-    // it; it then holds points of that arena or of this thread's pools only.
-    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree, CTraceArena* arena = nullptr);
+    // The set makes its points in the arena's blocks and takes its tables from it; it holds points
+    // of that arena or of this thread's pools only.
+    CMyPointSet(EPointIndex index, CTraceArena& arena);
     // The points of the arena are left to it, without a walk over millions of them.
     ~CMyPointSet();
     CMyPointSet(const CMyPointSet&) = delete;

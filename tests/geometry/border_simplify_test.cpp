@@ -15,8 +15,8 @@ struct P {
 
 // A traced line: points shared through the set; open lines arrive with kept ends, closed ones
 // repeat their first point at the end.
-CBorderLine* BuildLine(CMyPointSet& set, const std::vector<P>& points, bool closed) {
-    auto* line = new CBorderLine;
+CBorderLine* BuildLine(CTestPointSet& set, const std::vector<P>& points, bool closed) {
+    auto* line = new CBorderLine(set.LineNodes());
     for (const P& p : points) line->AddTail(set.Insert(MakePoint(p.x, p.y, -10)));
     if (closed) line->AddTail(set.Insert(MakePoint(points[0].x, points[0].y, -10)));
     if (!closed) {
@@ -73,7 +73,7 @@ TEST(BorderSimplify, WorkedExamples) {
         {"two points", {{0, 0}, {7, 3}}, false, 1, 2, {{0, 0}, {7, 3}}},
     };
     for (const Row& row : rows) {
-        CMyPointSet set;
+        CTestPointSet set;
         CBorderLine* line = BuildLine(set, row.input, row.closed);
         line->Simplify(set, row.tolerance, row.step);
         ASSERT_EQ(line->GetCount(), static_cast<int>(row.expected.size())) << row.name << ": " << Describe(*line);
@@ -91,7 +91,7 @@ TEST(BorderSimplify, WorkedExamples) {
 }
 
 TEST(BorderSimplify, ShortLinesAndNeighboursAreLeftAlone) {
-    CMyPointSet set;
+    CTestPointSet set;
     CBorderLine* line = BuildLine(set, {{0, 0}, {9, 9}}, false);
     EXPECT_EQ(line->FixCorners(set), -1);
     CBorderLine::Position first = Begin(line), farthest = first;
@@ -114,7 +114,7 @@ TEST(BorderSimplify, DensifyFillsPiecesOfAStepOrMore) {
     };
     const Row rows[] = {{10, 10, 1}, {9.5f, 10, 0}, {25, 10, 2}, {30, 10, 3}, {5, 0, 0}};
     for (const Row& row : rows) {
-        CMyPointSet set;
+        CTestPointSet set;
         CBorderLine* line = BuildLine(set, {{0, 0}, {row.length, 0}}, false);
         line->Densify(row.step, set);
         EXPECT_EQ(line->GetCount(), 2 + row.inserted) << row.length;
@@ -129,7 +129,7 @@ TEST(BorderSimplify, DensifyFillsPiecesOfAStepOrMore) {
 }
 
 TEST(BorderSimplify, ACutPointEqualToAStoredPointIsReusedWithItsOwnFlags) {
-    CMyPointSet set;
+    CTestPointSet set;
     TCRefPtr<CMyPoint> stored = set.Insert(MakePoint(5.5f, 0, -10));
     CBorderLine* line = BuildLine(set, {{0, 0}, {6, 0}, {6, 2}, {12, 2}}, false);
     line->FixStairCorner(Begin(line), set);

@@ -112,7 +112,7 @@ TEST(MeshPointSet, InsertSharesEqualPointsAndRemovesByFlags) {
     for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
         const long base = CMyPoint::LiveCount();
         {
-            CMyPointSet set(index);
+            CTestPointSet set(index);
             TCRefPtr<CMyPoint> first = set.Insert(MakePoint(3, 4, -10));
             TCRefPtr<CMyPoint> again = set.Insert(MakePoint(3.005f, 4, -10));
             EXPECT_TRUE(again == first.Get());
@@ -198,7 +198,8 @@ TEST(BorderLine, AddingAnEqualEndClosesOrIsSkipped) {
     };
     const float path[3][2] = {{0, 0}, {1, 0}, {1, 1}};
     for (const Row& row : rows) {
-        CBorderLine line;
+        CTraceArena arena;
+        CBorderLine line(arena.Blocks());
         for (int i = 0; i < row.points; ++i) line.AddTail(MakePoint(path[i][0], path[i][1], -10));
         if (row.head) {
             line.AddHead(MakePoint(row.x, row.y, -10));
@@ -211,7 +212,8 @@ TEST(BorderLine, AddingAnEqualEndClosesOrIsSkipped) {
 }
 
 TEST(BorderLine, WalksAndLabels) {
-    CBorderLine line;
+    CTraceArena arena;
+    CBorderLine line(arena.Blocks());
     EXPECT_TRUE(line.First().IsNull());
     for (int i = 0; i < 3; ++i) line.AddTail(MakePoint(static_cast<float>(i), 0, -10));
     float expected = 0;

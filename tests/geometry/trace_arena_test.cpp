@@ -75,7 +75,7 @@ TEST(TraceArena, ASetInAnArenaLetsGoOfThePointsOfOtherPools) {
         TCRefPtr<CMyPoint> outside = MakePoint(7, 7, -10);
         {
             CTraceArena arena;
-            CMyPointSet set(index, &arena);
+            CMyPointSet set(index, arena);
             const TCRefPtr<CMyPoint> own = set.Insert(1, 2, -10);
             EXPECT_EQ(own->InArena(), arena.Blocks().InArena());
             EXPECT_TRUE(set.Insert(outside) == outside.Get());

@@ -10,12 +10,10 @@
 
 class CBorderLine {
 public:
-    // List nodes come from a pool of the thread, as the points do.
+    // List nodes come from a pool, as the points do.
     typedef std::list<TCRefPtr<CMyPoint>, TCNodePoolAllocator<TCRefPtr<CMyPoint>>> CPointList;
     typedef CPointList::iterator Position;
 
-    // Nodes from the pool of the thread that makes the line.
-    CBorderLine() = default;
     // Nodes from the given pool (a trace arena's blocks).
     explicit CBorderLine(CNodePool& pool) : points_(TCNodePoolAllocator<TCRefPtr<CMyPoint>>(pool)) {}
 
@@ -50,9 +48,6 @@ public:
     // The farthest inner point is written to *farthest, or end() when none lies off the chord.
     double MaxDeviation(Position first, Position last, Position* farthest);
     void Densify(int step, CMyPointSet& pointSet);
-
-    Position Begin() { return points_.begin(); }
-    Position End() { return points_.end(); }
 
 private:
     void ClearInnerFlags(int mask);

@@ -112,7 +112,7 @@ unsigned char CountBits(unsigned char v) {
 }
 
 CMeshBuilder::CMeshBuilder(ETracerPath path)
-    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed, &arena_), path_(path) {}
+    : points(path == ETracerPath::kPlain ? EPointIndex::kOrderedTree : EPointIndex::kHashed, arena_), path_(path) {}
 
 CMeshBuilder::~CMeshBuilder() { DeleteLines(); }
 

@@ -5,8 +5,8 @@
 #include <new>
 
 namespace {
-// Points share their pool with the list nodes of the lines, which are as large; the pool keeps
-// the count of the points alive in this thread.
+// The points made outside a trace arena: heap blocks of a pool of this thread, which keeps their
+// count.
 CNodePool& PointPool() { return ThreadNodePool<kBlockSize<CMyPoint>>(); }
 }  // namespace
 
@@ -57,8 +57,7 @@ bool CPointPlace::operator<(const CPointPlace& other) const {
 
 CPointPlace PlaceOf(const CMyPoint& p) { return {OrderBits(p.x), OrderBits(p.y), OrderBits(p.z)}; }
 
-CMyPointSet::CMyPointSet(EPointIndex index, CTraceArena* arena)
-    : index_(index), pool_(arena != nullptr ? &arena->Blocks() : &PointPool()), hash_(arena) {}
+CMyPointSet::CMyPointSet(EPointIndex index, CTraceArena& arena) : index_(index), pool_(&arena.Blocks()), hash_(arena) {}
 
 CMyPointSet::~CMyPointSet() {
     if (pool_->InArena() && heldElsewhere_ == 0) hash_.Forget();

@@ -82,7 +82,8 @@ public:
     CMyPoint(const CMyPoint&) = delete;
     CMyPoint& operator=(const CMyPoint&) = delete;
 
-    // A new point without references, from a pool of this thread: a large mask makes millions.
+    // A new point without references, a heap block of this thread's pool: the points made outside
+    // a trace, and under the address sanitizer every point.
     static CMyPoint* Create(float x, float y, float z);
     // The same from the given pool of this thread; a point of a trace arena's pool is never given
     // back on its own but ends with the arena.
@@ -154,9 +155,6 @@ private:
 };
 static_assert(sizeof(CMyPoint) == 24);
 
-// The only way to make a point: it is held by a reference from the start.
-inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
-
 // A point's place as a point set orders it: each coordinate an unsigned number in the order of
 // its value (-0 and 0 one number), compared x, then y, then z. A NaN takes the place its sign bit
 // gives it: a positive NaN after every number, a negative one before minus infinity.
@@ -179,9 +177,9 @@ enum class EPointIndex { kOrderedTree, kHashed };
 
 class CMyPointSet {
 public:
-    // With a trace arena the set makes its points in the arena's blocks and takes its tables from
-    // it; it then holds points of that arena or of this thread's pools only.
-    explicit CMyPointSet(EPointIndex index = EPointIndex::kOrderedTree, CTraceArena* arena = nullptr);
+    // The set makes its points in the arena's blocks and takes its tables from it; it holds points
+    // of that arena or of this thread's pools only.
+    CMyPointSet(EPointIndex index, CTraceArena& arena);
     // The points of the arena are left to it, without a walk over millions of them.
     ~CMyPointSet();
     CMyPointSet(const CMyPointSet&) = delete;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "geometry/large_block.h"
+#include "geometry/trace_arena.h"
 
 void* CNodePool::AllocateSlowly(size_t size) {
-    if (FX_NODE_POOL_PASS_THROUGH) return ::operator new(size);
+    if (!InArena()) return ::operator new(size);
     if (size_ == 0) size_ = (std::max(size, sizeof(CFreeBlock)) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
     if (size > size_) return ::operator new(size);
     if (free_ != nullptr) {
@@ -16,8 +16,8 @@ void* CNodePool::AllocateSlowly(size_t size) {
     }
     if (left_ == 0) {
         const size_t bytes = kChunkHeader + size_ * chunkBlocks_;
-        auto* chunk = static_cast<std::byte*>(AllocateLargeBlock(bytes, arena_));
-        chunks_ = new (chunk) CChunk{chunks_, bytes};
+        auto* chunk = static_cast<std::byte*>(arena_->Allocate(bytes));
+        chunks_ = new (chunk) CChunk{chunks_};
         next_ = chunk + kChunkHeader;
         left_ = chunkBlocks_;
         chunkBlocks_ = std::min(chunkBlocks_ * 2, kLargestChunkBlocks);
@@ -31,7 +31,7 @@ void* CNodePool::AllocateSlowly(size_t size) {
 
 void CNodePool::FreeSlowly(void* block, size_t size) {
     if (block == nullptr) return;
-    if (FX_NODE_POOL_PASS_THROUGH || size > size_) {
+    if (!InArena() || size > size_) {
         ::operator delete(block);
         return;
     }
@@ -42,7 +42,7 @@ void CNodePool::FreeSlowly(void* block, size_t size) {
 void CNodePool::FreeChunks() {
     while (chunks_ != nullptr) {
         CChunk* previous = chunks_->previous;
-        FreeLargeBlock(chunks_, chunks_->bytes, arena_);
+        arena_->Free(chunks_);
         chunks_ = previous;
     }
     free_ = nullptr;

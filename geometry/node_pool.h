@@ -1,9 +1,10 @@
-// Blocks of one size for millions of small objects (list nodes, points): carved from
-// large chunks and reused through a free list, so that each costs neither a heap header nor a
-// walk of the heap's bins. The chunks are freed when the last block comes back, or with the trace
-// arena they were taken from; the pool itself has nothing to destroy, so it may live in the
-// thread-local storage of a module that is unloaded before its threads end. Blocks must come back
-// on the thread that took them.
+// Blocks of one size for millions of small objects (list nodes, points): carved from large chunks
+// of a trace arena and reused through a free list, so that each costs neither a heap header nor a
+// walk of the heap's bins. The chunks go back to the arena when the last block comes back, or with
+// it. A pool without an arena (this thread's, for points made outside a trace) hands out heap
+// blocks one by one; it has nothing to destroy, so it may live in the thread-local storage of a
+// module that is unloaded before its threads end. Blocks must come back on the thread that took
+// them.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,7 @@ class CTraceArena;
 
 class CNodePool {
 public:
-    // Chunks from the heap.
+    // Heap blocks, one by one.
     constexpr CNodePool() = default;
     // Chunks from the arena, which gives back what is left of them when it ends.
     explicit constexpr CNodePool(CTraceArena& arena) : arena_(&arena) {}
@@ -59,8 +60,8 @@ public:
         --outstanding_;
     }
 
-    // A count the users of the pool keep of their own objects among its blocks (the points among
-    // the list nodes of a thread), taken with the pool in one look-up of the thread's storage.
+    // A count the users of the pool keep of their own objects among its blocks (the points of a
+    // thread made outside a trace), taken with the pool in one look-up of the thread's storage.
     long& Tally() { return tally_; }
     // Whether its blocks end with a trace arena, so that they need not come back one by one. Never
     // under the address sanitizer, which sees every block come back.
@@ -78,7 +79,6 @@ private:
     };
     struct CChunk {
         CChunk* previous;
-        size_t bytes;
     };
 
     void* AllocateSlowly(size_t size);
@@ -100,32 +100,24 @@ private:
 template <typename T>
 constexpr size_t kBlockSize = (sizeof(T) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
 
-// The pool of this thread for blocks of one size; objects of equal block size share it, so
-// that blocks one kind gives back serve the other.
+// The pool of this thread for blocks of one size: heap blocks, with the count its users keep.
 template <size_t kSize>
 CNodePool& ThreadNodePool() {
     thread_local constinit CNodePool pool;
     return pool;
 }
 
-// A container's single nodes from a pool of its thread: the pool of the thread that made it, or
-// one given (a trace arena's blocks, of the size of T's nodes). The container keeps the pool it
-// was made with: a node costs no look-up of the thread's storage, which is a call of its own in a
-// module.
+// A container's single nodes from the pool it is given (a trace arena's blocks, of the size of T's
+// nodes), whatever their size; the container keeps that pool for every node.
 template <typename T>
 class TCNodePoolAllocator {
 public:
     typedef T value_type;
     static_assert(alignof(T) <= alignof(void*), "pool blocks are aligned for pointers");
 
-    TCNodePoolAllocator() : pool_(&ThreadNodePool<kBlockSize<T>>()) {}
-    explicit TCNodePoolAllocator(CNodePool& pool) : pool_(&pool), given_(true) {}
-    // A given pool serves the container's nodes whatever their size; a pool of the thread is the
-    // one of their size.
+    explicit TCNodePoolAllocator(CNodePool& pool) : pool_(&pool) {}
     template <typename U>
-    TCNodePoolAllocator(const TCNodePoolAllocator<U>& other)
-        : pool_(other.Given() || kBlockSize<U> == kBlockSize<T> ? other.Pool() : &ThreadNodePool<kBlockSize<T>>()),
-          given_(other.Given()) {}
+    TCNodePoolAllocator(const TCNodePoolAllocator<U>& other) : pool_(other.Pool()) {}
 
     T* allocate(size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
@@ -140,14 +132,12 @@ public:
     }
 
     CNodePool* Pool() const { return pool_; }
-    bool Given() const { return given_; }
     // Allocators of one pool serve each other's blocks.
     template <typename U>
     bool operator==(const TCNodePoolAllocator<U>& other) const {
-        return pool_ == TCNodePoolAllocator(other).Pool();
+        return pool_ == other.Pool();
     }
 
 private:
     CNodePool* pool_;
-    bool given_ = false;
 };

@@ -7,15 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geometry/large_block.h"
+#include "geometry/trace_arena.h"
 
 class CMyPoint;
-class CTraceArena;
 
 class CPointHash {
 public:
-    // With an arena its table is a block of the arena.
-    explicit CPointHash(CTraceArena* arena = nullptr) : arena_(arena) {}
+    // Its table is a block of the arena.
+    explicit CPointHash(CTraceArena& arena) : arena_(arena), buckets_(nullptr, CZeroedBlockFree(arena)) {}
     CPointHash(const CPointHash&) = delete;
     CPointHash& operator=(const CPointHash&) = delete;
     ~CPointHash() { Clear(); }
@@ -90,10 +89,10 @@ private:
     // Takes a point out: no longer held, its reference released.
     static void TakeOut(CMyPoint* point);
 
-    CTraceArena* arena_;
+    CTraceArena& arena_;
     size_t count_ = 0;
-    // The first point of each chain (null: none), bucketCount_ of them, a power of two. Taken
-    // zeroed from the system, so that pages of cells no point reaches cost nothing.
+    // The first point of each chain (null: none), bucketCount_ of them, a power of two. Zeroed by
+    // the arena, whose large blocks are fresh mappings: pages of cells no point reaches cost nothing.
     TCZeroedArray<CMyPoint*> buckets_;
     size_t bucketCount_ = 0;
     static constexpr size_t kBucketsPerLine = 64 / sizeof(CMyPoint*);

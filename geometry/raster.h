@@ -1,4 +1,4 @@
-// A grid of cells (rows first) with an outside value answered for every read past its edges.
+// A grid of cells (rows first); a read past its edges answers a zero cell, a write there is refused.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +44,7 @@ public:
 
     T Get(int row, int column) const {
         if (rowTable_ == nullptr || row < 0 || row >= rowCount_ || column < 0 || column >= columnCount_)
-            return outside_;
+            return T();
         return rowTable_[row][column];
     }
 
@@ -60,16 +60,9 @@ public:
         if (columns != nullptr) *columns = columnCount_;
     }
 
-    T SetOutside(T value) {
-        T previous = outside_;
-        outside_ = value;
-        return previous;
-    }
-
 private:
     std::unique_ptr<T[]> cells_;
     std::unique_ptr<T*[]> rowTable_;
-    T outside_ = T();
     int columnCount_ = -1;
     int rowCount_ = -1;
 };

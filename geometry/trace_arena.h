@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "geometry/node_pool.h"
 
@@ -42,3 +43,22 @@ private:
     CBlock* held_ = nullptr;
     CNodePool blocks_{*this};
 };
+
+// A zeroed table of T (trivially destructible) in a block of an arena, given back to the arena
+// when it is outgrown and with the arena at the latest.
+class CZeroedBlockFree {
+public:
+    explicit CZeroedBlockFree(CTraceArena& arena) : arena_(&arena) {}
+    void operator()(void* table) const { arena_->Free(table); }
+
+private:
+    CTraceArena* arena_;
+};
+template <typename T>
+using TCZeroedArray = std::unique_ptr<T[], CZeroedBlockFree>;
+
+// Throws std::bad_alloc.
+template <typename T>
+TCZeroedArray<T> MakeZeroedArray(size_t count, CTraceArena& arena) {
+    return TCZeroedArray<T>(static_cast<T*>(arena.Allocate(count * sizeof(T))), CZeroedBlockFree(arena));
+}

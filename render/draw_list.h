@@ -40,7 +40,6 @@ public:
     const CPaint& Paint(uint32_t index) const { return paints_[index]; }
     // The rows the primitives reach, added up.
     int64_t RowsReached() const { return rowsReached_; }
-    size_t PaintCount() const { return paints_.size(); }
 
 private:
     std::vector<CRecord> records_;

@@ -76,23 +76,23 @@ void SetupRenderFrame(CGlintRenderState& state, const PF_InData* in_data, const 
     }
 }
 
-CRenderTarget FrameTarget(const CGlintFrame& s) {
+CRenderTarget FrameTarget(const CGlintFrame& frame) {
     CRenderTarget t;
-    t.deep = s.deep != 0;
+    t.deep = frame.deep != 0;
     if (t.deep) {
-        t.out16 = s.outPixels16;
-        t.in16 = s.inPixels16;
+        t.out16 = frame.outPixels16;
+        t.in16 = frame.inPixels16;
     } else {
-        t.out8 = s.outPixels8;
-        t.in8 = s.inPixels8;
+        t.out8 = frame.outPixels8;
+        t.in8 = frame.inPixels8;
     }
-    t.outRowStride = s.outRowStride;
-    t.inRowStride = s.inRowStride;
-    t.width = s.width;
-    t.height = s.height;
-    t.inWidth = s.inWidth;
-    t.inHeight = s.inHeight;
+    t.outRowStride = frame.outRowStride;
+    t.inRowStride = frame.inRowStride;
+    t.width = frame.width;
+    t.height = frame.height;
+    t.inWidth = frame.inWidth;
+    t.inHeight = frame.inHeight;
     t.rowBegin = 0;
-    t.rowEnd = s.height > 0 ? s.height : 0;
+    t.rowEnd = frame.height > 0 ? frame.height : 0;
     return t;
 }

@@ -55,7 +55,8 @@ struct TCDepth<uint16_t> {
     static constexpr float kColorScale = 128.50197f;
 };
 
-inline float FullScale(const CRenderTarget& target) { return target.deep ? 32768.0f : 255.0f; }
+// The full scale M of a frame's depth, where the depth is chosen at run time.
+inline float FullScale(bool deep) { return deep ? TCDepth<uint16_t>::kMax : TCDepth<uint8_t>::kMax; }
 
 // Runs draw.template operator()<T>() with T the channel type of the target's depth, so the depth
 // is chosen once per primitive or pass, outside its pixel loops.

@@ -15,8 +15,8 @@
 namespace {
 
 template <typename T>
-void FillBrightness(const CGlintFrame& s, int32_t first, int32_t end, float* map) {
-    ForEachSourcePixel<T>(s, first, end, [map](size_t i, const T* p) {
+void FillBrightness(const CGlintFrame& frame, int32_t first, int32_t end, float* map) {
+    ForEachSourcePixel<T>(frame, first, end, [map](size_t i, const T* p) {
         if (p[0] == 0) return;
         constexpr float k = TCDepth<T>::kColorScale;
         const float mean = (static_cast<float>(p[1]) / k + static_cast<float>(p[2]) / k +
@@ -26,8 +26,8 @@ void FillBrightness(const CGlintFrame& s, int32_t first, int32_t end, float* map
 }
 
 template <typename T>
-void FillAlphaMask(const CGlintFrame& s, int32_t first, int32_t end, uint8_t* mask) {
-    ForEachSourcePixel<T>(s, first, end, [mask](size_t i, const T* p) {
+void FillAlphaMask(const CGlintFrame& frame, int32_t first, int32_t end, uint8_t* mask) {
+    ForEachSourcePixel<T>(frame, first, end, [mask](size_t i, const T* p) {
         if (p[0] != 0) mask[i] = 255;
     });
 }
@@ -35,16 +35,16 @@ void FillAlphaMask(const CGlintFrame& s, int32_t first, int32_t end, uint8_t* ma
 // A zeroed frame-sized map filled at the frame's depth, row band by row band; null when it
 // cannot be had.
 template <typename V>
-V* BuildMap(const CGlintFrame& s, void (*fill8)(const CGlintFrame&, int32_t, int32_t, V*),
+V* BuildMap(const CGlintFrame& frame, void (*fill8)(const CGlintFrame&, int32_t, int32_t, V*),
             void (*fill16)(const CGlintFrame&, int32_t, int32_t, V*)) {
-    if (s.width <= 0 || s.height <= 0) return nullptr;
-    const size_t pixels = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
+    if (frame.width <= 0 || frame.height <= 0) return nullptr;
+    const size_t pixels = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
     auto* map = static_cast<V*>(platform::PageAlloc(pixels * sizeof(V)));
     if (map == nullptr) return nullptr;
     platform::AdviseLargePages(map, pixels * sizeof(V));  // filled once: large pages fault less
-    const auto fill = s.deep ? fill16 : fill8;
+    const auto fill = frame.deep ? fill16 : fill8;
     try {
-        ForEachRowBand(s.height, [&](int32_t first, int32_t end) { fill(s, first, end, map); });
+        ForEachRowBand(frame.height, [&](int32_t first, int32_t end) { fill(frame, first, end, map); });
     } catch (...) {
         // Memory for the bands ran out: the map goes, and so does the render.
         platform::PageFree(map);
@@ -55,12 +55,12 @@ V* BuildMap(const CGlintFrame& s, void (*fill8)(const CGlintFrame&, int32_t, int
 
 }  // namespace
 
-float* BuildSourceBrightnessMap(const CGlintFrame& s) {
-    return BuildMap<float>(s, FillBrightness<uint8_t>, FillBrightness<uint16_t>);
+float* BuildSourceBrightnessMap(const CGlintFrame& frame) {
+    return BuildMap<float>(frame, FillBrightness<uint8_t>, FillBrightness<uint16_t>);
 }
 
-uint8_t* BuildSourceAlphaMask(const CGlintFrame& s) {
-    return BuildMap<uint8_t>(s, FillAlphaMask<uint8_t>, FillAlphaMask<uint16_t>);
+uint8_t* BuildSourceAlphaMask(const CGlintFrame& frame) {
+    return BuildMap<uint8_t>(frame, FillAlphaMask<uint8_t>, FillAlphaMask<uint16_t>);
 }
 
 namespace {
@@ -71,15 +71,15 @@ struct CLayerRows {
     size_t stride = 0, bytes = 0;
     int32_t rows = 0;
 };
-CLayerRows LayerRows(const CGlintFrame& s) {
+CLayerRows LayerRows(const CGlintFrame& frame) {
     CLayerRows l;
-    const size_t channel = s.deep ? 2 : 1;
-    const uint8_t* in = s.deep ? reinterpret_cast<const uint8_t*>(s.inPixels16) : s.inPixels8;
+    const size_t channel = frame.deep ? 2 : 1;
+    const uint8_t* in = frame.deep ? reinterpret_cast<const uint8_t*>(frame.inPixels16) : frame.inPixels8;
     if (in == nullptr) return l;
     l.first = in;
-    l.rows = std::max(0, std::min(s.height, s.inHeight));
-    l.stride = static_cast<size_t>(std::max(s.inRowStride, 0)) * channel;
-    l.bytes = static_cast<size_t>(std::max(0, std::min(s.width, s.inWidth))) * 4 * channel;
+    l.rows = std::max(0, std::min(frame.height, frame.inHeight));
+    l.stride = static_cast<size_t>(std::max(frame.inRowStride, 0)) * channel;
+    l.bytes = static_cast<size_t>(std::max(0, std::min(frame.width, frame.inWidth))) * 4 * channel;
     return l;
 }
 
@@ -88,9 +88,9 @@ bool RenderStopping() { return ModuleInterrupt().Stopping(); }
 
 }  // namespace
 
-uint64_t CSourceMapCache::LayerGeneration(const CGlintFrame& s) {
-    const CLayerRows l = LayerRows(s);
-    const CLayerKey key{s.deep != 0, l.first != nullptr, s.width, s.height, s.inWidth, s.inHeight};
+uint64_t CSourceMapCache::LayerGeneration(const CGlintFrame& frame) {
+    const CLayerRows l = LayerRows(frame);
+    const CLayerKey key{frame.deep != 0, l.first != nullptr, frame.width, frame.height, frame.inWidth, frame.inHeight};
     const bool sameKey = valid_ && key == key_;
     valid_ = false;
     if (!sameKey) {
@@ -132,13 +132,13 @@ uint64_t CSourceMapCache::LayerGeneration(const CGlintFrame& s) {
     return generation_;
 }
 
-float* CSourceMapCache::BrightnessMap(const CGlintFrame& s) {
-    const uint64_t generation = LayerGeneration(s);
+float* CSourceMapCache::BrightnessMap(const CGlintFrame& frame) {
+    const uint64_t generation = LayerGeneration(frame);
     if (generation == 0 || generation != brightnessGeneration_) {
-        float* map = BuildSourceBrightnessMap(s);
+        float* map = BuildSourceBrightnessMap(frame);
         if (map == nullptr || generation == 0 || RenderStopping()) return map;
         try {
-            brightness_.assign(map, map + static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
+            brightness_.assign(map, map + static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
             brightnessGeneration_ = generation;
         } catch (const std::bad_alloc&) {
             brightnessGeneration_ = 0;
@@ -149,9 +149,9 @@ float* CSourceMapCache::BrightnessMap(const CGlintFrame& s) {
     // work on one thread.
     auto* map = static_cast<float*>(platform::PageAllocUncleared(brightness_.size() * sizeof(float)));
     if (map == nullptr) return nullptr;
-    const size_t width = static_cast<size_t>(s.width);
+    const size_t width = static_cast<size_t>(frame.width);
     try {
-        ForEachRowBand(s.height, [&](int32_t first, int32_t end) {
+        ForEachRowBand(frame.height, [&](int32_t first, int32_t end) {
             const size_t from = static_cast<size_t>(first) * width;
             std::memcpy(map + from, brightness_.data() + from,
                         static_cast<size_t>(end - first) * width * sizeof(float));

@@ -9,9 +9,9 @@ struct CGlintFrame;
 
 // The mean of red, green and blue (0..255 in both depths) where the pixel is not transparent
 // and not black, else 0: width x height floats, page-allocated; null when that fails.
-float* BuildSourceBrightnessMap(const CGlintFrame& state);
+float* BuildSourceBrightnessMap(const CGlintFrame& frame);
 // 255 where the pixel is not transparent, else 0: width x height bytes, page-allocated.
-uint8_t* BuildSourceAlphaMask(const CGlintFrame& state);
+uint8_t* BuildSourceAlphaMask(const CGlintFrame& frame);
 
 // The layer the last frame's maps read, kept with what was built from it, so that work which
 // depends on the layer's pixels alone is done once while they stay the same. The module's
@@ -20,13 +20,13 @@ uint8_t* BuildSourceAlphaMask(const CGlintFrame& state);
 // blocks of its own, which it frees: without one it draws nothing, kept or not.
 class CSourceMapCache {
 public:
-    // A number naming the state's layer: the one of the last call when its size, depth and every
+    // A number naming the frame's layer: the one of the last call when its size, depth and every
     // byte of the pixels the maps read are the same, a new one otherwise; 0 when the layer cannot
     // be kept (no memory, or the host stopped the render while it was being taken).
-    uint64_t LayerGeneration(const CGlintFrame& state);
+    uint64_t LayerGeneration(const CGlintFrame& frame);
     // BuildSourceBrightnessMap, copied from the one kept for the same layer when there is one (a
     // copy the host stopped holds only the rows it reached).
-    float* BrightnessMap(const CGlintFrame& state);
+    float* BrightnessMap(const CGlintFrame& frame);
     // Bytes a caller kept for the layer of `generation` under `tag` (its own encoding of what it
     // built and the settings it built it with); null when there are none.
     const std::vector<uint8_t>* Kept(uint64_t generation, uint64_t tag) const;

@@ -9,19 +9,19 @@
 #include "render/render_target.h"
 
 template <typename T>
-const T* InputPixels(const CGlintFrame& s);
+const T* InputPixels(const CGlintFrame& frame);
 template <>
-inline const uint8_t* InputPixels<uint8_t>(const CGlintFrame& s) { return s.inPixels8; }
+inline const uint8_t* InputPixels<uint8_t>(const CGlintFrame& frame) { return frame.inPixels8; }
 template <>
-inline const uint16_t* InputPixels<uint16_t>(const CGlintFrame& s) { return s.inPixels16; }
+inline const uint16_t* InputPixels<uint16_t>(const CGlintFrame& frame) { return frame.inPixels16; }
 
 // The input pixel (x, y), or null where the input does not reach.
 template <typename T>
-const T* SourcePixel(const CGlintFrame& s, int32_t x, int32_t y) {
-    const T* in = InputPixels<T>(s);
-    if (in == nullptr || x < 0 || y < 0 || x >= s.inWidth || y >= s.inHeight) return nullptr;
-    return in + static_cast<size_t>(y) * static_cast<size_t>(s.inRowStride) +
-           static_cast<size_t>(x) * static_cast<size_t>(s.pixelStride);
+const T* SourcePixel(const CGlintFrame& frame, int32_t x, int32_t y) {
+    const T* in = InputPixels<T>(frame);
+    if (in == nullptr || x < 0 || y < 0 || x >= frame.inWidth || y >= frame.inHeight) return nullptr;
+    return in + static_cast<size_t>(y) * static_cast<size_t>(frame.inRowStride) +
+           static_cast<size_t>(x) * static_cast<size_t>(frame.pixelStride);
 }
 
 // Calls cell(index, pixel) for every output pixel of rows [rowBegin, rowEnd) that the input
@@ -41,6 +41,6 @@ void ForEachSourcePixel(const CRenderTarget& frame, int32_t rowBegin, int32_t ro
     }
 }
 template <typename T, typename F>
-void ForEachSourcePixel(const CGlintFrame& s, int32_t rowBegin, int32_t rowEnd, F cell) {
-    ForEachSourcePixel<T>(FrameTarget(s), rowBegin, rowEnd, cell);
+void ForEachSourcePixel(const CGlintFrame& frame, int32_t rowBegin, int32_t rowEnd, F cell) {
+    ForEachSourcePixel<T>(FrameTarget(frame), rowBegin, rowEnd, cell);
 }

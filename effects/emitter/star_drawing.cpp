@@ -12,6 +12,7 @@
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
+#include "render/render_target.h"
 #include "render/renderer.h"
 
 namespace {
@@ -62,7 +63,7 @@ void DrawDotParticle(CGlintRenderer& renderer, const CStarParticle* p) {
     const CGlintFrame& frame = renderer.state.frame;
     paint.SetColor(255, 255, 255);
     paint.SetBlend(EBlend::kCover);
-    PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), frame.deep ? 32768.0f : 255.0f);
+    PlotGlintPixel(renderer, TruncToInt(p->x), TruncToInt(p->y), FullScale(frame.deep));
 }
 
 void DrawStarParticle(CGlintRenderer& renderer, const EmitterSettings& e, CStarParticle* p, EGlintType type, float size,

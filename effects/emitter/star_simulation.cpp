@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "geometry/emitter_path.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
 #include "render/source_pixels.h"
 
 namespace {
@@ -24,22 +25,20 @@ struct CSourcePixel {
 
 // The input pixel under the emission point; transparent black where the input does not reach.
 template <typename T>
-CSourcePixel ReadSourcePixel(const CGlintFrame& s, float startX, float startY) {
+CSourcePixel ReadSourcePixel(const CGlintFrame& frame, float startX, float startY) {
     CSourcePixel pixel;
-    if (s.width <= 0 || s.height <= 0) return pixel;
-    const int32_t column = std::clamp(TruncToInt(startX * static_cast<float>(s.width)), 0, s.width - 1);
-    const int32_t row = std::clamp(TruncToInt(startY * static_cast<float>(s.height)), 0, s.height - 1);
-    const T* in = InputPixels<T>(s);
-    if (in == nullptr || column >= s.inWidth || row >= s.inHeight) return pixel;
-    const T* p = in + static_cast<size_t>(row) * static_cast<size_t>(s.inRowStride) + 4 * static_cast<size_t>(column);
-    if constexpr (sizeof(T) == 1) {
-        pixel = {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]), static_cast<float>(p[2]),
-                 static_cast<float>(p[3])};
-    } else {
-        pixel = {static_cast<float>(p[0]) / 32768.0f, static_cast<float>(p[1]) / 128.50197f,
-                 static_cast<float>(p[2]) / 128.50197f, static_cast<float>(p[3]) / 128.50197f};
-    }
-    return pixel;
+    if (frame.width <= 0 || frame.height <= 0) return pixel;
+    const int32_t column = std::clamp(TruncToInt(startX * static_cast<float>(frame.width)), 0, frame.width - 1);
+    const int32_t row = std::clamp(TruncToInt(startY * static_cast<float>(frame.height)), 0, frame.height - 1);
+    const T* in = InputPixels<T>(frame);
+    if (in == nullptr || column >= frame.inWidth || row >= frame.inHeight) return pixel;
+    const T* p =
+        in + static_cast<size_t>(row) * static_cast<size_t>(frame.inRowStride) + 4 * static_cast<size_t>(column);
+    // Opacity 0 to 1, colours 0 to 255 in both depths (the 8-bit colour scale is 1, which divides
+    // exactly).
+    constexpr float kColorScale = TCDepth<T>::kColorScale;
+    return {static_cast<float>(p[0]) / TCDepth<T>::kMax, static_cast<float>(p[1]) / kColorScale,
+            static_cast<float>(p[2]) / kColorScale, static_cast<float>(p[3]) / kColorScale};
 }
 
 int32_t ClampChannel(int32_t c) { return std::clamp(c, 0, 255); }
@@ -52,7 +51,7 @@ void SetRgb(int32_t* rgb[3], int32_t r, int32_t g, int32_t b) {
 
 // The emission point and the emitter's direction (step 4). False when a pixel emitter met a
 // dark pixel, so the spawn has to start over.
-bool PlaceOnEmitter(const CGlintFrame& s, EEmitterOrientation orientation, const CEmitterPath& path,
+bool PlaceOnEmitter(const CGlintFrame& frame, EEmitterOrientation orientation, const CEmitterPath& path,
                     const float* brightnessMap, CStarParticle* p) {
     switch (path.emitterKind) {
     case EEmitterKind::kPoint:
@@ -64,8 +63,8 @@ bool PlaceOnEmitter(const CGlintFrame& s, EEmitterOrientation orientation, const
         const float t = UnitDraw();
         float a = 0;
         GetEmitterPoint(path, t, &p->startX, &p->startY, &p->velocityX, &p->velocityY, &a);
-        p->startX /= static_cast<float>(s.width);
-        p->startY /= static_cast<float>(s.height);
+        p->startX /= static_cast<float>(frame.width);
+        p->startY /= static_cast<float>(frame.height);
         if (orientation == EEmitterOrientation::kAddAngle && path.emitterKind != EEmitterKind::kPoint) {
             a += path.emitterDirection;
             p->velocityX = std::cos(a);
@@ -83,9 +82,10 @@ bool PlaceOnEmitter(const CGlintFrame& s, EEmitterOrientation orientation, const
         p->startX = UnitDraw();
         p->startY = UnitDraw();
         if (path.emitterKind == EEmitterKind::kWholeField || brightnessMap == nullptr) return true;
-        const int32_t column = std::min(TruncToInt(p->startX * static_cast<float>(s.width)), s.width - 1);
-        const int32_t row = std::min(TruncToInt(p->startY * static_cast<float>(s.height)), s.height - 1);
-        return brightnessMap[static_cast<size_t>(row) * static_cast<size_t>(s.width) + static_cast<size_t>(column)] != 0;
+        const int32_t column = std::min(TruncToInt(p->startX * static_cast<float>(frame.width)), frame.width - 1);
+        const int32_t row = std::min(TruncToInt(p->startY * static_cast<float>(frame.height)), frame.height - 1);
+        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(frame.width) + static_cast<size_t>(column);
+        return brightnessMap[at] != 0;
     }
     default:
         // A kind no choice names: the render emits nothing then; a defined slot all the same.
@@ -135,10 +135,10 @@ void Orient(const EmitterSettings& e, CStarParticle* p) {
 }
 
 template <typename T>
-void SpawnLook(const CGlintFrame& s, const EmitterSettings& e, CStarParticle* p) {
+void SpawnLook(const CGlintFrame& frame, const EmitterSettings& e, CStarParticle* p) {
     const CGlintParams& g = e.glint;
-    const float frameWidth = static_cast<float>(s.width);
-    const CSourcePixel source = ReadSourcePixel<T>(s, p->startX, p->startY);
+    const float frameWidth = static_cast<float>(frame.width);
+    const CSourcePixel source = ReadSourcePixel<T>(frame, p->startX, p->startY);
 
     p->value = g.value;
     p->sizeFraction = g.size;
@@ -202,14 +202,14 @@ void SpawnLook(const CGlintFrame& s, const EmitterSettings& e, CStarParticle* p)
 
 }  // namespace
 
-bool IsStarParticleDead(const CGlintFrame& s, const CStarParticle* p) {
-    const float width = static_cast<float>(s.width);
-    const float height = static_cast<float>(s.height);
+bool IsStarParticleDead(const CGlintFrame& frame, const CStarParticle* p) {
+    const float width = static_cast<float>(frame.width);
+    const float height = static_cast<float>(frame.height);
     return p->y < -50.0f || p->y > height + 50.0f || p->x < -50.0f || p->x > width + 50.0f ||
            (p->age > p->life && p->terminateType >= ETerminateType::kTimeLimited);
 }
 
-void SpawnStarParticle(const CGlintFrame& s, const EmitterSettings& e, float step, const CEmitterPath& path,
+void SpawnStarParticle(const CGlintFrame& frame, const EmitterSettings& e, float step, const CEmitterPath& path,
                        const float* brightnessMap, CStarParticle* p, float birth) {
     const CGlintParams& g = e.glint;
     // Attempts are counted here, not in the slot, so a stale slot cannot shorten the search.
@@ -221,7 +221,7 @@ void SpawnStarParticle(const CGlintFrame& s, const EmitterSettings& e, float ste
         float life = e.timeLife;
         if (e.timeLifeDispersion != 0) life = CenteredDraw() * (e.timeLifeDispersion * e.timeLife) + e.timeLife;
         p->life = life <= 0 ? 1.0f : life;
-        if (PlaceOnEmitter(s, e.orientation, path, brightnessMap, p)) break;
+        if (PlaceOnEmitter(frame, e.orientation, path, brightnessMap, p)) break;
         p->life = -1;
         if (retries >= 10) break;
         ++retries;
@@ -240,17 +240,17 @@ void SpawnStarParticle(const CGlintFrame& s, const EmitterSettings& e, float ste
         p->velocityX = speed * p->velocityX;
         p->velocityY = speed * p->velocityY;
     }
-    if (s.deep)
-        SpawnLook<uint16_t>(s, e, p);
+    if (frame.deep)
+        SpawnLook<uint16_t>(frame, e, p);
     else
-        SpawnLook<uint8_t>(s, e, p);
+        SpawnLook<uint8_t>(frame, e, p);
 }
 
-void MoveStarParticle(const CGlintFrame& s, const EmitterSettings& e, float step, CStarParticle* p) {
+void MoveStarParticle(const CGlintFrame& frame, const EmitterSettings& e, float step, CStarParticle* p) {
     const float age = step - p->birth;
     p->age = age;
-    p->x = p->startX * static_cast<float>(s.width) + (p->velocityX + e.windX) * age;
-    p->y = p->startY * static_cast<float>(s.height) + (p->velocityY + e.windY) * age + age * age * e.gravity;
+    p->x = p->startX * static_cast<float>(frame.width) + (p->velocityX + e.windX) * age;
+    p->y = p->startY * static_cast<float>(frame.height) + (p->velocityY + e.windY) * age + age * age * e.gravity;
     float theta = age * e.oscillationFrequency;
     const float a = e.oscillationAmplitude;
     const float vx = p->velocityX, vy = p->velocityY;
@@ -276,7 +276,7 @@ void MoveStarParticle(const CGlintFrame& s, const EmitterSettings& e, float step
     }
 }
 
-void StepStarParticles(const CGlintFrame& s, const EmitterSettings& e, CParticleStep& work,
+void StepStarParticles(const CGlintFrame& frame, const EmitterSettings& e, CParticleStep& work,
                        const CEmitterPath& path, const float* brightnessMap) {
     CStarParticle* particles = work.particles;
 
@@ -285,7 +285,7 @@ void StepStarParticles(const CGlintFrame& s, const EmitterSettings& e, CParticle
     const int32_t before = work.liveCount;
     int32_t kept = 0;
     for (int32_t i = 0; i < before; ++i) {
-        if (IsStarParticleDead(s, &particles[i])) {
+        if (IsStarParticleDead(frame, &particles[i])) {
             work.emissionAccumulator += e.emissionRate;
         } else {
             if (kept != i) particles[kept] = particles[i];
@@ -305,9 +305,9 @@ void StepStarParticles(const CGlintFrame& s, const EmitterSettings& e, CParticle
         }
         const float birth =
             e.emissionRate <= 1.0f ? work.step : work.step + 0.75f * work.emissionAccumulator / e.emissionRate;
-        SpawnStarParticle(s, e, work.step, path, brightnessMap, &particles[work.liveCount], birth);
+        SpawnStarParticle(frame, e, work.step, path, brightnessMap, &particles[work.liveCount], birth);
         ++work.liveCount;
     }
 
-    for (int32_t i = 0; i < work.liveCount; ++i) MoveStarParticle(s, e, work.step, &particles[i]);
+    for (int32_t i = 0; i < work.liveCount; ++i) MoveStarParticle(frame, e, work.step, &particles[i]);
 }

@@ -1,60 +1,56 @@
 #include "effects/flare/lens_flare_params.h"
 
-#include <cstdint>
 #include <initializer_list>
 
 #include "framework/param_rules.h"
+#include "render/flare_params.h"
 
 namespace {
 
-// When an element counts as switched on: the popups above "None", the switches by their own test.
-enum class EOnTest : uint8_t { kAboveOne, kPositive, kNonZero };
+// When an element counts as switched on: a popup past "None", as the render reads its choice; the
+// switches by their own test.
+using COnTest = bool (*)(const CParamRuleScope& rules, A_long controller);
+template <typename E>
+bool PastNone(const CParamRuleScope& rules, A_long k) {
+    return rules.Choice<E>(k) > E::kNone;
+}
+bool Positive(const CParamRuleScope& rules, A_long k) { return rules.Popup(k) > 0; }
+bool NonZero(const CParamRuleScope& rules, A_long k) { return rules.Popup(k) != 0; }
 
 // One element's rule: its group start and its controls, in the order they are sent (0 ends them).
 struct CElementRule {
     A_long controller;
-    EOnTest on;
+    COnTest on;
     A_long group;
     A_long controls[14];
 };
 
 const CElementRule kElementRules[] = {
-    {kLfHoopType, EOnTest::kAboveOne, kLfHoopGroup, {kLfHoopValue, kLfHoopLength, kLfHoopCompleteness, kLfHoopRadius,
-                                                     kLfHoopDensity, kLfHoopWidth, kLfHoopRainbow, kLfHoopColor,
-                                                     kLfHoopProportion, kLfHoopRotate, kLfHoopSeed,
-                                                     kLfHoopRadiusDispersion, kLfHoopValueDispersion}},
-    {kLfSpreadType, EOnTest::kAboveOne, kLfSpreadGroup, {kLfSpreadValue, kLfSpreadCount, kLfSpreadScale,
-                                                         kLfSpreadSize, kLfSpreadParameter, kLfSpreadSeed,
-                                                         kLfSpreadDispersion, kLfSpreadColor,
-                                                         kLfSpreadColorDispersion, kLfSpreadRainbow}},
-    {kLfCrownUse, EOnTest::kPositive, kLfCrownGroup, {kLfCrownValue, kLfCrownSize, kLfCrownDensity, kLfCrownWidth,
-                                                      kLfCrownColor, kLfCrownRainbow, kLfCrownSeed,
-                                                      kLfCrownSizeDispersion, kLfCrownValueDispersion}},
+    {kLfHoopType, PastNone<EHoopType>, kLfHoopGroup,
+     {kLfHoopValue, kLfHoopLength, kLfHoopCompleteness, kLfHoopRadius, kLfHoopDensity, kLfHoopWidth, kLfHoopRainbow,
+      kLfHoopColor, kLfHoopProportion, kLfHoopRotate, kLfHoopSeed, kLfHoopRadiusDispersion, kLfHoopValueDispersion}},
+    {kLfSpreadType, PastNone<ELensSpreadType>, kLfSpreadGroup,
+     {kLfSpreadValue, kLfSpreadCount, kLfSpreadScale, kLfSpreadSize, kLfSpreadParameter, kLfSpreadSeed,
+      kLfSpreadDispersion, kLfSpreadColor, kLfSpreadColorDispersion, kLfSpreadRainbow}},
+    {kLfCrownUse, Positive, kLfCrownGroup,
+     {kLfCrownValue, kLfCrownSize, kLfCrownDensity, kLfCrownWidth, kLfCrownColor, kLfCrownRainbow, kLfCrownSeed,
+      kLfCrownSizeDispersion, kLfCrownValueDispersion}},
     // "Width of ring" goes twice.
-    {kLfRingUse, EOnTest::kNonZero, kLfRingGroup, {kLfRingValue, kLfRingOffset, kLfRingRadius, kLfRingWidth,
-                                                   kLfRingWidth, kLfRingMoire, kLfRingRainbow, kLfRingColor}},
-    {kLfSunshadeType, EOnTest::kAboveOne, kLfSunshadeGroup, {kLfSunshadeValue, kLfSunshadeRadius, kLfSunshadeOffset,
-                                                             kLfSunshadeAddMode}},
-    {kLfApertureUse, EOnTest::kPositive, kLfApertureGroup, {kLfApertureValue, kLfApertureSize, kLfApertureOffset}},
-    {kLfFasciaType, EOnTest::kAboveOne, kLfFasciaGroup, {kLfFasciaValue, kLfFasciaSize, kLfFasciaWidth,
-                                                         kLfFasciaColor, kLfFasciaRainbow, kLfFasciaRotate}},
-    {kLfRegularType, EOnTest::kAboveOne, kLfRegularGroup, {kLfRegularCount, kLfRegularValue, kLfRegularSize,
-                                                           kLfRegularWidth1, kLfRegularWidth2, kLfRegularRotate,
-                                                           kLfRegularColor, kLfRegularRainbow, kLfRegularSeed,
-                                                           kLfRegularSizeDispersion, kLfRegularValueDispersion}},
-    {kLfChromaRaysType, EOnTest::kAboveOne, kLfChromaRaysGroup, {kLfChromaRaysCount, kLfChromaRaysValue,
-                                                                 kLfChromaRaysSize, kLfChromaRaysWidth,
-                                                                 kLfChromaRaysRadius, kLfChromaRaysRotate,
-                                                                 kLfChromaRaysColor, kLfChromaRaysRainbow}},
+    {kLfRingUse, NonZero, kLfRingGroup,
+     {kLfRingValue, kLfRingOffset, kLfRingRadius, kLfRingWidth, kLfRingWidth, kLfRingMoire, kLfRingRainbow,
+      kLfRingColor}},
+    {kLfSunshadeType, PastNone<ESunshadeType>, kLfSunshadeGroup,
+     {kLfSunshadeValue, kLfSunshadeRadius, kLfSunshadeOffset, kLfSunshadeAddMode}},
+    {kLfApertureUse, Positive, kLfApertureGroup, {kLfApertureValue, kLfApertureSize, kLfApertureOffset}},
+    {kLfFasciaType, PastNone<EFasciaType>, kLfFasciaGroup,
+     {kLfFasciaValue, kLfFasciaSize, kLfFasciaWidth, kLfFasciaColor, kLfFasciaRainbow, kLfFasciaRotate}},
+    {kLfRegularType, PastNone<ERegularRaysType>, kLfRegularGroup,
+     {kLfRegularCount, kLfRegularValue, kLfRegularSize, kLfRegularWidth1, kLfRegularWidth2, kLfRegularRotate,
+      kLfRegularColor, kLfRegularRainbow, kLfRegularSeed, kLfRegularSizeDispersion, kLfRegularValueDispersion}},
+    {kLfChromaRaysType, PastNone<EChromaRaysType>, kLfChromaRaysGroup,
+     {kLfChromaRaysCount, kLfChromaRaysValue, kLfChromaRaysSize, kLfChromaRaysWidth, kLfChromaRaysRadius,
+      kLfChromaRaysRotate, kLfChromaRaysColor, kLfChromaRaysRainbow}},
 };
-
-bool IsOn(EOnTest test, A_long value) {
-    switch (test) {
-    case EOnTest::kAboveOne: return value > 1;
-    case EOnTest::kPositive: return value > 0;
-    default: return value != 0;
-    }
-}
 
 void EnableEachIf(const CParamRuleScope& rules, std::initializer_list<A_long> indices, bool on) {
     for (A_long k : indices) EnableParamIf(rules, k, on);
@@ -62,7 +58,7 @@ void EnableEachIf(const CParamRuleScope& rules, std::initializer_list<A_long> in
 
 // On: the group live (its fold kept) and its controls unfolded; off: the group folded too.
 void ApplyElementRule(const CParamRuleScope& rules, const CElementRule& rule) {
-    const bool on = IsOn(rule.on, rules.Popup(rule.controller));
+    const bool on = rule.on(rules, rule.controller);
     if (on)
         UngreyParam(rules, rule.group);
     else
@@ -75,8 +71,8 @@ void ApplyElementRule(const CParamRuleScope& rules, const CElementRule& rule) {
 
 // The halo group is only greyed when off, so it keeps its fold state.
 void ApplyHaloRule(const CParamRuleScope& rules) {
-    const A_long type = rules.Popup(kLfHaloType);
-    if (type <= 1) {
+    const EHaloType type = rules.Choice<EHaloType>(kLfHaloType);
+    if (type <= EHaloType::kNone) {
         GreyParam(rules, kLfHaloGroup);
         EnableEachIf(rules, {kLfHaloSize, kLfHaloValue, kLfHaloMoireType, kLfHaloMoireValue, kLfHaloMoireParameter,
                              kLfHaloColor, kLfHaloRainbow, kLfHaloRotate}, false);
@@ -84,10 +80,9 @@ void ApplyHaloRule(const CParamRuleScope& rules) {
     }
     UngreyParam(rules, kLfHaloGroup);
     EnableEachIf(rules, {kLfHaloSize, kLfHaloValue, kLfHaloMoireType}, true);
-    const A_long moire = rules.Popup(kLfHaloMoireType);
-    EnableEachIf(rules, {kLfHaloMoireValue, kLfHaloMoireParameter}, moire > 1);
+    EnableEachIf(rules, {kLfHaloMoireValue, kLfHaloMoireParameter}, PastNone<EModulation>(rules, kLfHaloMoireType));
     EnableEachIf(rules, {kLfHaloColor, kLfHaloRainbow}, true);
-    EnableParamIf(rules, kLfHaloRotate, type == 5);
+    EnableParamIf(rules, kLfHaloRotate, type == EHaloType::kStar);
 }
 
 const CElementRule* FindElementRule(A_long index) {

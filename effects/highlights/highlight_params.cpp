@@ -8,12 +8,6 @@
 
 namespace {
 
-// A named choice as the popup value the list holds.
-template <typename E>
-constexpr A_long Choice(E choice) {
-    return static_cast<A_long>(choice);
-}
-
 void EnableEachIf(const CParamRuleScope& rules, std::initializer_list<A_long> indices, bool on) {
     for (A_long k : indices) EnableParamIf(rules, k, on);
 }
@@ -21,12 +15,23 @@ void EnableRange(const CParamRuleScope& rules, A_long first, A_long last, bool o
     for (A_long k = first; k <= last; ++k) EnableParamIf(rules, k, on);
 }
 
-// Whether a glint type has a ray count and width: the popup value as the list holds it.
-bool TypeHasRays(A_long t) { return t <= Choice(EGlintType::kRays5) || t == Choice(EGlintType::kRandom); }
-// Whether it has an angle: the type the render draws, the popup's low byte.
+// Whether a glint type has a ray count and width. This rule alone reads the whole popup value: one
+// past the list's byte has no rays, whatever look its low byte names.
+bool TypeHasRays(A_long value) {
+    return value <= static_cast<A_long>(EGlintType::kRays5) || value == static_cast<A_long>(EGlintType::kRandom);
+}
+// Whether it has an angle: the look the render draws.
 bool TypeHasAngle(const CParamRuleScope& rules) {
     const EGlintType t = rules.Choice<EGlintType>(kHlParamType);
     return t <= EGlintType::kTwistedStar || t == EGlintType::kRandom;
+}
+
+// Whether a halo or a blink is chosen: any value past "None", the unnamed last one included.
+bool HaloChosen(const CParamRuleScope& rules) {
+    return rules.Choice<EGlintHalo>(kHlParamHaloType) > EGlintHalo::kNone;
+}
+bool BlinkChosen(const CParamRuleScope& rules) {
+    return rules.Choice<EGlintBlink>(kHlParamBlinkType) > EGlintBlink::kNone;
 }
 
 void ShowMaskRules(const CParamRuleScope& rules) {
@@ -46,17 +51,17 @@ void ShowMaskRules(const CParamRuleScope& rules) {
         return;
     }
     const A_long t = rules.Popup(kHlParamType);
-    const A_long halo = rules.Popup(kHlParamHaloType);
-    const A_long blink = rules.Popup(kHlParamBlinkType);
+    const bool halo = HaloChosen(rules);
+    const bool blink = BlinkChosen(rules);
     UngreyParam(rules, kHlParamGeometryGroup);
     EnableEachIf(rules, {kHlParamType, kHlParamSize}, true);
     EnableEachIf(rules, {kHlParamWidth, kHlParamRays, kHlParamRaysDispersion}, TypeHasRays(t));
     EnableEachIf(rules, {kHlParamAngle, kHlParamAngleDispersion}, TypeHasAngle(rules));
     EnableEachIf(rules, {kHlParamSizeDependOnSource, kHlParamSizeDispersion, kHlParamHaloType, kHlParamBlinkType}, true);
-    if (halo > 1 || blink > 1) {
+    if (halo || blink) {
         EnableParam(rules, kHlParamElementsGroup);
-        EnableEachIf(rules, {kHlParamHaloVolume, kHlParamHaloSize}, halo > 1);
-        EnableEachIf(rules, {kHlParamBlinkVolume, kHlParamBlinkSize}, blink > 1);
+        EnableEachIf(rules, {kHlParamHaloVolume, kHlParamHaloSize}, halo);
+        EnableEachIf(rules, {kHlParamBlinkVolume, kHlParamBlinkSize}, blink);
         EnableEachIf(rules,
                    {kHlParamElementVolumeDispersion, kHlParamElementSizeDispersion, kHlParamElementColorDispersion}, true);
     } else {
@@ -74,27 +79,27 @@ void ShowMaskRules(const CParamRuleScope& rules) {
 }
 
 void MaskTypeRules(const CParamRuleScope& rules) {
-    switch (rules.Popup(kHlParamMaskType)) {
-        case Choice(EHighlightMaskType::kWhole):
+    switch (rules.Choice<EHighlightMaskType>(kHlParamMaskType)) {
+        case EHighlightMaskType::kWhole:
             EnableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationMax, false);
             break;
-        case Choice(EHighlightMaskType::kColor):
+        case EHighlightMaskType::kColor:
             EnableEachIf(rules, {kHlParamMaskFade, kHlParamMaskColor, kHlParamColorTension}, true);
             EnableRange(rules, kHlParamHueTension, kHlParamSaturationMax, false);
             break;
-        case Choice(EHighlightMaskType::kLighting):
+        case EHighlightMaskType::kLighting:
             EnableEachIf(rules, {kHlParamMaskFade, kHlParamMaskColor}, true);
             DisableParam(rules, kHlParamColorTension);
             EnableRange(rules, kHlParamHueTension, kHlParamSaturationTension, true);
             EnableRange(rules, kHlParamHueMin, kHlParamSaturationMax, false);
             break;
-        case Choice(EHighlightMaskType::kHlsRange):
+        case EHighlightMaskType::kHlsRange:
             EnableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationTension, false);
             EnableRange(rules, kHlParamHueMin, kHlParamSaturationMax, true);
             break;
-        case Choice(EHighlightMaskType::kContour):
+        case EHighlightMaskType::kContour:
             DisableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationMax, false);
             break;
@@ -104,17 +109,17 @@ void MaskTypeRules(const CParamRuleScope& rules) {
 
 // Rules 31 and 34: the element popup's own sliders, then the group and the shared dispersions.
 void ElementRules(const CParamRuleScope& rules, A_long index) {
-    const A_long halo = rules.Popup(kHlParamHaloType);
-    const A_long blink = rules.Popup(kHlParamBlinkType);
+    const bool halo = HaloChosen(rules);
+    const bool blink = BlinkChosen(rules);
     const bool live = rules.Popup(kHlParamShowMask) == 0;
     if (index == kHlParamHaloType)
-        EnableEachIf(rules, {kHlParamHaloVolume, kHlParamHaloSize}, halo > 1 && live);
+        EnableEachIf(rules, {kHlParamHaloVolume, kHlParamHaloSize}, halo && live);
     else
-        EnableEachIf(rules, {kHlParamBlinkVolume, kHlParamBlinkSize}, blink > 1 && live);
+        EnableEachIf(rules, {kHlParamBlinkVolume, kHlParamBlinkSize}, blink && live);
     EnableEachIf(rules,
                  {kHlParamElementsGroup, kHlParamElementVolumeDispersion, kHlParamElementSizeDispersion,
                   kHlParamElementColorDispersion},
-                 (halo > 1 || blink > 1) && live);
+                 (halo || blink) && live);
 }
 
 }  // namespace
@@ -145,15 +150,15 @@ PF_Err HighlightUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* p
         case kHlParamBlinkType: ElementRules(rules, index); break;
         case kHlParamColorSchema:
             EnableParamIf(rules, kHlParamColority,
-                          rules.Popup(kHlParamColorSchema) == Choice(EColorSchema::kSource) && live);
+                          rules.Choice<EColorSchema>(kHlParamColorSchema) == EColorSchema::kSource && live);
             break;
         case kHlParamPlaceJitter:
             EnableEachIf(rules, {kHlParamPlaceAmplitude, kHlParamPlaceFrequency},
-                         rules.Popup(kHlParamPlaceJitter) > Choice(EPlaceJitter::kNone) && live);
+                         rules.Choice<EPlaceJitter>(kHlParamPlaceJitter) > EPlaceJitter::kNone && live);
             break;
         default:
             EnableEachIf(rules, {kHlParamAngleAmplitude, kHlParamAngleFrequency},
-                         rules.Popup(kHlParamAngleJitter) > Choice(EAngleJitter::kNone) && live &&
+                         rules.Choice<EAngleJitter>(kHlParamAngleJitter) > EAngleJitter::kNone && live &&
                              TypeHasAngle(rules));
             break;
     }

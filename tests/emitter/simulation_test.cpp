@@ -148,8 +148,7 @@ namespace {
 struct CStepper {
     explicit CStepper(float rate, int capacity = 64) : array(static_cast<size_t>(capacity)) {
         ResetEmitterGlobals();
-        CGlintFrame& s = state;
-        s.width = s.height = 100;
+        frame.width = frame.height = 100;
         path.emitterKind = EEmitterKind::kWholeField;
         EmitterSettings& e = settings;
         e.glint.type = EGlintType::kRays1;
@@ -177,9 +176,9 @@ struct CStepper {
     }
     void Step(int step) {
         work.step = static_cast<float>(step);
-        StepStarParticles(state, settings, work, path, nullptr);
+        StepStarParticles(frame, settings, work, path, nullptr);
     }
-    CGlintFrame state;
+    CGlintFrame frame;
     CEmitterPath path;
     EmitterSettings settings;
     CParticleStep work;
@@ -248,9 +247,9 @@ TEST(ParticleRemoval, NeighbouringDeadParticlesGoInOneStepEachWithAQuantum) {
 
 TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
     // The plain removal: shift the tail down over each dead particle.
-    auto shiftingRemoval = [](const CGlintFrame& state, std::vector<CStarParticle>& a, int live) {
+    auto shiftingRemoval = [](const CGlintFrame& frame, std::vector<CStarParticle>& a, int live) {
         for (int i = 0; i < live;) {
-            if (IsStarParticleDead(state, &a[static_cast<size_t>(i)])) {
+            if (IsStarParticleDead(frame, &a[static_cast<size_t>(i)])) {
                 for (int j = i; j + 1 < live; ++j) a[static_cast<size_t>(j)] = a[static_cast<size_t>(j) + 1];
                 --live;
             } else {
@@ -267,11 +266,11 @@ TEST(ParticleRemoval, OnePassLeavesTheArrayAsRemovingOneByOneDoes) {
             if ((pattern >> i) & 1) p.x = -100.0f;
         }
         std::vector<CStarParticle> expected = s.array;
-        const int live = shiftingRemoval(s.state, expected, 8);
+        const int live = shiftingRemoval(s.frame, expected, 8);
         s.work.liveCount = 8;
         s.settings.maxStars = 0;
         s.work.step = 0;
-        StepStarParticles(s.state, s.settings, s.work, s.path, nullptr);
+        StepStarParticles(s.frame, s.settings, s.work, s.path, nullptr);
         EXPECT_EQ(s.work.liveCount, live) << pattern;
         for (int i = 0; i < 8; ++i)  // the freed slots too, compared by the fields removal moves
             EXPECT_EQ(s.array[static_cast<size_t>(i)].red, expected[static_cast<size_t>(i)].red) << pattern << " " << i;
@@ -297,7 +296,7 @@ TEST(ParticleRemoval, DeathIsStrictlyBeyondTheMarginOrThePassedLife) {
         p.age = c.age;
         p.life = c.life;
         p.terminateType = static_cast<ETerminateType>(c.terminateType);
-        EXPECT_EQ(IsStarParticleDead(s.state, &p), c.dead) << c.x << "," << c.y << " age " << c.age;
+        EXPECT_EQ(IsStarParticleDead(s.frame, &p), c.dead) << c.x << "," << c.y << " age " << c.age;
     }
 }
 
@@ -327,7 +326,7 @@ TEST(ParticleMotion, WindGravityAndOscillationsAddUp) {
         p.velocityX = 2;
         p.velocityY = 1;
         p.phase = -0.5f;
-        MoveStarParticle(s.state, e, 4, &p);
+        MoveStarParticle(s.frame, e, 4, &p);
         EXPECT_FLOAT_EQ(p.age, 4.0f);
         EXPECT_NEAR(p.x, c.x, 1e-4) << int(c.oscillation);
         EXPECT_NEAR(p.y, c.y, 1e-4) << int(c.oscillation);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/border_line.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 struct P {
@@ -14,8 +15,8 @@ struct P {
 
 // A traced line: points shared through the set; open lines arrive with kept ends, closed ones
 // repeat their first point at the end.
-CBorderLine* BuildLine(CMyPointSet& set, const std::vector<P>& points, bool closed) {
-    auto* line = new CBorderLine;
+CBorderLine* BuildLine(CTestPointSet& set, const std::vector<P>& points, bool closed) {
+    auto* line = new CBorderLine(set.LineNodes());
     for (const P& p : points) line->AddTail(set.Insert(MakePoint(p.x, p.y, -10)));
     if (closed) line->AddTail(set.Insert(MakePoint(points[0].x, points[0].y, -10)));
     if (!closed) {
@@ -24,6 +25,11 @@ CBorderLine* BuildLine(CMyPointSet& set, const std::vector<P>& points, bool clos
     }
     return line;
 }
+
+// The ends of a line's list, for the steps of the simplification that take positions in it. The
+// line is the test's own, so its list may be changed through them.
+CBorderLine::Position Begin(CBorderLine* line) { return const_cast<CBorderLine::CPointList&>(line->Points()).begin(); }
+CBorderLine::Position End(CBorderLine* line) { return const_cast<CBorderLine::CPointList&>(line->Points()).end(); }
 
 std::string Describe(const CBorderLine& line) {
     std::ostringstream text;
@@ -67,7 +73,7 @@ TEST(BorderSimplify, WorkedExamples) {
         {"two points", {{0, 0}, {7, 3}}, false, 1, 2, {{0, 0}, {7, 3}}},
     };
     for (const Row& row : rows) {
-        CMyPointSet set;
+        CTestPointSet set;
         CBorderLine* line = BuildLine(set, row.input, row.closed);
         line->Simplify(set, row.tolerance, row.step);
         ASSERT_EQ(line->GetCount(), static_cast<int>(row.expected.size())) << row.name << ": " << Describe(*line);
@@ -85,18 +91,18 @@ TEST(BorderSimplify, WorkedExamples) {
 }
 
 TEST(BorderSimplify, ShortLinesAndNeighboursAreLeftAlone) {
-    CMyPointSet set;
+    CTestPointSet set;
     CBorderLine* line = BuildLine(set, {{0, 0}, {9, 9}}, false);
     EXPECT_EQ(line->FixCorners(set), -1);
-    CBorderLine::Position first = line->Begin(), farthest = first;
+    CBorderLine::Position first = Begin(line), farthest = first;
     EXPECT_EQ(line->MaxDeviation(first, std::next(first), &farthest), 0.0);
     EXPECT_EQ(farthest, first);  // not written
     delete line;
 
     // Inner points on the chord: no deviation and no position.
     line = BuildLine(set, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, false);
-    EXPECT_EQ(line->MaxDeviation(line->Begin(), std::prev(line->End()), &farthest), 0.0);
-    EXPECT_EQ(farthest, line->End());
+    EXPECT_EQ(line->MaxDeviation(Begin(line), std::prev(End(line)), &farthest), 0.0);
+    EXPECT_EQ(farthest, End(line));
     delete line;
 }
 
@@ -108,7 +114,7 @@ TEST(BorderSimplify, DensifyFillsPiecesOfAStepOrMore) {
     };
     const Row rows[] = {{10, 10, 1}, {9.5f, 10, 0}, {25, 10, 2}, {30, 10, 3}, {5, 0, 0}};
     for (const Row& row : rows) {
-        CMyPointSet set;
+        CTestPointSet set;
         CBorderLine* line = BuildLine(set, {{0, 0}, {row.length, 0}}, false);
         line->Densify(row.step, set);
         EXPECT_EQ(line->GetCount(), 2 + row.inserted) << row.length;
@@ -123,10 +129,10 @@ TEST(BorderSimplify, DensifyFillsPiecesOfAStepOrMore) {
 }
 
 TEST(BorderSimplify, ACutPointEqualToAStoredPointIsReusedWithItsOwnFlags) {
-    CMyPointSet set;
+    CTestPointSet set;
     TCRefPtr<CMyPoint> stored = set.Insert(MakePoint(5.5f, 0, -10));
     CBorderLine* line = BuildLine(set, {{0, 0}, {6, 0}, {6, 2}, {12, 2}}, false);
-    line->FixStairCorner(line->Begin(), set);
+    line->FixStairCorner(Begin(line), set);
     // The cut before (6, 0) lands on (5.5, 0): the stored point, without the kept flag.
     EXPECT_EQ(line->GetCount(), 5);
     EXPECT_EQ(std::next(line->Points().begin())->Get(), stored.Get());

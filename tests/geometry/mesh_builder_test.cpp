@@ -30,7 +30,6 @@ CMask MaskFrom(const std::vector<std::string>& lines) {
 // Traces without simplifying; the builder keeps the lines.
 bool Trace(CMeshBuilder& builder, const CMask& mask) {
     TCRaster<unsigned char> raster;
-    raster.SetOutside(kOutsideLabel);
     raster.Load(mask.rows, mask.columns, mask.columns, mask.pixels.data());
     try {
         builder.FindBorderLines(raster, builder.Lines());

@@ -4,6 +4,7 @@
 #include "geometry/border_line.h"
 #include "geometry/mesh_point.h"
 #include "geometry/raster.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(MeshPointSet, InsertSharesEqualPointsAndRemovesByFlags) {
     for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
         const long base = CMyPoint::LiveCount();
         {
-            CMyPointSet set(index);
+            CTestPointSet set(index);
             TCRefPtr<CMyPoint> first = set.Insert(MakePoint(3, 4, -10));
             TCRefPtr<CMyPoint> again = set.Insert(MakePoint(3.005f, 4, -10));
             EXPECT_TRUE(again == first.Get());
@@ -136,16 +137,16 @@ TEST(MeshPointSet, InsertSharesEqualPointsAndRemovesByFlags) {
     }
 }
 
-TEST(Raster, ReadsOutsideAnswerTheOutsideValue) {
+TEST(Raster, ReadsOutsideAnswerZero) {
     const unsigned char data[3 * 4] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     TCRaster<unsigned char> raster;
-    EXPECT_EQ(raster.SetOutside(121), 0);
+    EXPECT_EQ(raster.Get(0, 0), 0);  // nothing loaded yet
     ASSERT_TRUE(raster.Load(3, 4, 4, data));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_EQ(raster.Get(r, c), data[r * 4 + c]);
     const int outside[][2] = {{-1, 0}, {0, -1}, {3, 0}, {0, 4}};
     for (const auto& at : outside) {
-        EXPECT_EQ(raster.Get(at[0], at[1]), 121);
+        EXPECT_EQ(raster.Get(at[0], at[1]), 0);
         EXPECT_FALSE(raster.Set(7, at[0], at[1]));
     }
     EXPECT_TRUE(raster.Set(99, 2, 3));
@@ -197,7 +198,8 @@ TEST(BorderLine, AddingAnEqualEndClosesOrIsSkipped) {
     };
     const float path[3][2] = {{0, 0}, {1, 0}, {1, 1}};
     for (const Row& row : rows) {
-        CBorderLine line;
+        CTraceArena arena;
+        CBorderLine line(arena.Blocks());
         for (int i = 0; i < row.points; ++i) line.AddTail(MakePoint(path[i][0], path[i][1], -10));
         if (row.head) {
             line.AddHead(MakePoint(row.x, row.y, -10));
@@ -210,7 +212,8 @@ TEST(BorderLine, AddingAnEqualEndClosesOrIsSkipped) {
 }
 
 TEST(BorderLine, WalksAndLabels) {
-    CBorderLine line;
+    CTraceArena arena;
+    CBorderLine line(arena.Blocks());
     EXPECT_TRUE(line.First().IsNull());
     for (int i = 0; i < 3; ++i) line.AddTail(MakePoint(static_cast<float>(i), 0, -10));
     float expected = 0;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "geometry/node_pool.h"
+#include "geometry/trace_arena.h"
 
 namespace {
 
 TEST(NodePool, HandsOutDistinctBlocksAndServesReturnedOnesAgain) {
     if (FX_NODE_POOL_PASS_THROUGH) GTEST_SKIP() << "every block is a heap block under the sanitizer";
-    CNodePool pool;
+    CTraceArena arena;
+    CNodePool pool(arena);
     std::vector<void*> blocks;
     // Three chunks and a bit, each block written over its whole size.
     for (int i = 0; i < 3 * 4096 + 5; ++i) {

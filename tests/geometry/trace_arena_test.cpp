@@ -16,6 +16,7 @@
 #include "geometry/mesh_builder.h"
 #include "geometry/trace_arena.h"
 #include "platform/platform.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(TraceArena, ASetInAnArenaLetsGoOfThePointsOfOtherPools) {
         TCRefPtr<CMyPoint> outside = MakePoint(7, 7, -10);
         {
             CTraceArena arena;
-            CMyPointSet set(index, &arena);
+            CMyPointSet set(index, arena);
             const TCRefPtr<CMyPoint> own = set.Insert(1, 2, -10);
             EXPECT_EQ(own->InArena(), arena.Blocks().InArena());
             EXPECT_TRUE(set.Insert(outside) == outside.Get());

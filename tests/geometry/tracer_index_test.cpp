@@ -17,6 +17,7 @@
 #include "framework/random.h"
 #include "geometry/mesh_builder.h"
 #include "platform/platform.h"
+#include "tests/geometry/tracer_test_support.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ std::string TraceRecord(const CMaskCase& mask, ETracerPath path, float tolerance
     {
         CMeshBuilder builder(path);
         TCRaster<unsigned char> raster;
-        raster.SetOutside(kOutsideLabel);
         raster.Load(mask.rows, mask.columns, mask.columns, mask.pixels.data());
         try {
             builder.FindBorderLines(raster, builder.Lines());
@@ -214,7 +214,7 @@ void ExpectStreamsAsListed(int removalEvery, const CStreamPlaces& places = {8, 8
     };
     for (int stream = 0; stream < 200; ++stream) {
         CListedPoints listed;
-        CMyPointSet tree(EPointIndex::kOrderedTree), hashed(EPointIndex::kHashed);
+        CTestPointSet tree(EPointIndex::kOrderedTree), hashed(EPointIndex::kHashed);
         if (places.areaColumns > 0) hashed.ExpectArea(places.areaColumns, places.areaRows);
         // Point of the list -> its point in each set.
         std::map<const CMyPoint*, std::pair<const CMyPoint*, const CMyPoint*>> same;
@@ -285,7 +285,7 @@ TEST(PointSetIndex, AnEqualStoredPointComesBackWhateverLiesBetween) {
     };
     for (const auto& c : cases)
         for (const EPointIndex index : {EPointIndex::kOrderedTree, EPointIndex::kHashed}) {
-            CMyPointSet set(index);
+            CTestPointSet set(index);
             std::vector<TCRefPtr<CMyPoint>> stored;
             for (const auto& p : c.stored) stored.push_back(set.Insert(p[0], p[1], p[2]));
             ASSERT_EQ(set.GetSize(), c.stored.size()) << c.name;
@@ -303,7 +303,8 @@ TEST(PointSetIndex, AnEqualStoredPointComesBackWhateverLiesBetween) {
 // Points the hash cannot hold (too far out, not numbers, or held by another hashed set) are kept
 // in the tree beside it and found there; a point taken out can be stored again.
 TEST(PointSetIndex, HashedSetKeepsWhatItsHashCannotHoldInTheTree) {
-    CMyPointSet first(EPointIndex::kHashed), second(EPointIndex::kHashed);
+    CTraceArena arena;  // the two sets' points are of one trace
+    CMyPointSet first(EPointIndex::kHashed, arena), second(EPointIndex::kHashed, arena);
     const TCRefPtr<CMyPoint> beside = first.Insert(3.5f, 4, -10);  // the same cell: one chain
     const TCRefPtr<CMyPoint> shared = first.Insert(3, 4, -10);
     const TCRefPtr<CMyPoint> own = second.Insert(3.5f, 4, -10);
@@ -320,7 +321,7 @@ TEST(PointSetIndex, HashedSetKeepsWhatItsHashCannotHoldInTheTree) {
     EXPECT_NE(first.Insert(std::nanf(""), 4, -10).Get(), nan.Get());  // NaN is equal to nothing
     EXPECT_EQ(first.GetSize(), 5u);
 
-    CMyPointSet set(EPointIndex::kHashed);
+    CTestPointSet set(EPointIndex::kHashed);
     const TCRefPtr<CMyPoint> out = set.Insert(2, 2, -10, kPointRemove);
     set.Insert(4, 4, -10);
     set.RemoveWith(kPointRemove);

@@ -188,6 +188,10 @@ TEST(HighlightInterfaceRules, AFullRefreshShowsWhatTheValuesAllow) {
         {"type 264", {{kHlParamType, 264}}, {25, 26, 27, 28, 29, 59, 60}, {}},
         {"type 267", {{kHlParamType, 267}}, {25, 26, 27}, {}},
         {"unnamed sixth halo", {{kHlParamHaloType, 6}}, {}, {30, 32, 33, 37, 38, 39}},
+        // The other popups are read by their low byte, as the render reads them: no halo or blink.
+        {"halo 0x100", {{kHlParamHaloType, 0x100}}, {}, {}},
+        {"blink 0x101", {{kHlParamBlinkType, 0x101}}, {}, {}},
+        {"mask type 0x101 (Whole)", {{kHlParamMaskType, 0x101}}, {7, 8}, {}},
         {"blink Ring", {{kHlParamBlinkType, 2}}, {}, {30, 35, 36, 37, 38, 39}},
         {"mask Whole", {{kHlParamMaskType, 1}}, {7, 8}, {}},
         {"mask Lighting", {{kHlParamMaskType, 3}}, {8}, {9, 10, 11}},

@@ -115,22 +115,25 @@ TEST(BandRaster, ABandTouchesOnlyItsRows) {
     EXPECT_GT(inside, 30);
 }
 
-// Thirty thousand particles of one paint keep one paint in the table.
+// Thirty thousand particles of one paint keep one paint in the table: every record points at the
+// first, and each later change of the paint adds the next.
 TEST(DrawList, RecordsAPaintOnlyWhenItChanges) {
     CTestFrame frame(8, 8, false);
     CGlintRenderer& r = frame.Renderer();
     for (int k = 0; k < 30000; ++k) PlotGlintPixel(r, k % 8, (k / 8) % 8, 100.0f);
-    EXPECT_EQ(r.list.Records().size(), 30000u);
-    EXPECT_EQ(r.list.PaintCount(), 1u);
+    ASSERT_EQ(r.list.Records().size(), 30000u);
+    for (const CDrawList::CRecord& record : r.list.Records()) ASSERT_EQ(record.paint, 0u);
     r.state.paint.SetColor(7, 0, 0);
     PlotGlintPixel(r, 1, 1, 100.0f);
+    EXPECT_EQ(r.list.Records().back().paint, 1u);
+    EXPECT_EQ(r.list.Paint(1).colorR, 7);
     r.state.paint.SetColor(0, 0, 0);
     PlotGlintPixel(r, 1, 1, 100.0f);
-    EXPECT_EQ(r.list.PaintCount(), 3u);
+    EXPECT_EQ(r.list.Records().back().paint, 2u);
     // -0 and 0 are different paints: a hue shift of either may round differently.
     r.state.paint.SetHueShift(-0.0f);
     PlotGlintPixel(r, 1, 1, 100.0f);
-    EXPECT_EQ(r.list.PaintCount(), 4u);
+    EXPECT_EQ(r.list.Records().back().paint, 3u);
     // Primitives that reach no row of the frame are left out.
     PlotGlintPixel(r, 1, 8, 100.0f);
     DrawGlowDisk(r, 4.0f, -50.0f, 10, 255, 255, 255, 1.0f, EModulation::kNone, EGlowProfile::kSoft);

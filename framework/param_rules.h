@@ -27,6 +27,15 @@ public:
     E Choice(A_long k) const {
         return static_cast<E>(static_cast<uint8_t>(Popup(k)));
     }
+    // A popup as the effect's enum of its choices by its whole value, for the rules that compare
+    // the value the list holds: one past the enum's byte reads as 255 (past every choice), one
+    // below 0 as 0 (before the first).
+    template <typename E>
+    E WholeChoice(A_long k) const {
+        static_assert(sizeof(E) == 1, "choices fit a byte");
+        const A_long value = Popup(k);
+        return static_cast<E>(value < 0 ? 0 : value > 255 ? 255 : value);
+    }
     PF_PathID Path(A_long k) const;
     PF_Fixed Fixed(A_long k) const;
 

@@ -7,12 +7,12 @@
 
 namespace {
 
-// When an element counts as switched on: a popup past "None", as the render reads its choice; the
-// switches by their own test.
+// When an element counts as switched on: a popup whose value is past "None", the switches by their
+// own test.
 using COnTest = bool (*)(const CParamRuleScope& rules, A_long controller);
 template <typename E>
 bool PastNone(const CParamRuleScope& rules, A_long k) {
-    return rules.Choice<E>(k) > E::kNone;
+    return rules.WholeChoice<E>(k) > E::kNone;
 }
 bool Positive(const CParamRuleScope& rules, A_long k) { return rules.Popup(k) > 0; }
 bool NonZero(const CParamRuleScope& rules, A_long k) { return rules.Popup(k) != 0; }
@@ -71,7 +71,7 @@ void ApplyElementRule(const CParamRuleScope& rules, const CElementRule& rule) {
 
 // The halo group is only greyed when off, so it keeps its fold state.
 void ApplyHaloRule(const CParamRuleScope& rules) {
-    const EHaloType type = rules.Choice<EHaloType>(kLfHaloType);
+    const EHaloType type = rules.WholeChoice<EHaloType>(kLfHaloType);
     if (type <= EHaloType::kNone) {
         GreyParam(rules, kLfHaloGroup);
         EnableEachIf(rules, {kLfHaloSize, kLfHaloValue, kLfHaloMoireType, kLfHaloMoireValue, kLfHaloMoireParameter,

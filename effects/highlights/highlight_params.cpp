@@ -15,12 +15,13 @@ void EnableRange(const CParamRuleScope& rules, A_long first, A_long last, bool o
     for (A_long k = first; k <= last; ++k) EnableParamIf(rules, k, on);
 }
 
-// Whether a glint type has a ray count and width. This rule alone reads the whole popup value: one
-// past the list's byte has no rays, whatever look its low byte names.
-bool TypeHasRays(A_long value) {
-    return value <= static_cast<A_long>(EGlintType::kRays5) || value == static_cast<A_long>(EGlintType::kRandom);
+// Whether a glint type has a ray count and width, by the value the list holds: one past the list's
+// byte has no rays, whatever look its low byte names.
+bool TypeHasRays(const CParamRuleScope& rules) {
+    const EGlintType t = rules.WholeChoice<EGlintType>(kHlParamType);
+    return t <= EGlintType::kRays5 || t == EGlintType::kRandom;
 }
-// Whether it has an angle: the look the render draws.
+// Whether it has an angle: the look the render draws, the popup's low byte.
 bool TypeHasAngle(const CParamRuleScope& rules) {
     const EGlintType t = rules.Choice<EGlintType>(kHlParamType);
     return t <= EGlintType::kTwistedStar || t == EGlintType::kRandom;
@@ -28,10 +29,10 @@ bool TypeHasAngle(const CParamRuleScope& rules) {
 
 // Whether a halo or a blink is chosen: any value past "None", the unnamed last one included.
 bool HaloChosen(const CParamRuleScope& rules) {
-    return rules.Choice<EGlintHalo>(kHlParamHaloType) > EGlintHalo::kNone;
+    return rules.WholeChoice<EGlintHalo>(kHlParamHaloType) > EGlintHalo::kNone;
 }
 bool BlinkChosen(const CParamRuleScope& rules) {
-    return rules.Choice<EGlintBlink>(kHlParamBlinkType) > EGlintBlink::kNone;
+    return rules.WholeChoice<EGlintBlink>(kHlParamBlinkType) > EGlintBlink::kNone;
 }
 
 void ShowMaskRules(const CParamRuleScope& rules) {
@@ -50,12 +51,11 @@ void ShowMaskRules(const CParamRuleScope& rules) {
                              kHlParamColorAmplitude, kHlParamColorFrequency, kHlParamAddMode, kHlParamMix}, false);
         return;
     }
-    const A_long t = rules.Popup(kHlParamType);
     const bool halo = HaloChosen(rules);
     const bool blink = BlinkChosen(rules);
     UngreyParam(rules, kHlParamGeometryGroup);
     EnableEachIf(rules, {kHlParamType, kHlParamSize}, true);
-    EnableEachIf(rules, {kHlParamWidth, kHlParamRays, kHlParamRaysDispersion}, TypeHasRays(t));
+    EnableEachIf(rules, {kHlParamWidth, kHlParamRays, kHlParamRaysDispersion}, TypeHasRays(rules));
     EnableEachIf(rules, {kHlParamAngle, kHlParamAngleDispersion}, TypeHasAngle(rules));
     EnableEachIf(rules, {kHlParamSizeDependOnSource, kHlParamSizeDispersion, kHlParamHaloType, kHlParamBlinkType}, true);
     if (halo || blink) {
@@ -79,7 +79,7 @@ void ShowMaskRules(const CParamRuleScope& rules) {
 }
 
 void MaskTypeRules(const CParamRuleScope& rules) {
-    switch (rules.Choice<EHighlightMaskType>(kHlParamMaskType)) {
+    switch (rules.WholeChoice<EHighlightMaskType>(kHlParamMaskType)) {
         case EHighlightMaskType::kWhole:
             EnableParam(rules, kHlParamMaskFade);
             EnableRange(rules, kHlParamMaskColor, kHlParamSaturationMax, false);
@@ -150,15 +150,15 @@ PF_Err HighlightUserChangedParam(PF_InData* in_data, PF_OutData*, PF_ParamDef* p
         case kHlParamBlinkType: ElementRules(rules, index); break;
         case kHlParamColorSchema:
             EnableParamIf(rules, kHlParamColority,
-                          rules.Choice<EColorSchema>(kHlParamColorSchema) == EColorSchema::kSource && live);
+                          rules.WholeChoice<EColorSchema>(kHlParamColorSchema) == EColorSchema::kSource && live);
             break;
         case kHlParamPlaceJitter:
             EnableEachIf(rules, {kHlParamPlaceAmplitude, kHlParamPlaceFrequency},
-                         rules.Choice<EPlaceJitter>(kHlParamPlaceJitter) > EPlaceJitter::kNone && live);
+                         rules.WholeChoice<EPlaceJitter>(kHlParamPlaceJitter) > EPlaceJitter::kNone && live);
             break;
         default:
             EnableEachIf(rules, {kHlParamAngleAmplitude, kHlParamAngleFrequency},
-                         rules.Choice<EAngleJitter>(kHlParamAngleJitter) > EAngleJitter::kNone && live &&
+                         rules.WholeChoice<EAngleJitter>(kHlParamAngleJitter) > EAngleJitter::kNone && live &&
                              TypeHasAngle(rules));
             break;
     }

@@ -252,9 +252,11 @@ TEST(FlareInterfaceRules, ElementSwitchesGreyAndFoldTheirGroups) {
         {"ring off", {{kLfRingUse, 0}}, {93, 94, 95, 98, 101}, "F.FFF"},
         {"hoop fan", {{kLfHoopType, 8}}, Join({{74, 75, 76}, Span(77, 89)}), std::string(16, '.')},
         {"a popup value above its choices counts as on", {{kLfFasciaType, 9}}, {116, 118, 123}, "..."},
-        // Past the list's byte a popup is read by its low byte, as the render reads it.
-        {"lens spread 0x101 is None", {{kLfSpreadType, 0x101}}, {60, 61, 62, 65, 72}, "F..FF"},
-        {"halo 0x105 is a star", {{kLfHaloType, 0x105}}, {8, 11, 18}, "..."},
+        // The rules compare the whole value: past the list's byte a popup is past "None", whatever
+        // choice its low byte names, and it is no star.
+        {"lens spread 0x101 counts as on", {{kLfSpreadType, 0x101}}, {60, 61, 62, 65, 72}, "....."},
+        {"halo 0x105 is on but no star", {{kLfHaloType, 0x105}}, {8, 11, 18}, "..F"},
+        {"a negative popup value counts as off", {{kLfFasciaType, -3}}, {116, 118, 123}, "FFF"},
         {"lens spread None", {{kLfSpreadType, 1}}, {60, 61, 62, 65, 72}, "F..FF"},
         {"aperture gleam on", {{kLfApertureUse, 1}}, {110, 112, 114}, "..."},
     };

@@ -188,10 +188,11 @@ TEST(HighlightInterfaceRules, AFullRefreshShowsWhatTheValuesAllow) {
         {"type 264", {{kHlParamType, 264}}, {25, 26, 27, 28, 29, 59, 60}, {}},
         {"type 267", {{kHlParamType, 267}}, {25, 26, 27}, {}},
         {"unnamed sixth halo", {{kHlParamHaloType, 6}}, {}, {30, 32, 33, 37, 38, 39}},
-        // The other popups are read by their low byte, as the render reads them: no halo or blink.
-        {"halo 0x100", {{kHlParamHaloType, 0x100}}, {}, {}},
-        {"blink 0x101", {{kHlParamBlinkType, 0x101}}, {}, {}},
-        {"mask type 0x101 (Whole)", {{kHlParamMaskType, 0x101}}, {7, 8}, {}},
+        // The other rules compare the whole value: past the list's byte a halo or a blink is chosen,
+        // and a mask type is none of the five.
+        {"halo 0x100", {{kHlParamHaloType, 0x100}}, {}, {30, 32, 33, 37, 38, 39}},
+        {"blink 0x101", {{kHlParamBlinkType, 0x101}}, {}, {30, 35, 36, 37, 38, 39}},
+        {"mask type 0x101", {{kHlParamMaskType, 0x101}}, {}, Span(9, 17)},
         {"blink Ring", {{kHlParamBlinkType, 2}}, {}, {30, 35, 36, 37, 38, 39}},
         {"mask Whole", {{kHlParamMaskType, 1}}, {7, 8}, {}},
         {"mask Lighting", {{kHlParamMaskType, 3}}, {8}, {9, 10, 11}},

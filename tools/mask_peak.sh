@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Peak resident size of a layer whose alpha changes every frame: eight one-pixel checkerboards
-# (alpha alternating pixel by pixel), each with one more pixel flipped at a place of its own, so
-# that the emitter and the rays trace the layer's contour anew every frame. Prints the peak of one
-# frame, of eight frames and their ratio, for each effect's contour look at one thread and at the
-# default count; a module that keeps what a frame freed shows as a ratio above 1.
+# (alpha alternating pixel by pixel), each with one pixel flipped at a place of its own, so that the
+# emitter and the rays trace the layer's contour anew every frame. Prints the peak of one frame, of
+# eight frames and their ratio, for each effect's contour look at one thread and at the default
+# count; a module that keeps what a frame freed shows as a ratio above 1. Needs /usr/bin/time.
 #   tools/mask_peak.sh BUILD_DIR [BUILD_DIR...]      (MASK_PEAK_SIZE=WxH, default 1920x1080;
 #                                                      MASK_PEAK_RUNS=N takes the median of N runs)
 set -euo pipefail

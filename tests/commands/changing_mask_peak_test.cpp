@@ -50,6 +50,10 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // The child's thread count, set for it alone.
+        const char* const set = std::getenv("FX_THREADS");
+        const bool wasSet = set != nullptr;
+        const std::string before = wasSet ? set : "";
         setenv("FX_THREADS", std::to_string(threads).c_str(), 1);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -58,7 +62,10 @@ protected:
         pid_t pid = 0;
         const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        unsetenv("FX_THREADS");
+        if (wasSet)
+            setenv("FX_THREADS", before.c_str(), 1);
+        else
+            unsetenv("FX_THREADS");
         if (started != 0) return -1;
         int status = 0;
         rusage usage{};

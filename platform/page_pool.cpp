@@ -1,5 +1,6 @@
 #include "platform/page_pool.h"
 
+#include <bit>
 #include <mutex>
 
 namespace platform {
@@ -21,16 +22,24 @@ size_t g_pooledBytes = 0;
 
 }  // namespace
 
+size_t PooledBlockSize(size_t size) {
+    if (size < kPooledBlockMin) return size;
+    const size_t grain = std::bit_floor(size) / 16;
+    return (size + grain - 1) / grain * grain;
+}
+
 void* TakePooledBlock(size_t size) {
     const std::lock_guard<std::mutex> lock(g_poolLock);
+    CPooledBlock* best = nullptr;
     for (CPooledBlock& slot : g_pool)
-        if (slot.block != nullptr && slot.size == size) {
-            void* block = slot.block;
-            slot = {};
-            g_pooledBytes -= size;
-            return block;
-        }
-    return nullptr;
+        if (slot.block != nullptr && slot.size >= size && slot.size - size <= size / 8 &&
+            (best == nullptr || slot.size < best->size))
+            best = &slot;
+    if (best == nullptr) return nullptr;
+    void* const block = best->block;
+    g_pooledBytes -= best->size;
+    *best = {};
+    return block;
 }
 
 bool PoolBlock(void* block, size_t size) {

@@ -124,6 +124,9 @@ uint64_t CSourceMapCache::LayerGeneration(const CGlintFrame& frame) {
     if (changed.load()) {
         ++generation_;
         brightnessGeneration_ = keptGeneration_ = 0;
+        // What was kept for the old layer serves no frame again: it goes now, not after this
+        // frame has traced the new layer beside it.
+        std::vector<uint8_t>().swap(kept_);
     }
     // A stopped pass may have skipped rows: the copy is then not the layer.
     if (RenderStopping()) return 0;

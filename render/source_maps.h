@@ -21,8 +21,9 @@ uint8_t* BuildSourceAlphaMask(const CGlintFrame& frame);
 class CSourceMapCache {
 public:
     // A number naming the frame's layer: the one of the last call when its size, depth and every
-    // byte of the pixels the maps read are the same, a new one otherwise; 0 when the layer cannot
-    // be kept (no memory, or the host stopped the render while it was being taken).
+    // byte of the pixels the maps read are the same, a new one otherwise (and what Keep kept for
+    // the old one is freed); 0 when the layer cannot be kept (no memory, or the host stopped the
+    // render while it was being taken).
     uint64_t LayerGeneration(const CGlintFrame& frame);
     // BuildSourceBrightnessMap, copied from the one kept for the same layer when there is one (a
     // copy the host stopped holds only the rows it reached).

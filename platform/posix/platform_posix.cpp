@@ -89,9 +89,10 @@ void* MapOrTakeBlock(size_t bytes, bool clear) {
         // A kept block is cleared, as a fresh mapping is.
         if (clear) std::memset(static_cast<char*>(block) + kHeader, 0, bytes);
     } else {
-        block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const size_t mapped = PooledBlockSize(length);
+        block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) return nullptr;
-        *static_cast<size_t*>(block) = length;
+        *static_cast<size_t*>(block) = mapped;
     }
     PageAllocCounted(1);
     return static_cast<char*>(block) + kHeader;

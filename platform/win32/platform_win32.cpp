@@ -54,11 +54,12 @@ namespace {
 
 void* CommitOrTakeBlock(size_t bytes, bool clear) {
     if (bytes == 0 || PageAllocMustFail()) return nullptr;
-    void* block = bytes >= kPooledBlockMin ? TakePooledBlock(CommittedBytes(bytes)) : nullptr;
+    const size_t committed = CommittedBytes(bytes);
+    void* block = committed >= kPooledBlockMin ? TakePooledBlock(committed) : nullptr;
     if (block != nullptr) {
         if (clear) std::memset(block, 0, bytes);  // a kept block is cleared, as fresh pages are
     } else {
-        block = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        block = VirtualAlloc(nullptr, PooledBlockSize(committed), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     }
     if (block != nullptr) PageAllocCounted(1);
     return block;

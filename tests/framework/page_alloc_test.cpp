@@ -53,6 +53,46 @@ TEST(PageAllocator, AFrameBlockFreedAndTakenAgainIsZeroFilled) {
     EXPECT_EQ(platform::PageAllocOutstanding(), before);
 }
 
+// A kept block serves the next request of about its size, as the arrays of a contour traced again
+// from a layer that changed a little ask for one: a request a page larger or a twentieth smaller
+// gets the same pages, cleared; one of half the size gets pages of its own, and the kept block
+// still serves a request of its size after it. Kept for their exact size only, such blocks were
+// never asked for again and stayed kept, frame after frame.
+TEST(PageAllocator, AKeptBlockServesRequestsOfAboutItsSize) {
+#if defined(FX_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the sanitizer build keeps no blocks";
+#else
+    constexpr size_t kBytes = size_t{3} << 20;
+    const size_t written[] = {0, kBytes / 3, kBytes / 2 - 1};
+    platform::PageTrim();
+    const long before = platform::PageAllocOutstanding();
+    auto* block = static_cast<uint8_t*>(platform::PageAlloc(kBytes));
+    ASSERT_NE(block, nullptr);
+    const struct {
+        size_t bytes;
+        bool samePages;
+    } requests[] = {{kBytes + 4096, true}, {kBytes - kBytes / 20, true}, {kBytes / 2, false}, {kBytes, true}};
+    for (const auto& request : requests) {
+        for (size_t offset : written) WriteByte(block, offset);
+        platform::PageFree(block);
+        auto* next = static_cast<uint8_t*>(platform::PageAlloc(request.bytes));
+        ASSERT_NE(next, nullptr) << request.bytes;
+        EXPECT_EQ(next == block, request.samePages) << request.bytes;
+        for (size_t offset : written) EXPECT_EQ(next[offset], 0) << request.bytes;
+        EXPECT_EQ(next[request.bytes - 1], 0) << request.bytes;
+        if (next != block) {
+            platform::PageFree(next);
+            next = static_cast<uint8_t*>(platform::PageAlloc(kBytes));
+            ASSERT_EQ(next, block);
+        }
+        block = next;
+    }
+    platform::PageFree(block);
+    platform::PageTrim();
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
+#endif
+}
+
 // A block for a caller that fills it is counted as any other, and a block it leaves written is
 // still cleared for the next caller that asks for a cleared one.
 TEST(PageAllocator, AnUnclearedBlockLeavesTheNextOneCleared) {

@@ -303,8 +303,8 @@ TEST(EmitterRender, TheContourFollowsALayerThatChanges) {
 TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     CEmitterHost h;
     const CSequenceData record = h.Record();
-    EXPECT_EQ(record.stripCount, 2);
-    EXPECT_NE(record.strips, nullptr);
+    EXPECT_EQ(record.blocks->stripCount, 2);
+    EXPECT_NE(record.blocks->strips, nullptr);
     EXPECT_EQ(h.host.out.flat_sdata_size, static_cast<A_long>(sizeof(CSequenceData)));
     EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
     EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);

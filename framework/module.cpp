@@ -4,6 +4,7 @@
 
 #include "framework/instance_blocks.h"
 #include "framework/thread_pool.h"
+#include "platform/thread_block.h"
 
 PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
     const CEffectModuleConfig& config = g_moduleConfig;
@@ -35,7 +36,9 @@ namespace {
 // holds for the process then goes at its unload, when its static objects are destroyed (dlclose,
 // FreeLibrary, the process's end): after the workers, whose last frees may land in the page
 // allocator, the blocks of every instance no set-down came for (their strips and particle arrays),
-// then the blocks the page allocator keeps for the next frame, theirs among them. The layer's maps and contour that the renderer keeps go with the renderer's own static. On POSIX
+// then the blocks the page allocator keeps for the next frame, theirs among them, and last the
+// threads' blocks and the C++ runtime's reserve (on Windows; the host's thread outlives the unload).
+// The layer's maps and contour that the renderer keeps go with the renderer's own static. On POSIX
 // the workers hold no reference on the module, so they must be joined before it is unmapped. Not on
 // Windows: there the workers keep the module loaded until they leave, so this only runs with no
 // worker left (at process exit, or after a set-down), and waiting for one would never end; what it
@@ -47,6 +50,8 @@ struct CModuleUnload {
 #endif
         ReleaseEveryInstanceBlocks();
         platform::PageTrim();
+        platform::ReleaseEveryThreadBlock();
+        platform::ReleaseRuntimeReserve();
     }
 } g_moduleUnload;
 

@@ -1,13 +1,15 @@
 // Blocks of one size for millions of small objects (list nodes, points): carved from
 // large chunks and reused through a free list, so that each costs neither a heap header nor a
 // walk of the heap's bins. The chunks are freed when the last block comes back, or with the trace
-// arena they were taken from; the pool itself has nothing to destroy, so it may live in the
-// thread-local storage of a module that is unloaded before its threads end. Blocks must come back
-// on the thread that took them.
+// arena they were taken from; the pool itself has nothing to destroy, so it may be a thread's block
+// of a module that is unloaded before its threads end. Blocks must come back on the thread that
+// took them.
 #pragma once
 
 #include <cstddef>
 #include <new>
+
+#include "platform/thread_block.h"
 
 // Under the address sanitizer every block is a heap block of its own, so that the sanitizer sees
 // an overrun or a use after release of each node and point.
@@ -104,8 +106,7 @@ constexpr size_t kBlockSize = (sizeof(T) + alignof(void*) - 1) / alignof(void*) 
 // that blocks one kind gives back serve the other.
 template <size_t kSize>
 CNodePool& ThreadNodePool() {
-    thread_local constinit CNodePool pool;
-    return pool;
+    return ThreadBlock<CNodePool, kSize>();
 }
 
 // A container's single nodes from a pool of its thread: the pool of the thread that made it, or

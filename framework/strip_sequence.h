@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <type_traits>
 
 #include "framework/instance_blocks.h"
@@ -58,8 +57,11 @@ PF_Err StripSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
 // The strips of a locked record, for the effect-panel handlers (null record: none).
 template <typename TRecord>
 CPresetStrip* RecordStripsOf(void* record, int* count) {
-    const CInstanceBlocks* blocks = record != nullptr ? static_cast<TRecord*>(record)->blocks : nullptr;
-    *count = blocks != nullptr ? blocks->stripCount : 0;
-    return blocks != nullptr ? blocks->strips : nullptr;
+    *count = 0;
+    if (record == nullptr) return nullptr;
+    // A record names its node from its set-up to its set-down.
+    const CInstanceBlocks& blocks = *static_cast<TRecord*>(record)->blocks;
+    *count = blocks.stripCount;
+    return blocks.strips;
 }
 CPresetStrip* StripRecordStrips(void* record, int* count);

@@ -43,9 +43,9 @@ struct CStarParticle {
 };
 
 // Plain data only: the host may move the handle between locks. The particle array and the strips
-// are the node's, which the record names.
+// are held by the node the record names.
 struct CSequenceData {
-    CInstanceBlocks* blocks;  // its pages: the particle array, page-allocated; null until the first render
+    CInstanceBlocks* blocks;  // its pages: the particle array (null until the first render)
     int32_t capacity;
     int32_t liveCount;  // at the front of the array, oldest first
     int32_t stepCounter;

@@ -20,6 +20,17 @@ std::mutex g_filedLock;
 CFiledBlocks* g_filed = nullptr;
 long g_filedCount = 0;
 
+// Frees a list of nodes taken off the filed list, and what each holds.
+void FreeNodes(CFiledBlocks* node) {
+    while (node != nullptr) {
+        CFiledBlocks* next = node->next;
+        delete[] node->blocks.strips;
+        platform::PageFree(node->blocks.pages);
+        delete node;
+        node = next;
+    }
+}
+
 }  // namespace
 
 CInstanceBlocks* FileInstanceBlocks(PF_Handle handle) {
@@ -40,14 +51,23 @@ void ReleaseInstanceBlocks(PF_Handle handle) {
             if ((*link)->handle == handle) {
                 node = *link;
                 *link = node->next;
+                node->next = nullptr;
                 --g_filedCount;
                 break;
             }
     }
-    if (node == nullptr) return;
-    delete[] node->blocks.strips;
-    platform::PageFree(node->blocks.pages);
-    delete node;
+    FreeNodes(node);
+}
+
+void ReleaseEveryInstanceBlocks() {
+    CFiledBlocks* nodes = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(g_filedLock);
+        nodes = g_filed;
+        g_filed = nullptr;
+        g_filedCount = 0;
+    }
+    FreeNodes(nodes);
 }
 
 long InstanceBlocksFiled() {

@@ -2,13 +2,14 @@
 // of a trace arena and reused through a free list, so that each costs neither a heap header nor a
 // walk of the heap's bins. The chunks go back to the arena when the last block comes back, or with
 // it. A pool without an arena (this thread's, for points made outside a trace) hands out heap
-// blocks one by one; it has nothing to destroy, so it may live in the thread-local storage of a
-// module that is unloaded before its threads end. Blocks must come back on the thread that took
-// them.
+// blocks one by one; it has nothing to destroy, so it may be a thread's block of a module that is
+// unloaded before its threads end. Blocks must come back on the thread that took them.
 #pragma once
 
 #include <cstddef>
 #include <new>
+
+#include "platform/thread_block.h"
 
 // Under the address sanitizer every block is a heap block of its own, so that the sanitizer sees
 // an overrun or a use after release of each node and point.
@@ -103,8 +104,7 @@ constexpr size_t kBlockSize = (sizeof(T) + alignof(void*) - 1) / alignof(void*) 
 // The pool of this thread for blocks of one size: heap blocks, with the count its users keep.
 template <size_t kSize>
 CNodePool& ThreadNodePool() {
-    thread_local constinit CNodePool pool;
-    return pool;
+    return ThreadBlock<CNodePool, kSize>();
 }
 
 // A container's single nodes from the pool it is given (a trace arena's blocks, of the size of T's

@@ -27,6 +27,12 @@ void* PageAllocUncleared(size_t bytes);
 void PageFree(void* block);
 void PageTrim();
 
+// The C++ runtime's reserve for exceptions thrown when memory runs out (some 70 KiB of the C heap):
+// the runtime linked into a Windows module takes it at load and would leave it behind at every
+// unload. Called at the module's unload only, when none of its code runs any more; nothing on
+// POSIX, where the runtime is the process's.
+void ReleaseRuntimeReserve();
+
 // A hint for a large buffer of the heap that is filled once and read at random: its memory may be
 // mapped in large pages, which take a page fault each where small pages take hundreds. Harmless
 // on any block; nothing on Windows, whose large pages need a privilege.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/thread_block.h"
 #include "render/lanes.h"
 #include "render/pixel_writer.h"
 
@@ -90,10 +91,9 @@ struct CHlsTable {
     static constexpr int32_t kHueMin = -32768, kHueMax = 32767;
     static bool Keeps(int32_t hue) { return hue >= kHueMin && hue <= kHueMax; }
 };
-CHlsTable& ThreadHlsTable() {
-    static thread_local constinit CHlsTable table{};
-    return table;
-}
+// The thread's table is a ThreadBlock, which the module frees at its unload also for a thread of
+// the host that outlives it.
+CHlsTable& ThreadHlsTable() { return ThreadBlock<CHlsTable>(); }
 
 // The key of a triple, and whether the table can hold it, lane by lane.
 FX_LANE_INLINE CLaneI HlsKeys(CLaneI h, CLaneI l, CLaneI s, CLaneI& keeps) {

@@ -78,15 +78,47 @@ for name in "${!folders[@]}"; do
     done
   done
 done
+# probe_growth THREADS MODULE ARGS...: the KiB the probe's process grew by from the second of 31
+# cycles to the last ("none" when it did not run them all); THREADS "default" leaves FX_THREADS unset.
+probe_growth() {
+  local threads=$1 name=$2
+  shift 2
+  local environment=(env FX_THREADS="$threads")
+  [ "$threads" = default ] && environment=(env -u FX_THREADS)
+  "${environment[@]}" wine build/windows/unload_probe.exe "build/windows/plugins/$name.AEX" 31 "$@" 2>/dev/null \
+    | tr -d '\r' | awk '{kib[NR] = $3} END {print NR == 31 ? kib[31] - kib[2] : "none"}'
+}
 # A host that goes on after such unloads gets back what the module held: 31 cycles of a full-HD
 # frame (the emitter tracing its layer's contour; the highlights), one thread, so that the module
 # really leaves at each unload; after the first cycle the process grows at most 0.5 MB a cycle.
 for spec in "TervoWaterFall64 presets/Kelvane/Waterfall/contour_sparks.txt" "TervoHiLight64"; do
   set -- $spec
-  growth=$(FX_THREADS=1 wine build/windows/unload_probe.exe "build/windows/plugins/$1.AEX" 31 "$work/sample.pam" ${2:-} \
-    2>/dev/null | tr -d '\r' | awk '{kib[NR] = $3} END {print NR == 31 ? kib[31] - kib[2] : "none"}')
+  growth=$(probe_growth 1 "$1" "$work/sample.pam" ${2:-})
   [ "$growth" != none ] && [ "$growth" -le $((29 * 512)) ] \
     && result ok || result fail "$1 grew the process by ${growth} KiB over 29 unloads without global set-down under Wine"
+done
+# It also gets back what the instances owned when the host drops the module without setting them
+# down (a purge, a project that crashed), also right after a render it cancelled: their strips with
+# the thumbnails, the emitter's particle array. A blank frame, one thread (more would keep the
+# module loaded: its workers hold it); before, 0.12 to 1 MB a cycle stayed; now at most 48 KiB.
+for name in "${!folders[@]}"; do
+  for cancel in "" "--abort-after 0"; do
+    growth=$(probe_growth 1 "$name" --setdown none $cancel)
+    [ "$growth" != none ] && [ "$growth" -le $((29 * 48)) ] \
+      && result ok || result fail "$name kept ${growth} KiB over 29 unloads of instances never set down${cancel:+, the render cancelled,} under Wine"
+  done
+done
+# With both set-downs the module keeps nothing of the host's thread, which outlives every unload:
+# the thread's colour table, random state and node pools, and the C++ runtime's reserve go at the
+# unload. The full-HD frames above, one thread and the default; before, 0.14 to 0.25 MB a cycle
+# stayed; now at most 32 KiB.
+for spec in "TervoWaterFall64 presets/Kelvane/Waterfall/contour_sparks.txt" "TervoHiLight64"; do
+  set -- $spec
+  for threads in 1 default; do
+    growth=$(probe_growth "$threads" "$1" "$work/sample.pam" ${2:-} --setdown both)
+    [ "$growth" != none ] && [ "$growth" -le $((29 * 32)) ] \
+      && result ok || result fail "$1 kept ${growth} KiB over 29 loads and unloads with both set-downs ($threads threads) under Wine"
+  done
 done
 # The particle emitter over a sequence, with presets that reach the contour tracer, the layer's
 # pixels and the hue shift.

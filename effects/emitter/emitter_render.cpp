@@ -121,6 +121,9 @@ void ReadParticleSettings(EmitterSettings& e, PF_ParamDef* params[], float scale
     e.colorJitter = FixedParamValue(params, kParamColorJitter) * 255.0f / 100.0f;
 }
 
+// The record's particle array, which its node holds; null until the first render.
+CStarParticle* Particles(const CSequenceData& record) { return static_cast<CStarParticle*>(record.blocks->pages); }
+
 // Replaces the particle array when the maximum changed, keeping the oldest particles. A failed
 // allocation (a maximum of 0 included) keeps the old array and its capacity.
 void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
@@ -129,11 +132,10 @@ void ResizeParticleArray(CSequenceData& record, int32_t maxStars) {
         platform::PageAlloc(static_cast<size_t>(maxStars) * sizeof(CStarParticle)));
     if (fresh == nullptr) return;
     const int32_t kept = record.liveCount < maxStars ? record.liveCount : maxStars;
-    if (record.particles != nullptr && kept > 0)
-        std::memcpy(fresh, record.particles, static_cast<size_t>(kept) * sizeof(CStarParticle));
-    platform::PageFree(record.particles);
-    record.particles = fresh;
-    if (record.blocks != nullptr) record.blocks->pages = fresh;
+    CStarParticle* old = Particles(record);
+    if (old != nullptr && kept > 0) std::memcpy(fresh, old, static_cast<size_t>(kept) * sizeof(CStarParticle));
+    platform::PageFree(old);
+    record.blocks->pages = fresh;
     record.capacity = maxStars;
     record.liveCount = kept;
 }
@@ -154,10 +156,10 @@ CParticleStep BeginParticleStep(CSequenceData& record, int32_t maxStars, A_long 
     record.stepCounter += 1;
     // The array is replaced before the working copies are taken from it.
     ResizeParticleArray(record, maxStars);
-    work.particles = record.particles;
+    work.particles = Particles(record);
     work.liveCount = record.liveCount;
     work.emissionAccumulator = record.emissionAccumulator;
-    work.capacity = record.particles != nullptr ? record.capacity : 0;
+    work.capacity = work.particles != nullptr ? record.capacity : 0;
     return work;
 }
 
@@ -175,19 +177,21 @@ public:
         capacity_ = record.capacity;
         stepCounter_ = record.stepCounter;
         accumulator_ = record.emissionAccumulator;
-        const int32_t live = record.particles != nullptr ? record.liveCount : 0;
+        const CStarParticle* particles = Particles(record);
+        const int32_t live = particles != nullptr ? record.liveCount : 0;
         // Taken only once the copy is whole: a copy that cannot be had leaves nothing to put back
         // over a record not yet stepped.
-        particles_.assign(record.particles, record.particles + live);
+        particles_.assign(particles, particles + live);
         taken_ = true;
     }
     bool Taken() const { return taken_; }
     void Restore(CSequenceData& record) const {
         // An array replaced for another maximum goes back to the old size (kept when it cannot).
         if (record.capacity != capacity_) ResizeParticleArray(record, capacity_);
-        const size_t room = record.particles != nullptr ? static_cast<size_t>(record.capacity) : 0;
+        CStarParticle* particles = Particles(record);
+        const size_t room = particles != nullptr ? static_cast<size_t>(record.capacity) : 0;
         const size_t kept = particles_.size() < room ? particles_.size() : room;
-        if (kept > 0) std::memcpy(record.particles, particles_.data(), kept * sizeof(CStarParticle));
+        if (kept > 0) std::memcpy(particles, particles_.data(), kept * sizeof(CStarParticle));
         record.liveCount = static_cast<int32_t>(kept);
         record.stepCounter = stepCounter_;
         record.emissionAccumulator = accumulator_;
@@ -225,10 +229,9 @@ PF_Err EmitterSequenceSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
 
 namespace {
 
-// The array itself is freed by the set-down from the module's note of it.
+// The array itself is freed with the record's node.
 void ClearParticles(void* locked) {
     auto* record = static_cast<CSequenceData*>(locked);
-    record->particles = nullptr;
     record->liveCount = record->capacity = record->stepCounter = 0;
     record->emissionAccumulator = 0;
 }
@@ -236,7 +239,7 @@ void ClearParticles(void* locked) {
 }  // namespace
 
 PF_Err EmitterSequenceSetdown(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
-    return SetdownStripRecord(in_data, out_data, StripFieldsOf<CSequenceData>, ClearParticles);
+    return SetdownStripRecord(in_data, out_data, RecordBlocksOf<CSequenceData>, ClearParticles);
 }
 
 namespace {

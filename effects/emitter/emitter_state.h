@@ -8,7 +8,6 @@
 #include "render/render_codes.h"
 
 struct CInstanceBlocks;
-struct CPresetStrip;
 
 // "Terminate type"; a particle keeps 1 to 8, "Mixt" picks one of 2 to 8 per particle.
 enum class ETerminateType : uint8_t {
@@ -43,16 +42,14 @@ struct CStarParticle {
     float velocityX, velocityY;  // pixels per step
 };
 
-// Plain data only: the host may move the handle between locks.
+// Plain data only: the host may move the handle between locks. The particle array and the strips
+// are held by the node the record names.
 struct CSequenceData {
-    CStarParticle* particles;  // page-allocated; null until the first render
+    CInstanceBlocks* blocks;  // its pages: the particle array (null until the first render)
     int32_t capacity;
     int32_t liveCount;  // at the front of the array, oldest first
     int32_t stepCounter;
     float emissionAccumulator;
-    int32_t stripCount;
-    CPresetStrip* strips;
-    CInstanceBlocks* blocks;  // the module's own note of the particle array and the strips
 };
 
 // "Orientation" of a particle's first velocity. 10 is declared without a name and leaves the

@@ -16,6 +16,7 @@
 #include "platform/page_pool.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
+#include "platform/thread_block.h"
 
 namespace platform {
 
@@ -201,6 +202,11 @@ void ShowMessageBox(WindowHandle, const char* text, const char* caption) {
 }
 
 void DebugOutput(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+// The threads' blocks are the C library's thread-local objects.
+void ReleaseEveryThreadBlock() {}
+
+void ReleaseRuntimeReserve() {}
 
 namespace {
 char g_lastShellOpen[1024];

@@ -9,6 +9,7 @@
 #include "platform/page_alloc_fault.h"
 #include "platform/page_pool.h"
 #include "platform/platform.h"
+#include "platform/thread_block.h"
 
 namespace {
 HINSTANCE g_moduleInstance = nullptr;
@@ -17,7 +18,14 @@ std::atomic<long> g_openBitmaps{0};
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) g_moduleInstance = instance;
+    if (reason == DLL_THREAD_DETACH) platform::EndThreadBlocks();
     return TRUE;
+}
+
+// libstdc++'s release of its emergency pool for exceptions, made for leak checkers; its headers do
+// not declare it.
+namespace __gnu_cxx {
+void __freeres() noexcept;
 }
 
 namespace platform {
@@ -49,6 +57,8 @@ size_t CommittedBytes(size_t bytes) {
 }  // namespace
 
 void AdviseLargePages(void*, size_t) {}
+
+void ReleaseRuntimeReserve() { __gnu_cxx::__freeres(); }
 
 namespace {
 

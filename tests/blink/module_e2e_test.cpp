@@ -19,8 +19,8 @@ protected:
 TEST_F(BlinkModuleTest, HasOneStripOfTheShippedVirurPresets) {
     EXPECT_EQ(host.out.num_params, 17);
     auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
-    EXPECT_EQ(record->stripCount, 1);
-    EXPECT_GE(record->strips[0].entryCount, 5);
+    EXPECT_EQ(record->blocks->stripCount, 1);
+    EXPECT_GE(record->blocks->strips[0].entryCount, 5);
     host.in.utils->host_unlock_handle(host.in.sequence_data);
 }
 

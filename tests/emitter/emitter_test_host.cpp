@@ -2,6 +2,7 @@
 
 #include "effects/emitter/emitter_params.h"
 #include "effects/emitter/emitter_render.h"
+#include "framework/instance_blocks.h"
 #include "geometry/emitter_path.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
@@ -49,8 +50,8 @@ CSequenceData CEmitterHost::Record(std::vector<CStarParticle>* particles) {
     if (handle == nullptr) return copy;
     copy = *static_cast<CSequenceData*>(host.in.utils->host_lock_handle(handle));
     host.in.utils->host_unlock_handle(handle);
-    if (particles != nullptr && copy.particles != nullptr)
-        particles->assign(copy.particles, copy.particles + copy.liveCount);
+    const auto* array = copy.blocks != nullptr ? static_cast<const CStarParticle*>(copy.blocks->pages) : nullptr;
+    if (particles != nullptr && array != nullptr) particles->assign(array, array + copy.liveCount);
     return copy;
 }
 

@@ -303,8 +303,8 @@ TEST(EmitterRender, TheContourFollowsALayerThatChanges) {
 TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
     CEmitterHost h;
     const CSequenceData record = h.Record();
-    EXPECT_EQ(record.stripCount, 2);
-    EXPECT_NE(record.strips, nullptr);
+    EXPECT_EQ(record.blocks->stripCount, 2);
+    EXPECT_NE(record.blocks->strips, nullptr);
     EXPECT_EQ(h.host.out.flat_sdata_size, static_cast<A_long>(sizeof(CSequenceData)));
     EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
     EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
@@ -320,7 +320,7 @@ TEST(EmitterSequenceRecord, SetUpFailureAndRepeatedSetDown) {
 
 // The host answers a lock with null. The set-up then fails as for a missing handle and leaves
 // none; a render simulates and draws nothing and leaves the record as it was; the set-down still
-// disposes of the handle and, by the module's own note, frees what the record it cannot read owned.
+// disposes of the handle and, by the node filed under it, frees what the record it cannot read owned.
 TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
     {
         CEmitterHost h;
@@ -349,7 +349,7 @@ TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
         CEmitterHost h;
         SetSteadyParticles(h);
         ASSERT_EQ(h.Render(0), PF_Err_NONE);
-        // Another maximum replaces the array: the note follows the replacement.
+        // Another maximum replaces the array: the node holds the replacement.
         h.SetInt(kParamMaxStars, 500);
         ASSERT_EQ(h.Render(1), PF_Err_NONE);
         ASSERT_EQ(h.Record().capacity, 500);
@@ -358,11 +358,27 @@ TEST(EmitterSequenceRecord, ALockTheHostRefuses) {
         EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
         EXPECT_EQ(h.host.in.sequence_data, nullptr);
         EXPECT_EQ(h.host.HandlesOutstanding(), 0);
-        // Nothing of the record is left: the particle array (page-allocated) and the note; the
+        // Nothing of the record is left: the particle array (page-allocated) and the node; the
         // strips' array is LeakSanitizer's to see in the sanitizer build.
         EXPECT_EQ(platform::PageAllocOutstanding(), 0);
         EXPECT_EQ(InstanceBlocksFiled(), 0);
     }
+}
+
+// The host drops the module with the instance still set up (a purge, a crashed project): the
+// module's unload frees the node, and with it the particle array (page-allocated) and the strips.
+// A set-down that came after would find nothing filed.
+TEST(EmitterSequenceRecord, TheUnloadFreesWhatAnInstanceNeverSetDownOwned) {
+    const long before = platform::PageAllocOutstanding();
+    CEmitterHost h;
+    SetSteadyParticles(h);
+    ASSERT_EQ(h.Render(0), PF_Err_NONE);
+    ASSERT_EQ(h.Record().liveCount, 10);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before + 1);
+    EXPECT_EQ(InstanceBlocksFiled(), 1);
+    ReleaseEveryInstanceBlocks();
+    EXPECT_EQ(InstanceBlocksFiled(), 0);
+    EXPECT_EQ(platform::PageAllocOutstanding(), before);
 }
 
 TEST(EmitterSettingsFromParams, ScaleWithTheResolution) {

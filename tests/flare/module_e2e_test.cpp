@@ -25,7 +25,7 @@ TEST_F(FlareModuleTest, AnswersGlobalSetUpAndKeepsFiveStrips) {
     EXPECT_EQ(host.out.out_flags2, 8);
     EXPECT_EQ(host.out.num_params, 127);
     auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
-    EXPECT_EQ(record->stripCount, 5);
+    EXPECT_EQ(record->blocks->stripCount, 5);
     host.in.utils->host_unlock_handle(host.in.sequence_data);
 }
 
@@ -33,8 +33,8 @@ TEST_F(FlareModuleTest, AnswersGlobalSetUpAndKeepsFiveStrips) {
 // of its own (no two alike).
 TEST_F(FlareModuleTest, EachStripOffersAtLeastSixShippedPresetsWithThumbnailsOfTheirOwn) {
     auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
-    for (int s = 0; s < record->stripCount; ++s) {
-        const CPresetStrip& strip = record->strips[s];
+    for (int s = 0; s < record->blocks->stripCount; ++s) {
+        const CPresetStrip& strip = record->blocks->strips[s];
         EXPECT_GE(strip.entryCount, 6) << s;
         for (int i = 0; i < strip.entryCount; ++i) {
             const CPresetEntry& e = strip.entries[i];

@@ -29,11 +29,11 @@ TEST(FlareSequenceSetup, LoadsTheFiveStripsFromTheirSections) {
     ASSERT_EQ(h.Call(PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
     EXPECT_EQ(h.host.out.flat_sdata_size, sizeof(CStripSequenceData));
     auto* record = static_cast<CStripSequenceData*>(h.host.in.utils->host_lock_handle(h.host.in.sequence_data));
-    ASSERT_EQ(record->stripCount, 5);
+    ASSERT_EQ(record->blocks->stripCount, 5);
     // "Galo", "Rays", "Spread", "Hoop", "Misc": the last answers "[Miscellaneous]" by its prefix.
     const int expected[5] = {1, 2, 0, 0, 1};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(record->strips[i].entryCount, expected[i]) << i;
-    EXPECT_EQ(std::string(record->strips[1].entries[1].path), FixtureFolder() + "crown.txt");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(record->blocks->strips[i].entryCount, expected[i]) << i;
+    EXPECT_EQ(std::string(record->blocks->strips[1].entries[1].path), FixtureFolder() + "crown.txt");
     h.host.in.utils->host_unlock_handle(h.host.in.sequence_data);
     EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
     EXPECT_EQ(h.host.HandlesOutstanding(), 0);
@@ -81,7 +81,7 @@ TEST(FlarePanelEvents, DrawEventsReachTheStripOfTheirParameterOnly) {
         PF_EventExtra event = PanelEvent(h.host.EffectWindow(), PF_Event_DRAW, c.index);
         EXPECT_EQ(FlareDrawEvent(&h.host.in, &h.host.out, Pointers(h).data(), nullptr, &event), PF_Err_NONE);
         auto* record = static_cast<CStripSequenceData*>(h.host.in.utils->host_lock_handle(h.host.in.sequence_data));
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(record->strips[i].left, i == c.strip ? 10 : 0) << c.index << " strip " << i;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(record->blocks->strips[i].left, i == c.strip ? 10 : 0) << c.index << " strip " << i;
         h.host.in.utils->host_unlock_handle(h.host.in.sequence_data);
         EXPECT_EQ(h.Call(PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
     }

@@ -21,8 +21,8 @@ protected:
     // What the record holds of its first strip.
     CStripView Strip() {
         auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
-        const CPresetStrip& strip = record->strips[0];
-        const CStripView view{record->stripCount, strip.entryCount, strip.left, strip.bottom};
+        const CPresetStrip& strip = record->blocks->strips[0];
+        const CStripView view{record->blocks->stripCount, strip.entryCount, strip.left, strip.bottom};
         host.in.utils->host_unlock_handle(host.in.sequence_data);
         return view;
     }

@@ -27,8 +27,8 @@ TEST(StripSequence, SetUpHoldsTheTwoStripsOfTheRays) {
     ASSERT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
     EXPECT_EQ(host.out.flat_sdata_size, sizeof(CStripSequenceData));
     const CStripSequenceData record = RecordOf(host);
-    EXPECT_EQ(record.stripCount, 2);
-    ASSERT_NE(record.strips, nullptr);
+    EXPECT_EQ(record.blocks->stripCount, 2);
+    ASSERT_NE(record.blocks->strips, nullptr);
     int count = 0;
     void* locked = host.in.utils->host_lock_handle(host.in.sequence_data);
     EXPECT_NE(StripRecordStrips(locked, &count), nullptr);
@@ -54,11 +54,11 @@ TEST(StripSequence, FlattenDropsTheRecordAndReSetupBuildsAFreshOne) {
     CHostSim host;
     ASSERT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_SETUP), PF_Err_NONE);
     auto* record = static_cast<CStripSequenceData*>(host.in.utils->host_lock_handle(host.in.sequence_data));
-    record->strips[1].first = 3;
+    record->blocks->strips[1].first = 3;
     host.in.utils->host_unlock_handle(host.in.sequence_data);
     // A re-setup with the record present keeps it.
     ASSERT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_RESETUP), PF_Err_NONE);
-    EXPECT_EQ(RecordOf(host).strips[1].first, 3);
+    EXPECT_EQ(RecordOf(host).blocks->strips[1].first, 3);
 
     ASSERT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_FLATTEN), PF_Err_NONE);
     EXPECT_EQ(host.in.sequence_data, nullptr);
@@ -75,8 +75,8 @@ TEST(StripSequence, FlattenDropsTheRecordAndReSetupBuildsAFreshOne) {
 
     ASSERT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_RESETUP), PF_Err_NONE);
     const CStripSequenceData fresh = RecordOf(host);
-    EXPECT_EQ(fresh.stripCount, 2);
-    EXPECT_EQ(fresh.strips[1].first, 0);
+    EXPECT_EQ(fresh.blocks->stripCount, 2);
+    EXPECT_EQ(fresh.blocks->strips[1].first, 0);
     EXPECT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
     EXPECT_EQ(host.Call(RaysTestEntry, PF_Cmd_SEQUENCE_SETDOWN), PF_Err_NONE);
     EXPECT_EQ(host.HandlesOutstanding(), 0);
@@ -88,12 +88,12 @@ TEST(StripSequence, AnyNumberOfStripsFromSetNames) {
     host.Call(RaysTestEntry, PF_Cmd_PARAMS_SETUP);  // the host records need one command first
     const char* const sets[5] = {"A", "B", "C", "D", "E"};
     for (int n : {0, 1, 5}) {
-        ASSERT_EQ(SetupStripRecord(&host.in, &host.out, sizeof(CStripSequenceData), StripFieldsOf<CStripSequenceData>,
+        ASSERT_EQ(SetupStripRecord(&host.in, &host.out, sizeof(CStripSequenceData), RecordBlocksOf<CStripSequenceData>,
                                    sets, n),
                   PF_Err_NONE)
             << n;
         host.in.sequence_data = host.out.sequence_data;
-        EXPECT_EQ(RecordOf(host).stripCount, n);
+        EXPECT_EQ(RecordOf(host).blocks->stripCount, n);
         EXPECT_EQ(StripSequenceSetdown(&host.in, &host.out, nullptr, nullptr), PF_Err_NONE);
         EXPECT_EQ(host.HandlesOutstanding(), 0) << n;
     }

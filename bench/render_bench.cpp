@@ -12,10 +12,10 @@
 #include "platform/platform.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
-#include "render/raster_lanes.h"
+#include "render/kernels/raster_lanes.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"
-#include "render/vector_path.h"
+#include "render/kernels/vector_path.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "framework/thread_pool.h"
-#include "render/paint.h"
+#include "render/kernels/paint.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 // One pixel of the pixel writer.
 struct CPixelShape {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "framework/thread_pool.h"
-#include "render/pixel_plot.h"
-#include "render/raster_lanes.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/raster_lanes.h"
 #include "render/renderer.h"
-#include "render/vector_path.h"
+#include "render/kernels/vector_path.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "framework/numeric.h"
 #include "render/render_codes.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 struct CGlintRenderer;
 struct CLaneKernels;

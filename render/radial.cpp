@@ -5,12 +5,12 @@
 
 #include "framework/numeric.h"
 #include "framework/texture.h"
-#include "render/pixel_plot.h"
+#include "render/kernels/pixel_plot.h"
 #include "render/pixel_writer.h"
-#include "render/radial_parts.h"
+#include "render/kernels/radial_parts.h"
 #include "render/render_math.h"
 #include "render/renderer.h"
-#include "render/sprite_parts.h"
+#include "render/kernels/sprite_parts.h"
 
 namespace {
 

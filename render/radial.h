@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "render/paint.h"
+#include "render/kernels/paint.h"
 #include "render/render_codes.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 struct CGlintRenderer;
 
@@ -64,7 +64,7 @@ struct CSpriteShape {
 };
 
 // The plain loops, pixel by pixel as the element is defined: the reference row of the kernel
-// table (render/raster_lanes.h), which every other row must match bit for bit.
+// table (render/kernels/raster_lanes.h), which every other row must match bit for bit.
 void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk);
 void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const CStarShape& star);
 void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingShape& ring);

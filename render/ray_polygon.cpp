@@ -7,8 +7,8 @@
 #include "framework/random.h"
 #include "render/pixel_writer.h"
 #include "render/render_math.h"
-#include "render/pixel_plot.h"
-#include "render/polygon_parts.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/polygon_parts.h"
 #include "render/renderer.h"
 
 void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c) {

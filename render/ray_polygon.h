@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "render/glint_params.h"
-#include "render/paint.h"
-#include "render/render_target.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/render_target.h"
 
 struct CGlintRenderer;
 
@@ -72,7 +72,7 @@ private:
 };
 
 // Fills a recorded polygon in the rows of the target with the plain fill, pixel by pixel: the
-// reference row of the kernel table (render/raster_lanes.h), which every other row must match bit
+// reference row of the kernel table (render/kernels/raster_lanes.h), which every other row must match bit
 // for bit.
 void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "render/render_state.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 template <typename T>
 const T* InputPixels(const CGlintFrame& s);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "render/raster_lanes.h"
-#include "render/vector_path.h"
+#include "render/kernels/raster_lanes.h"
+#include "render/kernels/vector_path.h"
 
 struct CKernelPath {
     EVectorPath path;

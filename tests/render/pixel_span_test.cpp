@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "render/pixel_plot.h"
-#include "render/pixel_span.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/pixel_span.h"
 #include "tests/render/kernel_paths.h"
 #include "tests/render/test_frame.h"
 

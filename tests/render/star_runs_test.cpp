@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "render/radial_parts.h"
+#include "render/kernels/radial_parts.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "render/pixel_writer.h"
-#include "render/raster_lanes.h"
-#include "render/vector_path.h"
+#include "render/kernels/raster_lanes.h"
+#include "render/kernels/vector_path.h"
 #include "tests/render/kernel_paths.h"
 
 namespace {

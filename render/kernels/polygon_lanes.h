@@ -1,4 +1,4 @@
-// The fill of a ray polygon at the width of the file that includes this (render/lanes.h): each
+// The fill of a ray polygon at the width of the file that includes this (lanes.h): each
 // row's soft-edge bands (their coverage too) and inner span shaded a group of lanes at a time and
 // written through the span blender of the same width. Every value comes from the same operations
 // in the same order as in the plain fill of ray_polygon.cpp.
@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/hls_lanes.h"
-#include "render/lanes.h"
-#include "render/polygon_parts.h"
-#include "render/radial_lanes.h"
-#include "render/span_lanes.h"
+#include "render/kernels/hls_lanes.h"
+#include "render/kernels/lanes.h"
+#include "render/kernels/polygon_parts.h"
+#include "render/kernels/radial_lanes.h"
+#include "render/kernels/span_lanes.h"
 
 namespace {
 

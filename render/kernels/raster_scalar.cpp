@@ -1,8 +1,8 @@
 // The kernel table's row one lane wide: scalar code, no vector kernel, for every processor. The
 // lane source built at one lane, with the one-pixel loops where those are faster.
 #define FX_LANES 1
-#include "render/lane_kernels.h"
-#include "render/one_pixel_kernels.h"
+#include "render/kernels/lane_kernels.h"
+#include "render/kernels/one_pixel_kernels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The radial primitives' raster loops at the width of the file that includes this (render/lanes.h):
+// The radial primitives' raster loops at the width of the file that includes this (lanes.h):
 // the light of a row's pixels a group of lanes at a time, then the row through the span blender
 // of the same width. Every value comes from the same operations in the same order as in the
 // plain loops of radial.cpp; per-pixel library calls (the direction's arcsine, the modulation
@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/hls_lanes.h"
-#include "render/lanes.h"
+#include "render/kernels/hls_lanes.h"
+#include "render/kernels/lanes.h"
 #include "render/radial.h"
-#include "render/radial_parts.h"
-#include "render/span_lanes.h"
+#include "render/kernels/radial_parts.h"
+#include "render/kernels/span_lanes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The kernel table: every vector kernel of the renderer (the raster loops of the primitives, the
 // span blender, the final mix, the colour conversions of the hue shift) as one row per path, the
-// row chosen once for the whole process from the processor's features (render/vector_path.h).
+// row chosen once for the whole process from the processor's features (vector_path.h).
 // The reference row holds the plain loops, pixel by pixel as each element is defined: the oracle
 // every other row is tested against bit for bit. The other rows are one source (lane_kernels.h and
 // the *_lanes.h files) built at each width: raster_scalar.cpp at one lane, raster_sse2.cpp at
@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/paint.h"
-#include "render/pixel_span.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/pixel_span.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_codes.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 struct CLaneKernels {
     // The raster loops of the recorded primitives, each at the target's depth.

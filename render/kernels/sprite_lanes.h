@@ -1,4 +1,4 @@
-// The sprites' raster loop at the width of the file that includes this (render/lanes.h): per texel
+// The sprites' raster loop at the width of the file that includes this (lanes.h): per texel
 // row, the light (and the hue-shifted colour) of its texels a group of lanes at a time, then the
 // row and its mirrors through the span blender of the same width. Every value comes from the same
 // operations in the same order as in the plain loop of radial.cpp, and a pixel two texels reach
@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/hls_lanes.h"
-#include "render/lanes.h"
-#include "render/radial_lanes.h"
-#include "render/sprite_parts.h"
+#include "render/kernels/hls_lanes.h"
+#include "render/kernels/lanes.h"
+#include "render/kernels/radial_lanes.h"
+#include "render/kernels/sprite_parts.h"
 
 namespace {
 

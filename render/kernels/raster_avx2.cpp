@@ -1,7 +1,7 @@
 // The kernel table's row eight lanes wide, for processors with AVX2; the rest of the build stays
 // at the baseline, and this file's code runs only where the processor reports AVX2. No FMA: each
 // product and sum is rounded on its own, as in the plain loops.
-#include "render/raster_lanes.h"
+#include "render/kernels/raster_lanes.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 // Every header the kernels use is read before the target switch, so only the kernels themselves
@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "framework/numeric.h"
-#include "render/pixel_plot.h"
-#include "render/pixel_span.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/pixel_span.h"
 #include "render/pixel_writer.h"
-#include "render/polygon_parts.h"
-#include "render/radial_parts.h"
+#include "render/kernels/polygon_parts.h"
+#include "render/kernels/radial_parts.h"
 #include "render/render_math.h"
-#include "render/sprite_parts.h"
+#include "render/kernels/sprite_parts.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -33,7 +33,7 @@
 #endif
 
 #define FX_LANES 8
-#include "render/lane_kernels.h"
+#include "render/kernels/lane_kernels.h"
 
 #if defined(__clang__)
 #pragma clang attribute pop

@@ -1,11 +1,11 @@
-#include "render/vector_path.h"
+#include "render/kernels/vector_path.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
-#include "render/raster_lanes.h"
+#include "render/kernels/raster_lanes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The row of the kernel table at the width of the file that includes this (render/lanes.h): every
+// The row of the kernel table at the width of the file that includes this (lanes.h): every
 // lane kernel, each depth chosen once per call.
 #pragma once
 
@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/lanes.h"
-#include "render/mix_lanes.h"
-#include "render/polygon_lanes.h"
-#include "render/radial_lanes.h"
-#include "render/raster_lanes.h"
-#include "render/span_lanes.h"
-#include "render/sprite_lanes.h"
+#include "render/kernels/lanes.h"
+#include "render/kernels/mix_lanes.h"
+#include "render/kernels/polygon_lanes.h"
+#include "render/kernels/radial_lanes.h"
+#include "render/kernels/raster_lanes.h"
+#include "render/kernels/span_lanes.h"
+#include "render/kernels/sprite_lanes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Which row of the kernel table (render/raster_lanes.h) a module runs: the widest path the
+// Which row of the kernel table (raster_lanes.h) a module runs: the widest path the
 // processor runs, chosen once for the whole process from the processor's features, unless the
 // environment's FX_VECTOR_PATH names a narrower one. Every path gives the same pixels.
 #pragma once
@@ -15,7 +15,7 @@ enum class EVectorPath : uint8_t {
     kAvx2,       // eight lanes
 };
 
-// The paths are the values 0 .. VectorPathCount() - 1, one row each of render/vector_path.cpp.
+// The paths are the values 0 .. VectorPathCount() - 1, one row each of vector_path.cpp.
 int VectorPathCount();
 // The name FX_VECTOR_PATH gives the path ("reference", "scalar", "sse2", "avx2").
 const char* VectorPathName(EVectorPath path);

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/paint.h"
-#include "render/render_target.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/render_target.h"
 
 #define FX_ALWAYS_INLINE __attribute__((always_inline)) inline
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
-#include "render/paint.h"
-#include "render/pixel_plot.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/pixel_plot.h"
 #include "render/pixel_writer.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 // One side of a scanline: the edge's line, its length terms and its corners.
 struct CSideEdge {

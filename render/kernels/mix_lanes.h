@@ -1,4 +1,4 @@
-// The final mix at the width of the file that includes this (render/lanes.h): "Mix with original"
+// The final mix at the width of the file that includes this (lanes.h): "Mix with original"
 // over a row, a group of kLanes pixels a step, with the same operations in the same order as
 // MixPixel (pixel_plot.h), so the frames come out bit-identical to it. Every channel holds a whole
 // value within 0 .. full scale, so the mixed values are too: they are truncated without the
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/lanes.h"
+#include "render/kernels/lanes.h"
 #include "render/render_codes.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 namespace {
 

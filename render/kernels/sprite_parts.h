@@ -10,7 +10,7 @@
 #include "framework/texture.h"
 #include "render/radial.h"
 #include "render/render_math.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 inline const CGlintTexture& SpriteTexture(ESpriteVariant variant) {
     return variant == ESpriteVariant::kLarge ? g_largeSprite

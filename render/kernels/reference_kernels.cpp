@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/pixel_plot.h"
+#include "render/kernels/pixel_plot.h"
 #include "render/pixel_writer.h"
-#include "render/raster_lanes.h"
+#include "render/kernels/raster_lanes.h"
 
 namespace {
 

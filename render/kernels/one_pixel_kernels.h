@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/lanes.h"
-#include "render/pixel_plot.h"
+#include "render/kernels/lanes.h"
+#include "render/kernels/pixel_plot.h"
 #include "render/pixel_writer.h"
-#include "render/polygon_parts.h"
-#include "render/radial_lanes.h"
-#include "render/radial_parts.h"
+#include "render/kernels/polygon_parts.h"
+#include "render/kernels/radial_lanes.h"
+#include "render/kernels/radial_parts.h"
 
 static_assert(FX_LANES == 1, "the one-pixel loops write through the span blender one lane wide");
 

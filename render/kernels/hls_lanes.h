@@ -2,13 +2,13 @@
 // so float lanes hold them exactly; each integer division is a float division truncated, which
 // for such numerators (never negative) gives the integer quotient. A hue beyond that range is
 // reduced pixel by pixel. The tests hold both to the integer code over every input they can see.
-// Included by the files that set the lane width (render/lanes.h) only.
+// Included by the files that set the lane width (lanes.h) only.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
-#include "render/lanes.h"
+#include "render/kernels/lanes.h"
 #include "render/pixel_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "render/paint.h"
+#include "render/kernels/paint.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The span blender's lanes: PlotPixel for a run of pixels of one row, a group of kLanes pixels a
 // step, lane by lane with the same operations in the same order as PlotPixel. Included by the
-// files that set the lane width (render/lanes.h) only.
+// files that set the lane width (lanes.h) only.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,9 @@
 #include <iterator>
 #include <utility>
 
-#include "render/lanes.h"
-#include "render/pixel_plot.h"
-#include "render/pixel_span.h"
+#include "render/kernels/lanes.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/pixel_span.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
-#include "render/paint.h"
-#include "render/pixel_span.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/render_math.h"
-#include "render/render_target.h"
+#include "render/kernels/render_target.h"
 
 constexpr float kDeepColorScale = 128.50197f;
 

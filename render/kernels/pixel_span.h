@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "render/paint.h"
-#include "render/render_target.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/render_target.h"
 
 // Room past the last column of a primitive's buffers, for a group of lanes of the widest path.
 inline constexpr size_t kColumnPadding = 16;

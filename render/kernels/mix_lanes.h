@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "render/kernels/lanes.h"
-#include "render/render_codes.h"
+#include "render/kernels/kernel_codes.h"
 #include "render/kernels/render_target.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "render/render_codes.h"
+#include "render/kernels/kernel_codes.h"
 
 struct CPaint {
     int32_t colorR = 0, colorG = 0, colorB = 0;

@@ -11,7 +11,7 @@
 #include "render/kernels/pixel_plot.h"
 #include "render/pixel_writer.h"
 #include "render/ray_polygon.h"
-#include "render/render_math.h"
+#include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
 
 // One side of a scanline: the edge's line, its length terms and its corners.

@@ -12,7 +12,7 @@
 #include "render/kernels/pixel_span.h"
 #include "render/pixel_writer.h"
 #include "render/radial.h"
-#include "render/render_math.h"
+#include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
 
 constexpr float kDeepColorScale = 128.50197f;

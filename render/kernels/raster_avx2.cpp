@@ -22,7 +22,7 @@
 #include "render/pixel_writer.h"
 #include "render/kernels/polygon_parts.h"
 #include "render/kernels/radial_parts.h"
-#include "render/render_math.h"
+#include "render/kernels/raster_math.h"
 #include "render/kernels/sprite_parts.h"
 
 #if defined(__clang__)

@@ -15,7 +15,7 @@
 #include "render/kernels/pixel_span.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
-#include "render/render_codes.h"
+#include "render/kernels/kernel_codes.h"
 #include "render/kernels/render_target.h"
 
 struct CLaneKernels {

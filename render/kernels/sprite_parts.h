@@ -9,7 +9,7 @@
 #include "framework/numeric.h"
 #include "framework/texture.h"
 #include "render/radial.h"
-#include "render/render_math.h"
+#include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
 
 inline const CGlintTexture& SpriteTexture(ESpriteVariant variant) {

@@ -11,15 +11,8 @@
 
 #include "framework/thread_pool.h"
 #include "render/kernels/paint.h"
-#include "render/radial.h"
-#include "render/ray_polygon.h"
 #include "render/kernels/render_target.h"
-
-// One pixel of the pixel writer.
-struct CPixelShape {
-    int32_t x, y;
-    float intensity;
-};
+#include "render/kernels/shapes.h"
 
 using CDrawShape = std::variant<CPixelShape, CGlowDiskShape, CStarShape, CRingShape, CSpriteShape, CPolygonShape>;
 

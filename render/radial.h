@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "render/kernels/paint.h"
-#include "render/render_codes.h"
 #include "render/kernels/render_target.h"
+#include "render/kernels/shapes.h"
 
 struct CGlintRenderer;
 
@@ -38,30 +38,6 @@ void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float c
 // Strength of an arc of a ring at direction t (degrees) for the arc from a0 to a1 with its
 // full-strength middle from b0 to b1 and fade width f; 0 outside the arc.
 float ArcFactor(float t, float a0, float a1, float b0, float b1, float f);
-
-// The recorded elements: what their pixel loops need beyond the paint.
-struct CGlowDiskShape {
-    float centerX, centerY;
-    int32_t radius;
-    EModulation modulation;
-    EGlowProfile profile;
-};
-struct CStarShape {
-    float size, centerX, centerY, cosAngle, sinAngle;
-};
-struct CRingShape {
-    float centerX, centerY;
-    int32_t radius;
-    ERingType type;
-    float edge, e, inner, inner2, thickness;  // in units of the radius
-    float a0, a1, b0, b1, fade;               // the arc, degrees
-};
-struct CSpriteShape {
-    float centerX, centerY;
-    int32_t n;  // texels across
-    float opacity;
-    ESpriteVariant variant;
-};
 
 // The plain loops, pixel by pixel as the element is defined: the reference row of the kernel
 // table (render/kernels/raster_lanes.h), which every other row must match bit for bit.

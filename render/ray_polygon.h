@@ -7,31 +7,11 @@
 #include "render/glint_params.h"
 #include "render/kernels/paint.h"
 #include "render/kernels/render_target.h"
+#include "render/kernels/shapes.h"
 
 struct CGlintRenderer;
 
-struct CPolygonPoint {
-    float x, y;
-};
-struct CPolygonEdge {
-    uint8_t from, to;
-};
-struct CEdgeLine {
-    float a, b, c, n;  // a x + b y + c = 0; n = sqrt(a^2 + b^2), or 1 for a degenerate line
-};
-
 void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c);
-
-// What the fill of one polygon needs: its corners in scan order and its shading lines.
-struct CPolygonShape {
-    CPolygonPoint vertices[4];
-    CPolygonEdge edgeOrder[4];
-    CEdgeLine edgeLines[3];  // line 0 the base line; lines 1 and 2 by the shading rule
-    float length;
-    float halfWidthBase;
-    float minY;
-    int32_t vertexCount;
-};
 
 class CRayPolygon {
 public:

@@ -11,12 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/kernels/kernel_codes.h"
 #include "render/kernels/paint.h"
 #include "render/kernels/pixel_span.h"
-#include "render/radial.h"
-#include "render/ray_polygon.h"
-#include "render/kernels/kernel_codes.h"
 #include "render/kernels/render_target.h"
+#include "render/kernels/shapes.h"
 
 struct CLaneKernels {
     // The raster loops of the recorded primitives, each at the target's depth.

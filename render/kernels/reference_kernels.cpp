@@ -5,6 +5,8 @@
 
 #include "render/kernels/pixel_plot.h"
 #include "render/pixel_writer.h"
+#include "render/radial.h"
+#include "render/ray_polygon.h"
 #include "render/kernels/raster_lanes.h"
 
 namespace {

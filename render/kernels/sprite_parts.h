@@ -8,9 +8,9 @@
 
 #include "framework/numeric.h"
 #include "framework/texture.h"
-#include "render/radial.h"
 #include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
+#include "render/kernels/shapes.h"
 
 inline const CGlintTexture& SpriteTexture(ESpriteVariant variant) {
     return variant == ESpriteVariant::kLarge ? g_largeSprite

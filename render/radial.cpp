@@ -32,60 +32,6 @@ void ShiftRingColor(CPaint& p, float w) { ShiftColor(p, RingShift(p, w)); }
 
 }  // namespace
 
-float PixelDirection(float dx, float dy, float d) {
-    if (d == 0.0f) return 0.0f;
-    if (dy == 0.0f) return dx >= 0.0f ? 0.0f : kRenderPi;
-    float theta = std::asin(dy / d);
-    if (dx < 0.0f) theta = kRenderPi - theta;
-    if (theta < 0.0f) theta += 6.283184f;
-    return theta;
-}
-
-float RayAngleDistance(const CPaint& paint, float a, float b) {
-    const int32_t n = std::max(TruncToInt(200.0f * paint.modParam), 50);
-    // With more than 360 rays the period is 0; the truncation helper then leaves both values
-    // unreduced, as the original arithmetic did.
-    const float period = static_cast<float>(360 / n);
-    float bd = b * 180.0f / kRenderPi;
-    if (paint.modType == EModulation::kTwistedRays) a = a * paint.modParam;
-    bd = bd - period * static_cast<float>(TruncToInt(bd / period));
-    if (a < 0.0f) a += 360.0f;
-    a = a - period * static_cast<float>(TruncToInt(a / period));
-    const float e = std::fabs(a - bd);
-    return std::min(e, period - e) * 0.1f;
-}
-
-float TwinRayDistance(const CPaint& paint, float d, float angle) {
-    const float r =
-        std::min(RayAngleDistance(paint, d * 0.5f, angle), RayAngleDistance(paint, -(d * 0.5f), angle));
-    return d > 0.0f ? r * d : r;
-}
-
-float SamplePolarTexture(const CPaint& paint, float a, float b) {
-    const float twist = paint.modParam;
-    const float angle = b * kRenderPi / 500.0f + twist;
-    const float radius = std::fabs(a) * 8.0f * twist - 850.0f;
-    return SampleTexture(g_modulationTexture, radius * std::cos(angle), radius * std::sin(angle), 2.0f);
-}
-
-float ModulationValue(const CPaint& paint, EModulation m, float d, float theta, float polarA, float polarB) {
-    switch (m) {
-        case EModulation::kRays:
-        case EModulation::kTwistedRays: {
-            const float t = TwinRayDistance(paint, d, theta);
-            return 25.5f * (5.0f + std::max(0.0f, 10.0f - t));
-        }
-        case EModulation::kTexture:
-            return SamplePolarTexture(paint, polarA, polarB);
-        case EModulation::kRings: {
-            const float x = d * 100000.0f * paint.modParam;
-            return x - 255.0f * static_cast<float>(TruncToInt(x / 255.0f));
-        }
-        default:  // none, and selectors no caller should pass: unmodulated
-            return 255.0f;
-    }
-}
-
 // ---- glow disk ---------------------------------------------------------------------------------
 
 void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float diameter, int32_t r, int32_t g,
@@ -235,23 +181,6 @@ void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const C
 }
 
 // ---- halo ring ---------------------------------------------------------------------------------
-
-float ArcFactor(float t, float a0, float a1, float b0, float b1, float f) {
-    const bool inOrder = a1 >= a0 && a0 <= t && t <= a1;
-    // Equal ends make the whole ring inside.
-    if (!inOrder && !(a0 >= a1 && (t >= a0 || t <= a1))) return 0.0f;
-    if (inOrder) {
-        if (t <= b0) return (t - a0) / f;
-        if (t >= b1) return (a1 - t) / f;
-        return 1.0f;
-    }
-    // The arc crosses 0 degrees.
-    if (a0 > 180.0f && b0 < 180.0f && t <= b0) return 1.0f - std::min(1.0f, (b0 - t) / f);
-    if (b1 > 180.0f && a1 < 180.0f && t >= b1) return std::min(1.0f, (a1 + 360.0f - t) / f);
-    if (t >= a0) return std::min(1.0f, (t - a0) / f);
-    if (t <= a1) return std::min(1.0f, (a1 - t) / f);
-    return 1.0f;
-}
 
 namespace {
 

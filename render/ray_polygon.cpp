@@ -11,12 +11,6 @@
 #include "render/kernels/polygon_parts.h"
 #include "render/renderer.h"
 
-void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c) {
-    a = y2 - y1;
-    b = x1 - x2;
-    c = -a * x1 - b * y1;
-}
-
 void CRayPolygon::PlaceCorner(int index, float x, float y) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);

@@ -11,8 +11,6 @@
 
 struct CGlintRenderer;
 
-void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c);
-
 class CRayPolygon {
 public:
     float length = 0.0f;

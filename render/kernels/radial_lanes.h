@@ -11,7 +11,6 @@
 
 #include "render/kernels/hls_lanes.h"
 #include "render/kernels/lanes.h"
-#include "render/radial.h"
 #include "render/kernels/radial_parts.h"
 #include "render/kernels/span_lanes.h"
 

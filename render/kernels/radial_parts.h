@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
+#include "framework/texture.h"
 #include "render/kernels/paint.h"
 #include "render/kernels/pixel_span.h"
 #include "render/pixel_writer.h"
-#include "render/radial.h"
 #include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
+#include "render/kernels/shapes.h"
 
 constexpr float kDeepColorScale = 128.50197f;
 
@@ -45,6 +46,71 @@ void SetColor(P& p, int32_t r, int32_t g, int32_t b) {
     p.colorG = g;
     p.colorB = b;
 }
+
+// ---- direction and modulation ------------------------------------------------------------------
+
+// Direction of the offset (dx, dy) at distance d, in radians from 0 to 2 pi.
+inline float PixelDirection(float dx, float dy, float d) {
+    if (d == 0.0f) return 0.0f;
+    if (dy == 0.0f) return dx >= 0.0f ? 0.0f : kRenderPi;
+    float theta = std::asin(dy / d);
+    if (dx < 0.0f) theta = kRenderPi - theta;
+    if (theta < 0.0f) theta += 6.283184f;
+    return theta;
+}
+
+// Distance (times 0.1) from the direction b (radians) shifted by a (degrees) to the nearest of
+// evenly spaced rays whose density the paint's `modParam` sets.
+inline float RayAngleDistance(const CPaint& paint, float a, float b) {
+    const int32_t n = std::max(TruncToInt(200.0f * paint.modParam), 50);
+    // With more than 360 rays the period is 0; the truncation helper then leaves both values
+    // unreduced, as the original arithmetic did.
+    const float period = static_cast<float>(360 / n);
+    float bd = b * 180.0f / kRenderPi;
+    if (paint.modType == EModulation::kTwistedRays) a = a * paint.modParam;
+    bd = bd - period * static_cast<float>(TruncToInt(bd / period));
+    if (a < 0.0f) a += 360.0f;
+    a = a - period * static_cast<float>(TruncToInt(a / period));
+    const float e = std::fabs(a - bd);
+    return std::min(e, period - e) * 0.1f;
+}
+
+// Two families of rays curving in opposite senses as the distance d grows.
+inline float TwinRayDistance(const CPaint& paint, float d, float angle) {
+    const float r =
+        std::min(RayAngleDistance(paint, d * 0.5f, angle), RayAngleDistance(paint, -(d * 0.5f), angle));
+    return d > 0.0f ? r * d : r;
+}
+
+// Modulation texture sampled along a twisted spiral; `modParam` is the twist.
+inline float SamplePolarTexture(const CPaint& paint, float a, float b) {
+    const float twist = paint.modParam;
+    const float angle = b * kRenderPi / 500.0f + twist;
+    const float radius = std::fabs(a) * 8.0f * twist - 850.0f;
+    return SampleTexture(g_modulationTexture, radius * std::cos(angle), radius * std::sin(angle), 2.0f);
+}
+
+// Modulation value of selector m for a pixel at distance d in direction theta, with
+// (polarA, polarB) the texture offsets.
+inline float ModulationValue(const CPaint& paint, EModulation m, float d, float theta, float polarA, float polarB) {
+    switch (m) {
+        case EModulation::kRays:
+        case EModulation::kTwistedRays: {
+            const float t = TwinRayDistance(paint, d, theta);
+            return 25.5f * (5.0f + std::max(0.0f, 10.0f - t));
+        }
+        case EModulation::kTexture:
+            return SamplePolarTexture(paint, polarA, polarB);
+        case EModulation::kRings: {
+            const float x = d * 100000.0f * paint.modParam;
+            return x - 255.0f * static_cast<float>(TruncToInt(x / 255.0f));
+        }
+        default:  // none, and selectors no caller should pass: unmodulated
+            return 255.0f;
+    }
+}
+
+// ---- the square of a disk or a ring ------------------------------------------------------------
 
 // Offsets -R .. R - 1 around a centre that may reach the frame, in both directions.
 struct CSquareSpan {
@@ -467,6 +533,25 @@ inline float RingProfile(const CRingShape& ring, float contrast, float q, float&
 // The direction of a ring pixel in degrees, as the arc compares it.
 inline float ArcDegrees(float theta) {
     return static_cast<float>(static_cast<double>(theta) * 180.0 / 3.14159265358979323846);
+}
+
+// Strength of an arc of a ring at direction t (degrees) for the arc from a0 to a1 with its
+// full-strength middle from b0 to b1 and fade width f; 0 outside the arc.
+inline float ArcFactor(float t, float a0, float a1, float b0, float b1, float f) {
+    const bool inOrder = a1 >= a0 && a0 <= t && t <= a1;
+    // Equal ends make the whole ring inside.
+    if (!inOrder && !(a0 >= a1 && (t >= a0 || t <= a1))) return 0.0f;
+    if (inOrder) {
+        if (t <= b0) return (t - a0) / f;
+        if (t >= b1) return (a1 - t) / f;
+        return 1.0f;
+    }
+    // The arc crosses 0 degrees.
+    if (a0 > 180.0f && b0 < 180.0f && t <= b0) return 1.0f - std::min(1.0f, (b0 - t) / f);
+    if (b1 > 180.0f && a1 < 180.0f && t >= b1) return std::min(1.0f, (a1 + 360.0f - t) / f);
+    if (t >= a0) return std::min(1.0f, (t - a0) / f);
+    if (t <= a1) return std::min(1.0f, (a1 - t) / f);
+    return 1.0f;
 }
 
 // The moire mix's factor of a ring pixel whose twin-ray distance is a.

@@ -1,4 +1,5 @@
 #include "render/radial.h"
+#include "render/kernels/radial_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
-#include "render/raster_shape.h"
 #include "render/kernels/vector_path.h"
+#include "render/raster_shape.h"
 
 void CDrawList::Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
     if (rowBegin >= rowEnd) return;

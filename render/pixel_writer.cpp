@@ -5,8 +5,8 @@
 #include "framework/thread_pool.h"
 #include "render/kernels/pixel_plot.h"
 #include "render/kernels/raster_lanes.h"
-#include "render/renderer.h"
 #include "render/kernels/vector_path.h"
+#include "render/renderer.h"
 
 namespace {
 

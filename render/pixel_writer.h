@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
-#include "render/render_codes.h"
 #include "render/kernels/render_target.h"
+#include "render/render_codes.h"
 
 struct CGlintRenderer;
 struct CLaneKernels;

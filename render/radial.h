@@ -1,14 +1,12 @@
-// Radial primitives centred on a point: glow disk, four-pointed star, halo ring and arc, and the
-// sprite stamps, with their ray, texture and ring modulations. Each Draw function does the
-// element's work on the render state and records the element in the draw list; its Raster
-// function draws a recorded element into the rows of a target.
+// The radial primitives as the drawing makes them: glow disk, four-pointed star, halo ring and
+// arc, and the sprite stamps. Each Draw function does the element's work on the renderer's carried
+// state, what it leaves there for later elements included, and records the element in the draw
+// list; a row of the kernel table (render/kernels/) fills the recorded element.
 #pragma once
 
 #include <cstdint>
 
-#include "render/kernels/paint.h"
-#include "render/kernels/render_target.h"
-#include "render/kernels/shapes.h"
+#include "render/kernels/kernel_codes.h"
 
 struct CGlintRenderer;
 
@@ -20,10 +18,3 @@ void DrawHaloRing(CGlintRenderer& renderer, float centerX, float centerY, float 
                   int32_t b, float opacity, ERingType type, float thickness);
 void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float centerX, float centerY, float size,
                        int32_t r, int32_t g, int32_t b, float opacity);
-
-// The plain loops, pixel by pixel as the element is defined: the reference row of the kernel
-// table (render/kernels/raster_lanes.h), which every other row must match bit for bit.
-void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk);
-void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const CStarShape& star);
-void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingShape& ring);
-void RasterSpritePlain(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite);

@@ -1,12 +1,11 @@
-// Shaded convex ray polygons (a spike or a symmetric trapezoid about a centre point), filled
-// scanline by scanline with optional soft edges, and the star of them that draws a ray glint.
+// Shaded convex ray polygons (a spike or a symmetric trapezoid about a centre point), set up with
+// their shading lines and recorded for the kernels' scanline fill with optional soft edges, and
+// the star of them that draws a ray glint.
 #pragma once
 
 #include <cstdint>
 
 #include "render/glint_params.h"
-#include "render/kernels/paint.h"
-#include "render/kernels/render_target.h"
 #include "render/kernels/shapes.h"
 
 struct CGlintRenderer;
@@ -48,11 +47,6 @@ private:
     void RotateEdgeOrder(int start);
     void CheckDrawable();
 };
-
-// Fills a recorded polygon in the rows of the target with the plain fill, pixel by pixel: the
-// reference row of the kernel table (render/kernels/raster_lanes.h), which every other row must match bit
-// for bit.
-void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
 void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,

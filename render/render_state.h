@@ -7,8 +7,8 @@
 #include "framework/module.h"
 #include "host/pf_api.h"
 #include "render/kernels/paint.h"
-#include "render/render_codes.h"
 #include "render/kernels/render_target.h"
+#include "render/render_codes.h"
 
 // The frame being drawn: written by the frame set-up (SetupRenderFrame) only.
 struct CGlintFrame {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/kernels/lanes.h"
 #include "render/kernels/kernel_codes.h"
+#include "render/kernels/lanes.h"
 #include "render/kernels/render_target.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "framework/texture.h"
 #include "render/kernels/paint.h"
 #include "render/kernels/pixel_span.h"
-#include "render/pixel_writer.h"
 #include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
 #include "render/kernels/shapes.h"
+#include "render/pixel_writer.h"
 
 constexpr float kDeepColorScale = 128.50197f;
 
@@ -39,6 +39,9 @@ inline CShiftedHls RingShift(const CPaint& p, float w) {
 }
 
 inline void ShiftColor(CPaint& p, const CShiftedHls& hls) { SetShiftedColor(p, hls.hue, hls.lightness, hls.saturation); }
+// The hue shifts as the plain loops take them: the shifted colour into the paint.
+inline void ShiftRadialColor(CPaint& p, float q, float h, float mix) { ShiftColor(p, RadialShift(p, q, h, mix)); }
+inline void ShiftRingColor(CPaint& p, float w) { ShiftColor(p, RingShift(p, w)); }
 
 template <typename P>
 void SetColor(P& p, int32_t r, int32_t g, int32_t b) {

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "render/kernels/pixel_plot.h"
-#include "render/pixel_writer.h"
-#include "render/radial.h"
-#include "render/ray_polygon.h"
 #include "render/kernels/raster_lanes.h"
+#include "render/kernels/reference_loops.h"
+#include "render/pixel_writer.h"
 
 namespace {
 

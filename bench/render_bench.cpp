@@ -12,7 +12,6 @@
 #include "platform/platform.h"
 #include "render/kernels/raster_lanes.h"
 #include "render/kernels/vector_path.h"
-#include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "framework/numeric.h"
+#include "render/kernels/hls.h"
 #include "render/kernels/radial_parts.h"
 #include "render/kernels/sprite_parts.h"
-#include "render/pixel_writer.h"
 #include "render/render_math.h"
 #include "render/renderer.h"
 

@@ -5,8 +5,8 @@
 
 #include "framework/numeric.h"
 #include "framework/random.h"
+#include "render/kernels/hls.h"
 #include "render/kernels/polygon_parts.h"
-#include "render/pixel_writer.h"
 #include "render/render_math.h"
 #include "render/renderer.h"
 

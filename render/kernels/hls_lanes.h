@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "render/kernels/hls.h"
 #include "render/kernels/lanes.h"
-#include "render/pixel_writer.h"
 
 namespace {
 

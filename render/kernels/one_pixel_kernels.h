@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/kernels/hls.h"
 #include "render/kernels/lanes.h"
 #include "render/kernels/pixel_plot.h"
 #include "render/kernels/polygon_parts.h"
 #include "render/kernels/radial_lanes.h"
 #include "render/kernels/radial_parts.h"
-#include "render/pixel_writer.h"
 
 static_assert(FX_LANES == 1, "the one-pixel loops write through the span blender one lane wide");
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "framework/numeric.h"
+#include "render/kernels/hls.h"
 #include "render/kernels/paint.h"
 #include "render/kernels/pixel_plot.h"
 #include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
 #include "render/kernels/shapes.h"
-#include "render/pixel_writer.h"
 
 // The line a x + b y + c = 0 through (x1, y1) and (x2, y2), a and b not normalised.
 inline void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c) {

@@ -9,12 +9,12 @@
 
 #include "framework/numeric.h"
 #include "framework/texture.h"
+#include "render/kernels/hls.h"
 #include "render/kernels/paint.h"
 #include "render/kernels/pixel_span.h"
 #include "render/kernels/raster_math.h"
 #include "render/kernels/render_target.h"
 #include "render/kernels/shapes.h"
-#include "render/pixel_writer.h"
 
 constexpr float kDeepColorScale = 128.50197f;
 

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "framework/numeric.h"
+#include "render/kernels/hls.h"
 #include "render/kernels/pixel_plot.h"
 #include "render/kernels/pixel_span.h"
 #include "render/kernels/polygon_parts.h"
 #include "render/kernels/radial_parts.h"
 #include "render/kernels/raster_math.h"
 #include "render/kernels/sprite_parts.h"
-#include "render/pixel_writer.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/kernels/hls.h"
 #include "render/kernels/pixel_plot.h"
 #include "render/kernels/raster_lanes.h"
 #include "render/kernels/reference_loops.h"
-#include "render/pixel_writer.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "render/pixel_writer.h"
 #include "tests/render/kernel_paths.h"
 #include "tests/render/test_frame.h"
 

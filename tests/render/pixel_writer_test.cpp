@@ -1,4 +1,4 @@
-#include "render/pixel_writer.h"
+#include "render/kernels/hls.h"
 
 #include <gtest/gtest.h>
 

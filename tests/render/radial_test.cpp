@@ -8,7 +8,6 @@
 
 #include "render/glint_elements.h"
 #include "render/glint_params.h"
-#include "render/pixel_writer.h"
 #include "tests/render/test_frame.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "render/kernels/hls.h"
 #include "render/kernels/raster_lanes.h"
 #include "render/kernels/vector_path.h"
-#include "render/pixel_writer.h"
 #include "tests/render/kernel_paths.h"
 
 namespace {

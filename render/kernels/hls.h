@@ -1,25 +1,9 @@
-// The pixel writer every primitive ends in, the final mix with the source layer and the integer
-// colour conversions the hue shift relies on.
+// The integer colour conversions the hue shift relies on, and a paint's hue shift through them.
 #pragma once
 
 #include <cstdint>
 
 #include "framework/numeric.h"
-#include "render/kernels/render_target.h"
-#include "render/render_codes.h"
-
-struct CGlintRenderer;
-struct CLaneKernels;
-
-// Records one pixel of the current paint at (x, y); the draw list's raster pass combines it with
-// the output pixel under the paint's blend code.
-void PlotGlintPixel(CGlintRenderer& renderer, int32_t x, int32_t y, float intensity);
-
-// Combines the drawn light with the input layer, row band by row band, as "Mix with original"
-// says ("Normal", "Add"; a pixel left transparent takes the layer's under every mode), with the
-// active path's kernels or a given row of the kernel table.
-void MixWithOriginal(const CRenderTarget& frame, EMixMode mode);
-void MixWithOriginal(const CRenderTarget& frame, EMixMode mode, const CLaneKernels& kernels);
 
 // Integer hue-lightness-saturation on the scale 240, red-green-blue on the scale 255.
 void ColorToHls(int32_t r, int32_t g, int32_t b, int32_t& h, int32_t& l, int32_t& s);

@@ -182,7 +182,7 @@ void GlowDiskLoopOnePixel(const CRenderTarget& t, CPaint& p, const CGlowDiskShap
     const float* dxxs = columns.DxSquared();
 
     const bool spectralColor = profile == EGlowProfile::kSpectral;
-    TCLaneLight<T> light(t, p, columns.PixelX(), count, spectralColor || p.hueShiftOn);
+    TCColumnLight<T> light(t, p, columns.PixelX(), count, spectralColor || p.hueShiftOn);
     CHlsCache hls;
     CBaseHlsCache base;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {

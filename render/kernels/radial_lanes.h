@@ -16,34 +16,13 @@
 
 namespace {
 
-// The span blender at this width.
-template <typename T>
-class TCLaneBlender {
-public:
-    TCLaneBlender(const CRenderTarget& target, const CPaint& paint)
-        : t_(target), code_(paint.blend), maskBySource_(paint.maskBySource != 0),
-          rgb_{paint.colorR, paint.colorG, paint.colorB} {}
-    void Blend(int32_t y, int32_t x0, int32_t n, const float* light, const CSpanColors* colors) const {
-        BlendSpanLanes<T>(t_, code_, maskBySource_, y, x0, n, light, colors, rgb_);
-    }
-
-private:
-    CRenderTarget t_;
-    EBlend code_;
-    bool maskBySource_;
-    int32_t rgb_[3];
-};
-
-template <typename T>
-using TCLaneLight = TCColumnLight<T, TCLaneBlender<T>>;
-
 struct CLaneHls {
     CLaneF hue, lightness, saturation;
 };
 
 // The colours of shifted lanes (each value truncated) into column k of the light.
 template <typename T>
-FX_LANE_INLINE void SetShiftedColors(TCLaneLight<T>& light, CLaneHlsCache& cache, size_t k, const CLaneHls& hls) {
+FX_LANE_INLINE void SetShiftedColors(TCColumnLight<T>& light, CLaneHlsCache& cache, size_t k, const CLaneHls& hls) {
     CLaneI r, g, b;
     cache.Convert(Trunc(hls.hue), Trunc(hls.lightness), Trunc(hls.saturation), r, g, b);
     Store(light.RedData() + k, r);
@@ -114,7 +93,7 @@ void StarLoopLanes(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     const float* xrs = columns.OffsetX();
     const float twoSize = 2.0f * size;
     const bool varying = p.hueShiftOn != 0;
-    TCLaneLight<T> light(t, p, columns.PixelX(), count, varying);
+    TCColumnLight<T> light(t, p, columns.PixelX(), count, varying);
     float* lightData = light.LightData();
     CLaneHlsCache hls;
 
@@ -222,7 +201,7 @@ void GlowDiskLoopLanes(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& 
 
     const bool spectralColor = profile == EGlowProfile::kSpectral;
     const bool shifted = spectralColor ? p.hueShift != 0.0f : p.hueShiftOn != 0;
-    TCLaneLight<T> light(t, p, columns.PixelX(), columns.Count(), spectralColor || p.hueShiftOn);
+    TCColumnLight<T> light(t, p, columns.PixelX(), columns.Count(), spectralColor || p.hueShiftOn);
     float* lightData = light.LightData();
     CLaneHlsCache hls;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
@@ -347,7 +326,7 @@ void RingLoopLanes(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
     // The direction only where the arc or the moire reads it.
     const bool direction = arc || mix != 0.0f;
     const bool varying = p.hueShiftOn != 0;
-    TCLaneLight<T> light(t, p, columns.PixelX(), columns.Count(), varying);
+    TCColumnLight<T> light(t, p, columns.PixelX(), columns.Count(), varying);
     float* lightData = light.LightData();
     CLaneHlsCache hls;
     for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {

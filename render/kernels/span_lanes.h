@@ -1,6 +1,7 @@
 // The span blender's lanes: PlotPixel for a run of pixels of one row, a group of kLanes pixels a
-// step, lane by lane with the same operations in the same order as PlotPixel. Included by the
-// files that set the lane width (lanes.h) only.
+// step, lane by lane with the same operations in the same order as PlotPixel; and the light a
+// primitive gives the columns of a row (TCColumnLight), written through it. Included by the files
+// that set the lane width (lanes.h) only.
 #pragma once
 
 #include <cstddef>
@@ -203,5 +204,72 @@ void BlendSpanLanes(const CRenderTarget& t, EBlend code, bool maskBySource, int3
     BlendSpanOfCode<T>(t, code, maskBySource, y, x0, n, light, colors, rgb,
                        std::make_index_sequence<std::size(kBlendCodes)>{});
 }
+
+// The span blender at this width for the runs of one primitive, its paint's code and colour taken
+// once.
+template <typename T>
+class TCLaneBlender {
+public:
+    TCLaneBlender(const CRenderTarget& target, const CPaint& paint)
+        : t_(target), code_(paint.blend), maskBySource_(paint.maskBySource != 0),
+          rgb_{paint.colorR, paint.colorG, paint.colorB} {}
+    void Blend(int32_t y, int32_t x0, int32_t n, const float* light, const CSpanColors* colors) const {
+        BlendSpanLanes<T>(t_, code_, maskBySource_, y, x0, n, light, colors, rgb_);
+    }
+
+private:
+    CRenderTarget t_;
+    EBlend code_;
+    bool maskBySource_;
+    int32_t rgb_[3];
+};
+
+// The light (and, where the hue shift changes it, the colour) a primitive gives the columns it
+// covers in the row being drawn, written a run of columns at a time by the span blender above.
+// Column k lies on pixel column px[k]; where those are not consecutive the run is written pixel by
+// pixel, in order. The buffers have room for a group of lanes past the last column, so lane code
+// may fill whole groups. The loop sets the light of every column of a run it writes, and the
+// colour of every column it lights: the blender uses no other colour.
+template <typename T>
+class TCColumnLight {
+public:
+    TCColumnLight(const CRenderTarget& target, const CPaint& paint, const int32_t* px, size_t count, bool varying)
+        : blender_(target, paint), px_(px), light_(count + kColumnPadding), r_(varying ? count + kColumnPadding : 0),
+          g_(varying ? count + kColumnPadding : 0), b_(varying ? count + kColumnPadding : 0), varying_(varying) {
+        consecutive_ = true;
+        for (size_t k = 1; k < count; ++k) consecutive_ = consecutive_ && px[k] == px[k - 1] + 1;
+    }
+    float& Light(size_t k) { return light_[k]; }
+    float* LightData() { return light_.Data(); }
+    int32_t* RedData() { return r_.Data(); }
+    int32_t* GreenData() { return g_.Data(); }
+    int32_t* BlueData() { return b_.Data(); }
+    void SetColor(size_t k, int32_t r, int32_t g, int32_t b) {
+        r_[k] = r;
+        g_[k] = g;
+        b_[k] = b;
+    }
+    // Columns [first, first + n) into row y.
+    void Write(int32_t y, size_t first, size_t n) {
+        if (n == 0) return;
+        const CSpanColors colors{r_.Data() + first, g_.Data() + first, b_.Data() + first};
+        const CSpanColors* c = varying_ ? &colors : nullptr;
+        if (consecutive_) {
+            blender_.Blend(y, px_[first], static_cast<int32_t>(n), light_.Data() + first, c);
+            return;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const CSpanColors one{r_.Data() + first + k, g_.Data() + first + k, b_.Data() + first + k};
+            blender_.Blend(y, px_[first + k], 1, light_.Data() + first + k, varying_ ? &one : nullptr);
+        }
+    }
+
+private:
+    TCLaneBlender<T> blender_;
+    const int32_t* px_;
+    TCColumnBuffer<float> light_;
+    TCColumnBuffer<int32_t> r_, g_, b_;
+    bool varying_, consecutive_;
+};
 
 }  // namespace

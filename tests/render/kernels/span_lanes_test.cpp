@@ -11,7 +11,7 @@
 
 #include "render/kernels/pixel_plot.h"
 #include "render/kernels/pixel_span.h"
-#include "tests/render/kernel_paths.h"
+#include "tests/render/kernels/kernel_paths.h"
 #include "tests/render/test_frame.h"
 
 namespace {

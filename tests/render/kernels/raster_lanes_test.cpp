@@ -18,7 +18,7 @@
 #include "render/radial.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"
-#include "tests/render/kernel_paths.h"
+#include "tests/render/kernels/kernel_paths.h"
 #include "tests/render/test_frame.h"
 
 namespace {

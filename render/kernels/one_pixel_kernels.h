@@ -102,8 +102,8 @@ private:
 // The shading rule chosen once per polygon instead of per pixel, what a row or the paint shares
 // taken once, pixels without light skipping the hue shift and the writer, and hue-shifted colours
 // of a repeated triple not converted again. Each pixel's value comes from the same operations in
-// the same order as in the plain fill of ray_polygon.cpp, which the tests hold this one to bit for
-// bit.
+// the same order as in the plain fill of reference_polygon.cpp, which the tests hold this one to
+// bit for bit.
 template <typename T, EShadeRule R>
 class TCFastShader {
 public:

@@ -1,7 +1,7 @@
-// The plain pixel code, one template over the 8- and 16-bit channel types, included by the raster
-// code only: PlotPixel, the writer every raster loop of the reference ends in, checking everything
-// per call, and MixPixel, the final mix of one pixel. The kernels of the other paths do the same
-// operations in the same order, several pixels at a time.
+// The plain pixel code, one template over the 8- and 16-bit channel types: PlotPixel, the writer
+// every raster loop of the reference ends in and every path plots single pixels with, checking
+// everything per call, and MixPixel, the final mix of one pixel. The kernels of the other paths do
+// the same operations in the same order, several pixels at a time.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The fill of a ray polygon at the width of the file that includes this (lanes.h): each
 // row's soft-edge bands (their coverage too) and inner span shaded a group of lanes at a time and
 // written through the span blender of the same width. Every value comes from the same operations
-// in the same order as in the plain fill of ray_polygon.cpp.
+// in the same order as in the plain fill of reference_polygon.cpp.
 #pragma once
 
 #include <algorithm>

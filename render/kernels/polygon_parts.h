@@ -1,5 +1,6 @@
-// What the plain fill of a ray polygon and its lane kernels share: the scanline walk and the
-// shading rules' formulas. Included by ray_polygon.cpp and polygon_lanes.h only.
+// What the plain fill of a ray polygon (reference_polygon.cpp) and its lane and one-pixel kernels
+// share: the scanline walk and the shading rules' formulas; the drawing sets up its shading lines
+// with the line through two points.
 #pragma once
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-// The radial primitives' raster loops at the width of the file that includes this (lanes.h):
-// the light of a row's pixels a group of lanes at a time, then the row through the span blender
-// of the same width. Every value comes from the same operations in the same order as in the
-// plain loops of radial.cpp; per-pixel library calls (the direction's arcsine, the modulation
-// texture's sine and cosine) stay one pixel at a time.
+// The radial primitives' raster loops at the width of the file that includes this (lanes.h): the
+// light of a row's pixels a group of lanes at a time, then the row through the span blender of the
+// same width. Every value comes from the same operations in the same order as in the plain loops of
+// reference_radial.cpp; per-pixel library calls (the direction's arcsine, the modulation texture's
+// sine and cosine) stay one pixel at a time.
 #pragma once
 
 #include <algorithm>

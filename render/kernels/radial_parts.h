@@ -1,6 +1,8 @@
-// What the plain raster loops of the radial primitives and their lane kernels share: the clipping
-// of their squares, the hue shifts and the ring profiles. Included by radial.cpp and
-// radial_lanes.h only.
+// The radial primitives' per-pixel formulas and what their loops share: the direction and the
+// modulations, the hue shifts, the clipping of their squares, the disk's shade, the star's grid
+// and column runs, and the ring's profile and arc. The plain loops (reference_radial.cpp,
+// reference_sprite.cpp) and the lane and one-pixel kernels compute with them; the drawing clips
+// its elements with them too.
 #pragma once
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-// The sprites' raster loop at the width of the file that includes this (lanes.h): per texel
-// row, the light (and the hue-shifted colour) of its texels a group of lanes at a time, then the
-// row and its mirrors through the span blender of the same width. Every value comes from the same
-// operations in the same order as in the plain loop of radial.cpp, and a pixel two texels reach
-// (the frame's first row and column, where both a sum and its mirror truncate to 0) takes them in
-// the plain loop's order.
+// The sprites' raster loop at the width of the file that includes this (lanes.h): per texel row,
+// the light (and the hue-shifted colour) of its texels a group of lanes at a time, then the row and
+// its mirrors through the span blender of the same width. Every value comes from the same
+// operations in the same order as in the plain loop of reference_sprite.cpp, and a pixel two texels
+// reach (the frame's first row and column, where both a sum and its mirror truncate to 0) takes
+// them in the plain loop's order.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // What the plain and the lane raster loops of the sprites share: the texture of a variant, the
-// texel offsets that may reach the frame and the pixel rows of a texel row. Included by the raster
-// code only.
+// texel offsets that may reach the frame and the pixel rows of a texel row, from which the drawing
+// takes the rows a sprite reaches too.
 #pragma once
 
 #include <algorithm>

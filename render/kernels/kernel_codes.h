@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-// What the pixel writer does with the paint's colour and the pixel's intensity i; any other value
-// writes nothing. What each code is beside its formula is kBlendCodes below.
+// What the pixel writer does with the paint's colour and the pixel's intensity i. What each code is
+// beside its formula is its row of kBlendCodes below; a value no code names has no row and writes
+// nothing, on every path alike.
 enum class EBlend : uint8_t {
     kCover = 0,         // the colour laid over the pixel by i; alpha raised to i
     kAdd = 1,           // the colour times i added; i added to alpha
@@ -22,6 +24,32 @@ enum class EBlend : uint8_t {
     kLightenRaiseMasked = 31,  // kLightenRaise with i scaled by the source alpha
 };
 
+// True for the values EBlend names. The switch lists every code and has no default, so that a code
+// added to EBlend and not here fails the build (-Wswitch), and kBlendCodeCount counts it.
+constexpr bool IsBlendCode(EBlend code) {
+    switch (code) {
+        case EBlend::kCover:
+        case EBlend::kAdd:
+        case EBlend::kLighten:
+        case EBlend::kAddFull:
+        case EBlend::kAddFullClamped:
+        case EBlend::kAddFullGlow:
+        case EBlend::kCoverMasked:
+        case EBlend::kLightenMasked:
+        case EBlend::kLightenRaise:
+        case EBlend::kLightenRaiseMasked:
+            return true;
+    }
+    return false;
+}
+
+// How many codes EBlend names: kBlendCodes has a row for each.
+inline constexpr size_t kBlendCodeCount = [] {
+    size_t count = 0;
+    for (int v = 0; v < 256; ++v) count += IsBlendCode(static_cast<EBlend>(v)) ? 1 : 0;
+    return count;
+}();
+
 // A blend code as every writer reads it. A masked code resolves its intensity first (scaled by the
 // source alpha where the paint masks by the source, then limited to full scale) and then blends as
 // its unmasked twin.
@@ -31,7 +59,7 @@ struct CBlendCode {
     bool darkWritesNothing;  // masked: no write where the resolved i is not above 0 (else i is raised to 0)
 };
 
-inline constexpr CBlendCode kBlendCodes[] = {
+inline constexpr CBlendCode kBlendCodes[kBlendCodeCount] = {
     {EBlend::kCover, EBlend::kCover, false},
     {EBlend::kAdd, EBlend::kAdd, false},
     {EBlend::kLighten, EBlend::kLighten, false},
@@ -43,6 +71,22 @@ inline constexpr CBlendCode kBlendCodes[] = {
     {EBlend::kLightenRaise, EBlend::kLightenRaise, false},
     {EBlend::kLightenRaiseMasked, EBlend::kLightenRaise, false},
 };
+
+// Every code has one row of its own (a row left out leaves a second, empty row of kCover), and a
+// masked code's twin is a code that is not masked: the lane paths blend each code by its row, the
+// reference by its formula, and only so do they write the same pixels.
+constexpr bool EachCodeHasItsRow() {
+    for (size_t k = 0; k < kBlendCodeCount; ++k) {
+        const CBlendCode& row = kBlendCodes[k];
+        if (!IsBlendCode(row.code) || !IsBlendCode(row.unmasked)) return false;
+        for (size_t m = 0; m < k; ++m)
+            if (kBlendCodes[m].code == row.code) return false;
+        for (const CBlendCode& twin : kBlendCodes)
+            if (twin.code == row.unmasked && twin.unmasked != twin.code) return false;
+    }
+    return true;
+}
+static_assert(EachCodeHasItsRow(), "one row of kBlendCodes for each code of EBlend");
 
 // The row of each code by its value, for the writers' per-pixel look-ups; a value no code names
 // is its own unmasked code, so it is not masked and (having no formula) writes nothing.

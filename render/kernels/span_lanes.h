@@ -189,7 +189,8 @@ void BlendRunOf(const CRenderTarget& t, bool maskBySource, int32_t y, int32_t x0
 }
 
 // The span blender's run at this width: the blend code chosen once among the rows of kBlendCodes,
-// then every pixel of the run. A code no row names writes nothing.
+// then every pixel of the run. A value no code names has no row and writes nothing, as PlotPixel
+// writes nothing for it.
 template <typename T, size_t... Row>
 void BlendSpanOfCode(const CRenderTarget& t, EBlend code, bool maskBySource, int32_t y, int32_t x0, int32_t n,
                      const float* light, const CSpanColors* colors, const int32_t rgb[3], std::index_sequence<Row...>) {

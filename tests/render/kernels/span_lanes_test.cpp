@@ -126,4 +126,39 @@ TEST(SpanBlender, AddAtHalfIntensityByHand) {
     }
 }
 
+// A value no code names has no row of kBlendCodes and writes nothing, on every path as on the
+// reference: every such value, at both depths, masked by the source or not, one colour or a colour
+// per pixel, over pixels that any code would change.
+TEST(SpanBlender, AValueNoCodeNamesWritesNothingOnEveryPath) {
+    std::vector<CKernelPath> paths = PathsBesideTheReference();
+    paths.push_back({EVectorPath::kReference, "reference", ReferenceKernels()});
+    const std::vector<float> light(kWidth, 100.0f);
+    const std::vector<int32_t> r(light.size(), 200), g(light.size(), 100), b(light.size(), 50);
+    const CSpanColors colors{r.data(), g.data(), b.data()};
+    int32_t values = 0;
+    for (int v = 0; v < 256; ++v) {
+        if (IsBlendCode(static_cast<EBlend>(v))) continue;
+        ++values;
+        for (const CKernelPath& path : paths)
+            for (bool deep : {false, true})
+                for (int mask = 0; mask < 2; ++mask)
+                    for (bool varying : {false, true}) {
+                        CTestFrame frame(kWidth, kHeight, deep);
+                        for (int32_t x = 0; x < kWidth; ++x) {
+                            frame.SetOut(x, 2, 10, 20, 30, 40);
+                            frame.SetIn(x, 2, deep ? 32768 : 255, 0, 0, 0);
+                        }
+                        const std::vector<int32_t> before = frame.Pixels();
+                        CPaint paint;
+                        paint.SetBlend(static_cast<EBlend>(v));
+                        paint.SetMaskBySource(mask);
+                        paint.SetColor(255, 255, 255);
+                        BlendSpan(*path.kernels, frame.Target(), paint, 2, 0, light, varying ? &colors : nullptr);
+                        ASSERT_EQ(frame.Pixels(), before)
+                            << path.name << ": value " << v << ", deep " << deep << ", mask " << mask;
+                    }
+    }
+    EXPECT_EQ(values, 256 - static_cast<int32_t>(kBlendCodeCount));
+}
+
 }  // namespace

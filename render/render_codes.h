@@ -17,6 +17,7 @@ enum class EDrawingSite : uint8_t {
     kHighlightLow,     // highlight types 1 to 5
     kHighlightHigh,    // highlight types 6 to 10
     kBlinkEffect,
+    kSunshade,         // the lens flare's sunshade, its "Shunshade add mode" switch read as the value
 };
 
 // The codes "Add mode" 1, 2 and 3 select at a site. Any other value takes the code of 3, or, at a
@@ -38,6 +39,7 @@ inline constexpr CAddModeRow kAddModeTable[] = {
     {EDrawingSite::kHighlightLow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
     {EDrawingSite::kHighlightHigh, {EBlend::kAdd, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
     {EDrawingSite::kBlinkEffect, {EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaiseMasked}, true},
+    {EDrawingSite::kSunshade, {EBlend::kAdd, EBlend::kLighten, EBlend::kLighten}, false},
 };
 
 // The code `addMode` selects at `site`; `current` is the code the last drawing set.

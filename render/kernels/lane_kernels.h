@@ -53,9 +53,9 @@ constexpr CLaneKernels kLaneKernels = {
     .ring = AtDepth<CRingShape, RingLoopLanes<uint8_t>, RingLoopLanes<uint16_t>>,
     .polygon = AtDepth<CPolygonShape, PolygonLoopLanes<uint8_t>, PolygonLoopLanes<uint16_t>>,
     .sprite = AtDepth<CSpriteShape, SpriteLoopLanes<uint8_t>, SpriteLoopLanes<uint16_t>>,
-    .blendSpan = BlendSpanAtDepth,
     .mixRow8 = MixRowLanes<uint8_t>,
     .mixRow16 = MixRowLanes<uint16_t>,
+    .blendSpan = BlendSpanAtDepth,
     .hlsToColor = ConvertTriples<HlsToColorKept>,
     .colorToHls = ConvertTriples<ColorToHlsLanes>,
 };

@@ -4,7 +4,8 @@
 // and std::max do, the truncation gives INT_MIN for NaN and out-of-range values as TruncToInt
 // does, sqrt is the correctly rounded one. Included once per kernel file, after the file has set
 // its width and target; everything here is the file's own. A width without a block of its own
-// below works lane by lane: a new target then needs only its file and its row of the table.
+// below works lane by lane, so a new width needs blocks here only for what its instructions do
+// faster; what else it takes is listed in raster_lanes.h.
 #pragma once
 
 #include <cmath>

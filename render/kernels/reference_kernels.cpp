@@ -35,9 +35,9 @@ constexpr CLaneKernels kReferenceKernels = {
     .ring = [](const CRenderTarget& t, CPaint& p, const CRingShape& s) { RasterHaloRingPlain(t, p, s); },
     .polygon = [](const CRenderTarget& t, CPaint& p, const CPolygonShape& s) { RasterPolygonPlain(t, p, s); },
     .sprite = [](const CRenderTarget& t, CPaint& p, const CSpriteShape& s) { RasterSpritePlain(t, p, s); },
-    .blendSpan = BlendSpanPlain,
     .mixRow8 = MixRowPlain<uint8_t>,
     .mixRow16 = MixRowPlain<uint16_t>,
+    .blendSpan = BlendSpanPlain,
     .hlsToColor = ConvertEach<HlsToColor>,
     .colorToHls = ConvertEach<ColorToHls>,
 };

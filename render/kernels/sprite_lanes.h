@@ -81,68 +81,179 @@ void SpriteFrameColumns(int32_t width, bool rising, int32_t& first, int32_t& las
     while (first <= last && after(last)) --last;
 }
 
+// The sprite's column table: the texel columns [From, From + Count) a raster pass visits, those drawn
+// right of the centre (all of the large sprite's) and those mirrored left of it, each side narrowed
+// to the columns whose pixels lie in the frame; per column its texture column (-1 where the sample
+// reads none, and in the padding), and the pieces of consecutive pixel columns each side is written
+// in. No column at all when neither side reaches the frame.
+class CSpriteColumns {
+public:
+    CSpriteColumns(const CRenderTarget& t, const CSpriteShape& sprite, const CSpriteTexels& texels,
+                   int32_t textureWidth, float texelScale)
+        : sprite_(sprite), sides_(Sides(t, sprite, texels)), count_(sides_.Count()),
+          texelColumns_(count_ + kColumnPadding) {
+        for (size_t k = 0; k < count_ + kColumnPadding; ++k)
+            texelColumns_[k] = k < count_ ? TexelAt(static_cast<float>(sides_.From() + static_cast<int32_t>(k)) *
+                                                        texelScale / static_cast<float>(sprite.n),
+                                                    textureWidth)
+                                          : -1;
+        rightPieces_ = SpritePieces(sides_.rightFirst, sides_.rightLast, true, [this](int32_t x) { return Right(x); });
+        leftPieces_ = SpritePieces(sides_.leftFirst, sides_.leftLast, false, [this](int32_t x) { return Left(x); });
+    }
+
+    size_t Count() const { return count_; }
+    const int32_t* TexelColumns() { return texelColumns_.Data(); }
+    // The right side: its first column, and its pieces.
+    size_t RightAt() const { return sides_.AnyRight() ? static_cast<size_t>(sides_.rightFirst - sides_.From()) : 0; }
+    const std::vector<CSpritePiece>& RightPieces() const { return rightPieces_; }
+    // The mirrored side: one past its last column, its count, and its pieces, read from its last
+    // column on.
+    size_t LeftEnd() const { return static_cast<size_t>(sides_.leftLast - sides_.From()) + 1; }
+    size_t LeftCount() const {
+        return sides_.AnyLeft() ? static_cast<size_t>(sides_.leftLast - sides_.leftFirst) + 1 : 0;
+    }
+    const std::vector<CSpritePiece>& LeftPieces() const { return leftPieces_; }
+
+private:
+    struct CSides {
+        int32_t rightFirst, rightLast, leftFirst, leftLast;
+        bool AnyRight() const { return rightFirst <= rightLast; }
+        bool AnyLeft() const { return leftFirst <= leftLast; }
+        int32_t From() const {
+            return AnyRight() && AnyLeft() ? std::min(rightFirst, leftFirst) : AnyRight() ? rightFirst : leftFirst;
+        }
+        int32_t To() const {
+            return AnyRight() && AnyLeft() ? std::max(rightLast, leftLast) : AnyRight() ? rightLast : leftLast;
+        }
+        size_t Count() const { return AnyRight() || AnyLeft() ? static_cast<size_t>(To() - From()) + 1 : 0; }
+    };
+
+    // The pixel column of texel column x on either side.
+    static int32_t RightOf(const CSpriteShape& sprite, int32_t x) {
+        const float fx = static_cast<float>(x);
+        return sprite.variant == ESpriteVariant::kLarge
+                   ? TruncToInt(sprite.centerX + fx - static_cast<float>(sprite.n / 2))
+                   : TruncToInt(sprite.centerX + fx);
+    }
+    static int32_t LeftOf(const CSpriteShape& sprite, int32_t x) {
+        return TruncToInt(sprite.centerX - static_cast<float>(x));
+    }
+    int32_t Right(int32_t x) const { return RightOf(sprite_, x); }
+    int32_t Left(int32_t x) const { return LeftOf(sprite_, x); }
+
+    static CSides Sides(const CRenderTarget& t, const CSpriteShape& sprite, const CSpriteTexels& texels) {
+        CSides s{texels.firstX, texels.lastX, std::max(texels.firstX, 1),
+                 sprite.variant == ESpriteVariant::kLarge ? 0 : texels.lastX};
+        SpriteFrameColumns(t.width, true, s.rightFirst, s.rightLast, [&](int32_t x) { return RightOf(sprite, x); });
+        SpriteFrameColumns(t.width, false, s.leftFirst, s.leftLast, [&](int32_t x) { return LeftOf(sprite, x); });
+        return s;
+    }
+
+    const CSpriteShape& sprite_;
+    CSides sides_;
+    size_t count_;
+    TCColumnBuffer<int32_t> texelColumns_;
+    std::vector<CSpritePiece> rightPieces_, leftPieces_;
+};
+
+// A texel row's light and, with the hue shift, its colours: a value per column, with room for a
+// group of lanes past the last.
+struct CSpriteRowLight {
+    CSpriteRowLight(size_t count, bool varying)
+        : light(count + kColumnPadding), red(varying ? count + kColumnPadding : 0),
+          green(varying ? count + kColumnPadding : 0), blue(varying ? count + kColumnPadding : 0) {}
+    CSpanColors ColorsFrom(size_t k) { return {red.Data() + k, green.Data() + k, blue.Data() + k}; }
+
+    TCColumnBuffer<float> light;
+    TCColumnBuffer<int32_t> red, green, blue;
+};
+
+// The light of the `count` columns of one texel row, a group of lanes at a time: each texel times
+// `scale` and its contrast, and with the hue shift its colour. False when no column is lit.
+bool LightTexelRow(const CPaint& p, const float* texelRow, const int32_t* texelColumns, size_t count, float scale,
+                   CLaneHlsCache& hls, CSpriteRowLight& row) {
+    const bool varying = p.hueShiftOn != 0;
+    const float contrast = std::fabs(p.spriteContrast + 0.75f);
+    bool anyLit = false;
+    for (size_t k = 0; k < count; k += kLanes) {
+        const CLaneI index = Load(texelColumns + k);
+        const CLaneI sampled = index >= SplatI(0);
+        const CLaneF v =
+            Select(sampled, GatherTexels(texelRow, Max(index, SplatI(0))), Splat(0.0f)) / Splat(255.0f);
+        const CLaneI lit = v != Splat(0.0f);
+        if (!Any(lit)) {
+            Store(row.light.Data() + k, Splat(0.0f));
+            continue;
+        }
+        const CLaneF c = Abs((v - Splat(0.5f)) * Splat(contrast) + Splat(0.5f));
+        const CLaneF intensity = Select(lit, Splat(scale) * v * c, Splat(0.0f));
+        Store(row.light.Data() + k, intensity);
+        if (!Any(intensity > Splat(0.0f))) continue;
+        anyLit = true;
+        if (varying) {
+            const CLaneHls shifted = RingShiftLanes(p, Splat(p.hueShift), (Splat(1.0f) - v * c) * Splat(1.5f));
+            CLaneI r, g, b;
+            hls.Convert(Trunc(shifted.hue), Trunc(shifted.lightness), Trunc(shifted.saturation), r, g, b);
+            Store(row.red.Data() + k, r);
+            Store(row.green.Data() + k, g);
+            Store(row.blue.Data() + k, b);
+        }
+    }
+    return anyLit;
+}
+
+// The mirrored columns of a lit row, the `count` up to `end`, into `mirror` from the last on, so
+// that their pixel columns rise: whole groups reversed, then the rest one by one.
+void MirrorTexelRow(CSpriteRowLight& row, size_t end, size_t count, bool varying, CSpriteRowLight& mirror) {
+    size_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        const size_t at = end - k - kLanes;
+        Store(mirror.light.Data() + k, Reversed(Load(row.light.Data() + at)));
+        if (varying) {
+            Store(mirror.red.Data() + k, Reversed(Load(row.red.Data() + at)));
+            Store(mirror.green.Data() + k, Reversed(Load(row.green.Data() + at)));
+            Store(mirror.blue.Data() + k, Reversed(Load(row.blue.Data() + at)));
+        }
+    }
+    for (; k < count; ++k) {
+        const size_t at = end - 1 - k;
+        mirror.light[k] = row.light[at];
+        if (varying) {
+            mirror.red[k] = row.red[at];
+            mirror.green[k] = row.green[at];
+            mirror.blue[k] = row.blue[at];
+        }
+    }
+}
+
 template <typename T>
 void SpriteLoopLanes(const CRenderTarget& t, CPaint& p, const CSpriteShape& sprite) {
-    const bool large = sprite.variant == ESpriteVariant::kLarge;
     const CGlintTexture& texture = SpriteTexture(sprite.variant);
-    const int32_t n = sprite.n;
-    const float centerX = sprite.centerX;
-    constexpr float M = TCDepth<T>::kMax;
-    const float texelScale = large ? 200.0f : 100.0f;
-    const float contrast = std::fabs(p.spriteContrast + 0.75f);
     // A texture with no texels samples 0 everywhere: nothing is lit.
     if (t.Out<T>() == nullptr || texture.pixels == nullptr || texture.width <= 0 || texture.height <= 0) return;
     const CSpriteTexels texels = SpriteTexels(t, sprite);
     if (!texels.AnyDown() && !texels.AnyUp()) return;
-
-    // The texels drawn to the right of the centre (all of the large sprite's) and their mirrors
-    // to the left, each narrowed to the columns whose pixels lie in the frame.
-    const float half = static_cast<float>(n / 2);
-    auto right = [&](int32_t x) {
-        const float fx = static_cast<float>(x);
-        return large ? TruncToInt(centerX + fx - half) : TruncToInt(centerX + fx);
-    };
-    auto left = [&](int32_t x) { return TruncToInt(centerX - static_cast<float>(x)); };
-    int32_t rightFirst = texels.firstX, rightLast = texels.lastX;
-    SpriteFrameColumns(t.width, true, rightFirst, rightLast, right);
-    int32_t leftFirst = std::max(texels.firstX, 1), leftLast = large ? 0 : texels.lastX;
-    SpriteFrameColumns(t.width, false, leftFirst, leftLast, left);
-    const bool anyRight = rightFirst <= rightLast, anyLeft = leftFirst <= leftLast;
-    if (!anyRight && !anyLeft) return;
-    const int32_t from = anyRight && anyLeft ? std::min(rightFirst, leftFirst) : anyRight ? rightFirst : leftFirst;
-    const int32_t to = anyRight && anyLeft ? std::max(rightLast, leftLast) : anyRight ? rightLast : leftLast;
-    const size_t count = static_cast<size_t>(to - from) + 1;
-    const std::vector<CSpritePiece> rightPieces = SpritePieces(rightFirst, rightLast, true, right);
-    const std::vector<CSpritePiece> leftPieces = SpritePieces(leftFirst, leftLast, false, left);
-    const size_t leftCount = anyLeft ? static_cast<size_t>(leftLast - leftFirst) + 1 : 0;
-
-    // The texture column of each texel column, -1 where the sample reads none; the padding too.
-    TCColumnBuffer<int32_t> texelColumns(count + kColumnPadding);
-    for (size_t k = 0; k < count + kColumnPadding; ++k)
-        texelColumns[k] = k < count ? TexelAt(static_cast<float>(from + static_cast<int32_t>(k)) * texelScale /
-                                                  static_cast<float>(n),
-                                              texture.width)
-                                    : -1;
+    const float texelScale = sprite.variant == ESpriteVariant::kLarge ? 200.0f : 100.0f;
+    CSpriteColumns columns(t, sprite, texels, texture.width, texelScale);
+    const size_t count = columns.Count();
+    if (count == 0) return;
 
     const bool varying = p.hueShiftOn != 0;
-    TCColumnBuffer<float> light(count + kColumnPadding), leftLight(leftCount + kColumnPadding);
-    TCColumnBuffer<int32_t> red(varying ? count + kColumnPadding : 0), green(varying ? count + kColumnPadding : 0),
-        blue(varying ? count + kColumnPadding : 0);
-    TCColumnBuffer<int32_t> leftRed(varying ? leftCount : 0), leftGreen(varying ? leftCount : 0),
-        leftBlue(varying ? leftCount : 0);
+    CSpriteRowLight row(count, varying), mirror(columns.LeftCount(), varying);
     // Colours of lanes no light reaches are read, never written: they start at 0.
     if (varying)
-        for (size_t k = 0; k < count + kColumnPadding; ++k) red[k] = green[k] = blue[k] = 0;
+        for (size_t k = 0; k < count + kColumnPadding; ++k) row.red[k] = row.green[k] = row.blue[k] = 0;
     const TCLaneBlender<T> blender(t, p);
     CLaneHlsCache hls;
-    const float scale = M * sprite.opacity;
+    const float scale = TCDepth<T>::kMax * sprite.opacity;
 
-    // The pieces of one run into a pixel row, from buffers whose first entry is the run's first.
-    auto write = [&](int32_t row, const std::vector<CSpritePiece>& pieces, const float* l, const CSpanColors& c) {
+    // The pieces of one side into a pixel row, from the side's light whose column `at` is its first.
+    auto write = [&](int32_t pixelRow, const std::vector<CSpritePiece>& pieces, CSpriteRowLight& light, size_t at) {
         for (const CSpritePiece& piece : pieces) {
-            const CSpanColors colors = varying ? CSpanColors{c.r + piece.first, c.g + piece.first, c.b + piece.first}
-                                               : CSpanColors{};
-            blender.Blend(row, piece.column, static_cast<int32_t>(piece.count), l + piece.first,
+            const size_t first = at + piece.first;
+            CSpanColors colors{};
+            if (varying) colors = light.ColorsFrom(first);
+            blender.Blend(pixelRow, piece.column, static_cast<int32_t>(piece.count), light.light.Data() + first,
                           varying ? &colors : nullptr);
         }
     };
@@ -155,70 +266,16 @@ void SpriteLoopLanes(const CRenderTarget& t, CPaint& p, const CSpriteShape& spri
             y = texels.NextRange(y) - 1;
             continue;
         }
-        const int32_t textureRow = TexelAt(static_cast<float>(y) * texelScale / static_cast<float>(n), texture.height);
+        const int32_t textureRow =
+            TexelAt(static_cast<float>(y) * texelScale / static_cast<float>(sprite.n), texture.height);
         // A row the sample reads nothing of is dark.
         if (textureRow < 0) continue;
         const float* texelRow = texture.pixels + static_cast<size_t>(textureRow) * static_cast<size_t>(texture.width);
-
-        bool anyLit = false;
-        for (size_t k = 0; k < count; k += kLanes) {
-            const CLaneI index = Load(texelColumns.Data() + k);
-            const CLaneI sampled = index >= SplatI(0);
-            const CLaneF v = Select(sampled, GatherTexels(texelRow, Max(index, SplatI(0))), Splat(0.0f)) /
-                             Splat(255.0f);
-            const CLaneI lit = v != Splat(0.0f);
-            if (!Any(lit)) {
-                Store(light.Data() + k, Splat(0.0f));
-                continue;
-            }
-            const CLaneF c = Abs((v - Splat(0.5f)) * Splat(contrast) + Splat(0.5f));
-            const CLaneF intensity = Select(lit, Splat(scale) * v * c, Splat(0.0f));
-            Store(light.Data() + k, intensity);
-            if (!Any(intensity > Splat(0.0f))) continue;
-            anyLit = true;
-            if (varying) {
-                const CLaneHls shifted =
-                    RingShiftLanes(p, Splat(p.hueShift), (Splat(1.0f) - v * c) * Splat(1.5f));
-                CLaneI r, g, b;
-                hls.Convert(Trunc(shifted.hue), Trunc(shifted.lightness), Trunc(shifted.saturation), r, g, b);
-                Store(red.Data() + k, r);
-                Store(green.Data() + k, g);
-                Store(blue.Data() + k, b);
-            }
-        }
-        if (!anyLit) continue;
-
-        // The mirrored texels from the last on, so that their pixel columns rise: whole groups
-        // reversed, then the rest one by one.
-        const size_t leftEnd = static_cast<size_t>(leftLast - from) + 1;
-        size_t k = 0;
-        for (; k + kLanes <= leftCount; k += kLanes) {
-            const size_t at = leftEnd - k - kLanes;
-            Store(leftLight.Data() + k, Reversed(Load(light.Data() + at)));
-            if (varying) {
-                Store(leftRed.Data() + k, Reversed(Load(red.Data() + at)));
-                Store(leftGreen.Data() + k, Reversed(Load(green.Data() + at)));
-                Store(leftBlue.Data() + k, Reversed(Load(blue.Data() + at)));
-            }
-        }
-        for (; k < leftCount; ++k) {
-            const size_t at = leftEnd - 1 - k;
-            leftLight[k] = light[at];
-            if (varying) {
-                leftRed[k] = red[at];
-                leftGreen[k] = green[at];
-                leftBlue[k] = blue[at];
-            }
-        }
-        const size_t rightAt = anyRight ? static_cast<size_t>(rightFirst - from) : 0;
-        const CSpanColors rightColors = varying ? CSpanColors{red.Data() + rightAt, green.Data() + rightAt,
-                                                              blue.Data() + rightAt}
-                                                : CSpanColors{};
-        const CSpanColors leftColors = varying ? CSpanColors{leftRed.Data(), leftGreen.Data(), leftBlue.Data()}
-                                               : CSpanColors{};
-        auto writeRow = [&](int32_t row) {
-            write(row, rightPieces, light.Data() + rightAt, rightColors);
-            write(row, leftPieces, leftLight.Data(), leftColors);
+        if (!LightTexelRow(p, texelRow, columns.TexelColumns(), count, scale, hls, row)) continue;
+        MirrorTexelRow(row, columns.LeftEnd(), columns.LeftCount(), varying, mirror);
+        auto writeRow = [&](int32_t pixelRow) {
+            write(pixelRow, columns.RightPieces(), row, columns.RightAt());
+            write(pixelRow, columns.LeftPieces(), mirror, 0);
         };
         if (down) writeRow(SpriteRowDown(sprite, y));
         if (up) writeRow(SpriteRowUp(sprite, y));

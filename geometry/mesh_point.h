@@ -154,7 +154,8 @@ private:
 };
 static_assert(sizeof(CMyPoint) == 24);
 
-// The only way to make a point: it is held by a reference from the start.
+// A new point of this thread's pools, held by a reference from the start so that it ends with its
+// last holder (CMyPoint::Create, which a point set calls for its own points, gives one without).
 inline TCRefPtr<CMyPoint> MakePoint(float x, float y, float z) { return TCRefPtr<CMyPoint>(CMyPoint::Create(x, y, z)); }
 
 // A point's place as a point set orders it: each coordinate an unsigned number in the order of

@@ -46,7 +46,6 @@ void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float 
 
 // ---- four-pointed star -------------------------------------------------------------------------
 
-
 void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, float centerY, float angleRad, int32_t r,
                        int32_t g, int32_t b, float opacity) {
     CPaint& p = renderer.state.paint;

@@ -41,6 +41,7 @@ inline CShiftedHls RingShift(const CPaint& p, float w) {
 }
 
 inline void ShiftColor(CPaint& p, const CShiftedHls& hls) { SetShiftedColor(p, hls.hue, hls.lightness, hls.saturation); }
+
 // The hue shifts as the plain loops take them: the shifted colour into the paint.
 inline void ShiftRadialColor(CPaint& p, float q, float h, float mix) { ShiftColor(p, RadialShift(p, q, h, mix)); }
 inline void ShiftRingColor(CPaint& p, float w) { ShiftColor(p, RingShift(p, w)); }

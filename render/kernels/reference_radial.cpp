@@ -11,6 +11,8 @@
 
 namespace {
 
+// ---- glow disk ---------------------------------------------------------------------------------
+
 template <typename T>
 void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk) {
     const float centerX = disk.centerX, centerY = disk.centerY;
@@ -62,6 +64,8 @@ void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk)
     }
 }
 
+// ---- four-pointed star -------------------------------------------------------------------------
+
 template <typename T>
 void StarLoop(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
     const float size = star.size, centerX = star.centerX, centerY = star.centerY;
@@ -99,6 +103,8 @@ void StarLoop(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
         }
     }
 }
+
+// ---- halo ring ---------------------------------------------------------------------------------
 
 template <typename T>
 void RingLoop(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {

@@ -81,24 +81,26 @@ void SpriteFrameColumns(int32_t width, bool rising, int32_t& first, int32_t& las
     while (first <= last && after(last)) --last;
 }
 
-// The sprite's column table: the texel columns [From, From + Count) a raster pass visits, those drawn
-// right of the centre (all of the large sprite's) and those mirrored left of it, each side narrowed
-// to the columns whose pixels lie in the frame; per column its texture column (-1 where the sample
-// reads none, and in the padding), and the pieces of consecutive pixel columns each side is written
-// in. No column at all when neither side reaches the frame.
+// The sprite's column table: the texel columns a raster pass visits, from the first either side
+// draws, those drawn right of the centre (all of the large sprite's) and those mirrored left of it,
+// each side narrowed to the columns whose pixels lie in the frame; per column its texture column
+// (-1 where the sample reads none, and in the padding), and the pieces of consecutive pixel columns
+// each side is written in. No column at all when neither side reaches the frame.
 class CSpriteColumns {
 public:
     CSpriteColumns(const CRenderTarget& t, const CSpriteShape& sprite, const CSpriteTexels& texels,
                    int32_t textureWidth, float texelScale)
-        : sprite_(sprite), sides_(Sides(t, sprite, texels)), count_(sides_.Count()),
+        : sides_(Sides(t, sprite, texels)), count_(sides_.Count()),
           texelColumns_(count_ + kColumnPadding) {
         for (size_t k = 0; k < count_ + kColumnPadding; ++k)
             texelColumns_[k] = k < count_ ? TexelAt(static_cast<float>(sides_.From() + static_cast<int32_t>(k)) *
                                                         texelScale / static_cast<float>(sprite.n),
                                                     textureWidth)
                                           : -1;
-        rightPieces_ = SpritePieces(sides_.rightFirst, sides_.rightLast, true, [this](int32_t x) { return Right(x); });
-        leftPieces_ = SpritePieces(sides_.leftFirst, sides_.leftLast, false, [this](int32_t x) { return Left(x); });
+        rightPieces_ =
+            SpritePieces(sides_.rightFirst, sides_.rightLast, true, [&](int32_t x) { return RightOf(sprite, x); });
+        leftPieces_ =
+            SpritePieces(sides_.leftFirst, sides_.leftLast, false, [&](int32_t x) { return LeftOf(sprite, x); });
     }
 
     size_t Count() const { return count_; }
@@ -138,8 +140,6 @@ private:
     static int32_t LeftOf(const CSpriteShape& sprite, int32_t x) {
         return TruncToInt(sprite.centerX - static_cast<float>(x));
     }
-    int32_t Right(int32_t x) const { return RightOf(sprite_, x); }
-    int32_t Left(int32_t x) const { return LeftOf(sprite_, x); }
 
     static CSides Sides(const CRenderTarget& t, const CSpriteShape& sprite, const CSpriteTexels& texels) {
         CSides s{texels.firstX, texels.lastX, std::max(texels.firstX, 1),
@@ -149,7 +149,6 @@ private:
         return s;
     }
 
-    const CSpriteShape& sprite_;
     CSides sides_;
     size_t count_;
     TCColumnBuffer<int32_t> texelColumns_;

@@ -10,12 +10,11 @@
 #include "bench/bench_frame.h"
 #include "framework/texture.h"
 #include "platform/platform.h"
-#include "render/pixel_writer.h"
+#include "render/kernels/raster_lanes.h"
+#include "render/kernels/vector_path.h"
 #include "render/radial.h"
-#include "render/raster_lanes.h"
 #include "render/raster_shape.h"
 #include "render/ray_polygon.h"
-#include "render/vector_path.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 
 #include "framework/host_interrupt.h"
 #include "framework/thread_pool.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/raster_lanes.h"
+#include "render/kernels/vector_path.h"
 #include "render/raster_shape.h"
-#include "render/vector_path.h"
 
 void CDrawList::Add(const CPaint& paint, const CDrawShape& shape, int32_t rowBegin, int32_t rowEnd) {
     if (rowBegin >= rowEnd) return;
@@ -71,5 +73,41 @@ std::vector<CRowBand> DrawListBands(const CDrawList& list, const CRenderTarget& 
 void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame) {
     ForEachRowBand(DrawListBands(list, frame), [&](int32_t first, int32_t end) {
         RasterizeBand(list, frame.Rows(frame.rowBegin + first, frame.rowBegin + end));
+    });
+}
+
+namespace {
+
+// The mix of the target's rows by the kernels' row mix.
+template <typename T>
+void MixRows(const CRenderTarget& t, EMixMode mode, const CLaneKernels& kernels) {
+    T* out = t.Out<T>();
+    const T* in = t.In<T>();
+    if (out == nullptr) return;
+    // Where the input does not reach, it counts as transparent black.
+    static const T kNoInput[4] = {0, 0, 0, 0};
+    for (int32_t y = t.rowBegin; y < t.rowEnd; ++y) {
+        T* outRow = out + static_cast<size_t>(y) * static_cast<size_t>(t.outRowStride);
+        int32_t x = 0;
+        if (in != nullptr && y < t.inHeight) {
+            x = std::min(t.width, t.inWidth);
+            const T* inRow = in + static_cast<size_t>(y) * static_cast<size_t>(t.inRowStride);
+            if constexpr (sizeof(T) == 1)
+                kernels.mixRow8(outRow, inRow, x, mode);
+            else
+                kernels.mixRow16(outRow, inRow, x, mode);
+        }
+        for (; x < t.width; ++x) MixRowPlain<T>(outRow + 4 * static_cast<size_t>(x), kNoInput, 1, mode);
+    }
+}
+
+}  // namespace
+
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode) { MixWithOriginal(frame, mode, ActiveKernels()); }
+
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode, const CLaneKernels& kernels) {
+    ForEachRowBand(frame.rowEnd - frame.rowBegin, [&](int32_t first, int32_t end) {
+        const CRenderTarget band = frame.Rows(frame.rowBegin + first, frame.rowBegin + end);
+        AtTargetDepth(band, [&]<typename T>() { MixRows<T>(band, mode, kernels); });
     });
 }

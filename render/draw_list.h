@@ -1,7 +1,8 @@
 // A frame's drawing as a list: the primitives in the order they were drawn, each with its paint
 // and the rows it can reach, every random draw and every piece of carried state already resolved.
 // Rasterising the list in row bands gives every pixel the same operations in the same order as
-// drawing the primitives one after the other would.
+// drawing the primitives one after the other would. The final mix with the layer runs by row bands
+// beside it.
 #pragma once
 
 #include <cstddef>
@@ -10,16 +11,11 @@
 #include <vector>
 
 #include "framework/thread_pool.h"
-#include "render/paint.h"
-#include "render/radial.h"
-#include "render/ray_polygon.h"
-#include "render/render_target.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/render_target.h"
+#include "render/kernels/shapes.h"
 
-// One pixel of the pixel writer.
-struct CPixelShape {
-    int32_t x, y;
-    float intensity;
-};
+struct CLaneKernels;
 
 using CDrawShape = std::variant<CPixelShape, CGlowDiskShape, CStarShape, CRingShape, CSpriteShape, CPolygonShape>;
 
@@ -58,3 +54,9 @@ void RasterizeDrawList(const CDrawList& list, const CRenderTarget& frame);
 // primitives first, so that the last bands handed out are light and no thread is left with a crowd
 // of primitives while the others wait.
 std::vector<CRowBand> DrawListBands(const CDrawList& list, const CRenderTarget& frame);
+
+// Combines the drawn light with the input layer, row band by row band, as "Mix with original"
+// says ("Normal", "Add"; a pixel left transparent takes the layer's under every mode), with the
+// active path's kernels or a given row of the kernel table.
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode);
+void MixWithOriginal(const CRenderTarget& frame, EMixMode mode, const CLaneKernels& kernels);

@@ -1,6 +1,5 @@
 #include "render/effect_frame.h"
 
-#include "render/pixel_writer.h"
 #include "render/renderer.h"
 
 PF_Err RenderFrame(PF_InData* in_data, PF_ParamDef* params[], PF_LayerDef* output,

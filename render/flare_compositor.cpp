@@ -51,7 +51,7 @@ void DrawSunshade(CGlintRenderer& renderer, const CLensFlareParams& f) {
         return;
     paint.SetHueShiftOn(true);
     paint.SetModMix(0.0f);
-    paint.SetBlend(f.sunshadeAddMode == 1 ? EBlend::kAdd : EBlend::kLighten);
+    paint.SetBlend(BlendForAddMode(EDrawingSite::kSunshade, static_cast<EAddMode>(f.sunshadeAddMode), paint.blend));
     const CAxisPoint p = AlongAxis(f.flareX, f.flareY, f.centerX, f.centerY, f.offsetOfSunshade);
     float diameter = f.radiusOfSunshade;
     if (f.typeOfSunshade == ESunshadeType::kBlind) diameter = diameter * 1.5f;

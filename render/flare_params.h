@@ -175,7 +175,7 @@ struct CLensFlareParams {
     float valueOfSunshade = 0.0f;
     float radiusOfSunshade = 0.0f;  // drawn as the ring's diameter
     float offsetOfSunshade = 0.0f;
-    uint8_t sunshadeAddMode = 0;  // 1 adds light, anything else blend code 2
+    uint8_t sunshadeAddMode = 0;  // on (1) adds light, off lightens: the sunshade's row of kAddModeTable
 
     // Aperture gleam.
     uint8_t apertureGleamUse = 0;

@@ -4,7 +4,6 @@
 
 #include "framework/numeric.h"
 #include "render/glint_params.h"
-#include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/render_math.h"
 #include "render/renderer.h"

@@ -10,7 +10,7 @@
 #include "framework/thread_pool.h"
 #include "platform/platform.h"
 #include "render/glint_elements.h"
-#include "render/pixel_writer.h"
+#include "render/kernels/hls.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"

@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "framework/numeric.h"
-#include "framework/texture.h"
-#include "render/pixel_plot.h"
-#include "render/pixel_writer.h"
-#include "render/radial_parts.h"
+#include "render/kernels/hls.h"
+#include "render/kernels/radial_parts.h"
+#include "render/kernels/sprite_parts.h"
 #include "render/render_math.h"
 #include "render/renderer.h"
-#include "render/sprite_parts.h"
 
 namespace {
 
@@ -26,65 +24,7 @@ CRowSpan SquareRows(const CSquareSpan& span, float centerY, int32_t height) {
     return FrameRows(SquareRow(span.firstRow, centerY), SquareRow(span.lastRow, centerY), height);
 }
 
-// Hue shifts of the plain loops.
-void ShiftRadialColor(CPaint& p, float q, float h, float mix) { ShiftColor(p, RadialShift(p, q, h, mix)); }
-void ShiftRingColor(CPaint& p, float w) { ShiftColor(p, RingShift(p, w)); }
-
 }  // namespace
-
-float PixelDirection(float dx, float dy, float d) {
-    if (d == 0.0f) return 0.0f;
-    if (dy == 0.0f) return dx >= 0.0f ? 0.0f : kRenderPi;
-    float theta = std::asin(dy / d);
-    if (dx < 0.0f) theta = kRenderPi - theta;
-    if (theta < 0.0f) theta += 6.283184f;
-    return theta;
-}
-
-float RayAngleDistance(const CPaint& paint, float a, float b) {
-    const int32_t n = std::max(TruncToInt(200.0f * paint.modParam), 50);
-    // With more than 360 rays the period is 0; the truncation helper then leaves both values
-    // unreduced, as the original arithmetic did.
-    const float period = static_cast<float>(360 / n);
-    float bd = b * 180.0f / kRenderPi;
-    if (paint.modType == EModulation::kTwistedRays) a = a * paint.modParam;
-    bd = bd - period * static_cast<float>(TruncToInt(bd / period));
-    if (a < 0.0f) a += 360.0f;
-    a = a - period * static_cast<float>(TruncToInt(a / period));
-    const float e = std::fabs(a - bd);
-    return std::min(e, period - e) * 0.1f;
-}
-
-float TwinRayDistance(const CPaint& paint, float d, float angle) {
-    const float r =
-        std::min(RayAngleDistance(paint, d * 0.5f, angle), RayAngleDistance(paint, -(d * 0.5f), angle));
-    return d > 0.0f ? r * d : r;
-}
-
-float SamplePolarTexture(const CPaint& paint, float a, float b) {
-    const float twist = paint.modParam;
-    const float angle = b * kRenderPi / 500.0f + twist;
-    const float radius = std::fabs(a) * 8.0f * twist - 850.0f;
-    return SampleTexture(g_modulationTexture, radius * std::cos(angle), radius * std::sin(angle), 2.0f);
-}
-
-float ModulationValue(const CPaint& paint, EModulation m, float d, float theta, float polarA, float polarB) {
-    switch (m) {
-        case EModulation::kRays:
-        case EModulation::kTwistedRays: {
-            const float t = TwinRayDistance(paint, d, theta);
-            return 25.5f * (5.0f + std::max(0.0f, 10.0f - t));
-        }
-        case EModulation::kTexture:
-            return SamplePolarTexture(paint, polarA, polarB);
-        case EModulation::kRings: {
-            const float x = d * 100000.0f * paint.modParam;
-            return x - 255.0f * static_cast<float>(TruncToInt(x / 255.0f));
-        }
-        default:  // none, and selectors no caller should pass: unmodulated
-            return 255.0f;
-    }
-}
 
 // ---- glow disk ---------------------------------------------------------------------------------
 
@@ -104,67 +44,7 @@ void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float 
     renderer.Record(p, CGlowDiskShape{centerX, centerY, R, modulation, profile}, rows.begin, rows.end);
 }
 
-namespace {
-
-template <typename T>
-void GlowDiskLoop(const CRenderTarget& t, CPaint& p, const CGlowDiskShape& disk) {
-    const float centerX = disk.centerX, centerY = disk.centerY;
-    const EModulation modulation = disk.modulation;
-    const EGlowProfile profile = disk.profile;
-    const int32_t r = p.colorR, g = p.colorG, b = p.colorB;
-    const float mix = p.modMix;
-    const float rest = 1.0f - mix;
-    constexpr float M = TCDepth<T>::kMax;
-
-    const CSpectralTerms spectral = SpectralTerms(p);
-
-    const float radius = static_cast<float>(disk.radius);
-    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
-    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    const CSquareSpan span = BandSquare(t, centerX, centerY, disk.radius);
-    for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
-        const int32_t py = SquareRow(i, centerY);
-        for (int32_t j = span.firstColumn; j <= span.lastColumn; ++j) {
-            float dx = 0.0f, dy = 0.0f;
-            const float d = SquareOffset(i, j, fx, fy, dx, dy);
-            if (d > radius) continue;
-            const int32_t px = TruncToInt(static_cast<float>(j) + centerX);
-            const float theta = modulation != EModulation::kNone ? PixelDirection(dx, dy, d) : 0.0f;
-
-            const CDiskShade shade = DiskShade(profile, spectral, d / radius, r, g, b);
-            const float q = shade.q;
-            const float falloff = 1.0f - q;
-
-            const float h = ModulationValue(p, modulation, d, theta, static_cast<float>(j), static_cast<float>(i));
-            float level = M;
-            if (modulation != EModulation::kNone) level = DiskLevel(t.deep, h, mix, rest);
-
-            if (profile == EGlowProfile::kSpectral) {
-                if (q < 0.0f) {
-                    SetColor(p, 255, 255, 255);
-                } else {
-                    SetColor(p, shade.red, shade.green, shade.blue);
-                    if (p.hueShift != 0.0f) {
-                        TakeBaseHls(p);
-                        ShiftColor(p, SpectralShift(p, q, h, mix));
-                    }
-                }
-            } else if (p.hueShiftOn) {
-                ShiftRadialColor(p, q, h, mix);
-            }
-            PlotPixel<T>(t, p, px, py, level * ClampUnit(falloff * p.opacity));
-        }
-    }
-}
-
-}  // namespace
-
-void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk) {
-    AtTargetDepth(target, [&]<typename T>() { GlowDiskLoop<T>(target, paint, disk); });
-}
-
 // ---- four-pointed star -------------------------------------------------------------------------
-
 
 void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, float centerY, float angleRad, int32_t r,
                        int32_t g, int32_t b, float opacity) {
@@ -188,70 +68,7 @@ void DrawFourPointStar(CGlintRenderer& renderer, float size, float centerX, floa
     renderer.Record(p, CStarShape{size, centerX, centerY, c, sn}, rows.begin, rows.end);
 }
 
-namespace {
-
-template <typename T>
-void StarLoop(const CRenderTarget& t, CPaint& p, const CStarShape& star) {
-    const float size = star.size, centerX = star.centerX, centerY = star.centerY;
-    const float c = star.cosAngle, sn = star.sinAngle;
-    constexpr float M = TCDepth<T>::kMax;
-    const float mix = p.modMix;
-    const EModulation m = p.modType;
-
-    const CStarGrid grid = StarGrid(t, star);
-    const float step = grid.step;
-    float v = grid.vFirst;
-    for (int32_t k = grid.firstRow; k <= grid.lastRow; ++k, v += step) {
-        const int32_t py = StarRow(k, centerY, size);
-        float u = grid.uFirst;
-        for (int32_t n = grid.firstColumn; n <= grid.lastColumn; ++n, u += step) {
-            const int32_t px = TruncToInt(static_cast<float>(n) + centerX - size);
-            const float rx = u * c - v * sn;
-            const float ry = u * sn + v * c;
-            const float ax = 1.0f - std::fabs(rx);
-            const float ay = 1.0f - std::fabs(ry);
-            float q = ax * ax + ay * ay - 1.0f;
-            if (rx * rx + ry * ry > 1.0f) q = 0.0f;
-            q = ClampUnit(q);
-
-            const float xr = 2.0f * size * u;
-            const float yr = 2.0f * size * v;
-            const float d = std::sqrt(xr * xr + yr * yr);
-            const bool rays = m == EModulation::kRays || m == EModulation::kTwistedRays;
-            const float theta = rays ? PixelDirection(xr, yr, d) : 0.0f;
-            const float h = ModulationValue(p, m, d, theta, xr, yr);
-            float level = M;
-            if (m != EModulation::kNone) level = (h * mix + (1.0f - mix) * 255.0f) * (t.deep ? kDeepColorScale : 1.0f);
-            if (p.hueShiftOn) ShiftRadialColor(p, d / size, h, mix);
-            PlotPixel<T>(t, p, px, py, level * ClampUnit(q * p.opacity));
-        }
-    }
-}
-
-}  // namespace
-
-void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const CStarShape& star) {
-    AtTargetDepth(target, [&]<typename T>() { StarLoop<T>(target, paint, star); });
-}
-
 // ---- halo ring ---------------------------------------------------------------------------------
-
-float ArcFactor(float t, float a0, float a1, float b0, float b1, float f) {
-    const bool inOrder = a1 >= a0 && a0 <= t && t <= a1;
-    // Equal ends make the whole ring inside.
-    if (!inOrder && !(a0 >= a1 && (t >= a0 || t <= a1))) return 0.0f;
-    if (inOrder) {
-        if (t <= b0) return (t - a0) / f;
-        if (t >= b1) return (a1 - t) / f;
-        return 1.0f;
-    }
-    // The arc crosses 0 degrees.
-    if (a0 > 180.0f && b0 < 180.0f && t <= b0) return 1.0f - std::min(1.0f, (b0 - t) / f);
-    if (b1 > 180.0f && a1 < 180.0f && t >= b1) return std::min(1.0f, (a1 + 360.0f - t) / f);
-    if (t >= a0) return std::min(1.0f, (t - a0) / f);
-    if (t <= a1) return std::min(1.0f, (a1 - t) / f);
-    return 1.0f;
-}
 
 namespace {
 
@@ -342,51 +159,6 @@ void DrawHaloRing(CGlintRenderer& renderer, float centerX, float centerY, float 
     renderer.Record(paint, ring, rows.begin, rows.end);
 }
 
-namespace {
-
-template <typename T>
-void RingLoop(const CRenderTarget& t, CPaint& p, const CRingShape& ring) {
-    const float centerX = ring.centerX, centerY = ring.centerY;
-    const float mix = p.modMix;
-    const float rest = 1.0f - mix;
-    constexpr float M = TCDepth<T>::kMax;
-    // Every pixel with a moire mix sets the ray modulation before it reads it.
-    if (mix != 0.0f) p.modType = EModulation::kTwistedRays;
-    const float radius = static_cast<float>(ring.radius);
-    const float fx = centerX - static_cast<float>(TruncToInt(centerX));
-    const float fy = centerY - static_cast<float>(TruncToInt(centerY));
-    const CSquareSpan span = BandSquare(t, centerX, centerY, ring.radius);
-    for (int32_t i = span.firstRow; i <= span.lastRow; ++i) {
-        const int32_t py = SquareRow(i, centerY);
-        for (int32_t j = span.firstColumn; j <= span.lastColumn; ++j) {
-            float dx = 0.0f, dy = 0.0f;
-            const float d = SquareOffset(i, j, fx, fy, dx, dy);
-            const float theta = PixelDirection(dx, dy, d);
-            if (d >= radius) continue;
-            const float q0 = d / radius;
-            const float q = RingProfile(ring, p.spriteContrast, q0, p.hueShift);
-            float falloff = 1.0f - q;
-            if (ring.type == ERingType::kArc) {
-                const float a = ArcDegrees(theta);
-                falloff = falloff * ArcFactor(a, ring.a0, ring.a1, ring.b0, ring.b1, ring.fade);
-            }
-            if (mix != 0.0f) {
-                const float a = TwinRayDistance(p, d, theta);
-                falloff = falloff * RingMoire(a, mix, rest);
-            }
-            const float intensity = M * ClampUnit(falloff * p.opacity);
-            if (p.hueShiftOn) ShiftRingColor(p, RingShiftWeight(ring, q0));
-            PlotPixel<T>(t, p, TruncToInt(static_cast<float>(j) + centerX), py, intensity);
-        }
-    }
-}
-
-}  // namespace
-
-void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingShape& ring) {
-    AtTargetDepth(target, [&]<typename T>() { RingLoop<T>(target, paint, ring); });
-}
-
 // ---- sprites -----------------------------------------------------------------------------------
 
 void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float centerX, float centerY, float size,
@@ -416,67 +188,4 @@ void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float c
         rows = FrameRows(top, bottom, frame.height);
     }
     renderer.Record(p, sprite, rows.begin, rows.end);
-}
-
-namespace {
-
-template <typename T>
-void SpriteLoop(const CRenderTarget& t, CPaint& p, const CSpriteShape& sprite) {
-    const bool large = sprite.variant == ESpriteVariant::kLarge;
-    const CGlintTexture& texture = SpriteTexture(sprite.variant);
-    const int32_t n = sprite.n;
-    const float centerX = sprite.centerX, opacity = sprite.opacity;
-    constexpr float M = TCDepth<T>::kMax;
-    const float texelScale = large ? 200.0f : 100.0f;
-    const float contrast = std::fabs(p.spriteContrast + 0.75f);
-
-    // Texel rows whose row, or whose mirror row, lies in the target's rows.
-    const CSpriteTexels texels = SpriteTexels(t, sprite);
-    if (!texels.AnyDown() && !texels.AnyUp()) return;
-
-    auto plot = [&](int32_t x, int32_t y, bool down, bool up) {
-        const float fxn = static_cast<float>(x);
-        const float fyn = static_cast<float>(y);
-        const float v = SampleTexture(texture, fxn * texelScale / static_cast<float>(n),
-                                      fyn * texelScale / static_cast<float>(n), 0.0f) /
-                        255.0f;
-        if (v == 0.0f) return;
-        const float c = std::fabs((v - 0.5f) * contrast + 0.5f);
-        const float intensity = M * opacity * v * c;
-        if (p.hueShiftOn) ShiftRingColor(p, (1.0f - v * c) * 1.5f);
-        if (large) {
-            const float half = static_cast<float>(n / 2);
-            PlotPixel<T>(t, p, TruncToInt(centerX + fxn - half), SpriteRowDown(sprite, y), intensity);
-            return;
-        }
-        const int32_t right = TruncToInt(centerX + fxn);
-        const int32_t leftX = TruncToInt(centerX - fxn);
-        if (down) {
-            const int32_t row = SpriteRowDown(sprite, y);
-            PlotPixel<T>(t, p, right, row, intensity);
-            if (x > 0) PlotPixel<T>(t, p, leftX, row, intensity);
-        }
-        if (up) {
-            const int32_t row = SpriteRowUp(sprite, y);
-            PlotPixel<T>(t, p, right, row, intensity);
-            if (x > 0) PlotPixel<T>(t, p, leftX, row, intensity);
-        }
-    };
-
-    for (int32_t y = texels.From(); y <= texels.To(); ++y) {
-        const bool down = texels.Down(y);
-        const bool up = texels.Up(y);
-        if (!down && !up) {
-            // Between two ranges: on to the start of the later one.
-            y = texels.NextRange(y) - 1;
-            continue;
-        }
-        for (int32_t x = texels.firstX; x <= texels.lastX; ++x) plot(x, y, down, up);
-    }
-}
-
-}  // namespace
-
-void RasterSpritePlain(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite) {
-    AtTargetDepth(target, [&]<typename T>() { SpriteLoop<T>(target, paint, sprite); });
 }

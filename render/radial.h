@@ -1,30 +1,14 @@
-// Radial primitives centred on a point: glow disk, four-pointed star, halo ring and arc, and the
-// sprite stamps, with their ray, texture and ring modulations. Each Draw function does the
-// element's work on the render state and records the element in the draw list; its Raster
-// function draws a recorded element into the rows of a target.
+// The radial primitives as the drawing makes them: glow disk, four-pointed star, halo ring and
+// arc, and the sprite stamps. Each Draw function does the element's work on the renderer's carried
+// state, what it leaves there for later elements included, and records the element in the draw
+// list; a row of the kernel table (render/kernels/) fills the recorded element.
 #pragma once
 
 #include <cstdint>
 
-#include "render/paint.h"
-#include "render/render_codes.h"
-#include "render/render_target.h"
+#include "render/kernels/kernel_codes.h"
 
 struct CGlintRenderer;
-
-// Direction of the offset (dx, dy) at distance d, in radians from 0 to 2 pi.
-float PixelDirection(float dx, float dy, float d);
-
-// Distance (times 0.1) from the direction b (radians) shifted by a (degrees) to the nearest of
-// evenly spaced rays whose density the paint's `modParam` sets.
-float RayAngleDistance(const CPaint& paint, float a, float b);
-// Two families of rays curving in opposite senses as the distance d grows.
-float TwinRayDistance(const CPaint& paint, float d, float angle);
-// Modulation texture sampled along a twisted spiral; `modParam` is the twist.
-float SamplePolarTexture(const CPaint& paint, float a, float b);
-// Modulation value of selector m for a pixel at distance d in direction theta, with
-// (polarA, polarB) the texture offsets.
-float ModulationValue(const CPaint& paint, EModulation m, float d, float theta, float polarA, float polarB);
 
 void DrawGlowDisk(CGlintRenderer& renderer, float centerX, float centerY, float diameter, int32_t r, int32_t g,
                   int32_t b, float opacity, EModulation modulation, EGlowProfile profile);
@@ -34,38 +18,3 @@ void DrawHaloRing(CGlintRenderer& renderer, float centerX, float centerY, float 
                   int32_t b, float opacity, ERingType type, float thickness);
 void DrawSpriteElement(CGlintRenderer& renderer, ESpriteVariant variant, float centerX, float centerY, float size,
                        int32_t r, int32_t g, int32_t b, float opacity);
-
-// Strength of an arc of a ring at direction t (degrees) for the arc from a0 to a1 with its
-// full-strength middle from b0 to b1 and fade width f; 0 outside the arc.
-float ArcFactor(float t, float a0, float a1, float b0, float b1, float f);
-
-// The recorded elements: what their pixel loops need beyond the paint.
-struct CGlowDiskShape {
-    float centerX, centerY;
-    int32_t radius;
-    EModulation modulation;
-    EGlowProfile profile;
-};
-struct CStarShape {
-    float size, centerX, centerY, cosAngle, sinAngle;
-};
-struct CRingShape {
-    float centerX, centerY;
-    int32_t radius;
-    ERingType type;
-    float edge, e, inner, inner2, thickness;  // in units of the radius
-    float a0, a1, b0, b1, fade;               // the arc, degrees
-};
-struct CSpriteShape {
-    float centerX, centerY;
-    int32_t n;  // texels across
-    float opacity;
-    ESpriteVariant variant;
-};
-
-// The plain loops, pixel by pixel as the element is defined: the reference row of the kernel
-// table (render/raster_lanes.h), which every other row must match bit for bit.
-void RasterGlowDiskPlain(const CRenderTarget& target, CPaint paint, const CGlowDiskShape& disk);
-void RasterFourPointStarPlain(const CRenderTarget& target, CPaint paint, const CStarShape& star);
-void RasterHaloRingPlain(const CRenderTarget& target, CPaint paint, const CRingShape& ring);
-void RasterSpritePlain(const CRenderTarget& target, CPaint paint, const CSpriteShape& sprite);

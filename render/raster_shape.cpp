@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "render/pixel_plot.h"
-#include "render/raster_lanes.h"
+#include "render/kernels/pixel_plot.h"
+#include "render/kernels/raster_lanes.h"
 
 namespace {
 

@@ -5,17 +5,10 @@
 
 #include "framework/numeric.h"
 #include "framework/random.h"
-#include "render/pixel_writer.h"
+#include "render/kernels/hls.h"
+#include "render/kernels/polygon_parts.h"
 #include "render/render_math.h"
-#include "render/pixel_plot.h"
-#include "render/polygon_parts.h"
 #include "render/renderer.h"
-
-void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c) {
-    a = y2 - y1;
-    b = x1 - x2;
-    c = -a * x1 - b * y1;
-}
 
 void CRayPolygon::PlaceCorner(int index, float x, float y) {
     const float c = std::cos(angle);
@@ -181,61 +174,6 @@ void CRayPolygon::Fill(CGlintRenderer& renderer, int32_t r, int32_t g, int32_t b
         FrameRows(static_cast<int64_t>(std::floor(minY)), static_cast<int64_t>(std::ceil(maxY)),
                   renderer.state.frame.height);
     renderer.Record(paint, shape, rows.begin, rows.end);
-}
-
-namespace {
-
-// Lights the pixels of a polygon one by one as its shading rule defines it.
-template <typename T>
-class TCPlainShader {
-public:
-    TCPlainShader(const CRenderTarget& target, CPaint& paint, const CPolygonShape& polygon)
-        : t_(target), p_(paint), g_(polygon) {}
-    void Pixel(int32_t x, int32_t y, float intensity);
-    template <EShadeRule R>
-    void PixelAs(int32_t x, int32_t y, float intensity);
-    void Span(int32_t y, int32_t begin, int32_t end) {
-        for (int32_t x = begin; x < end; ++x) Pixel(x, y, TCDepth<T>::kMax);
-    }
-
-private:
-    const CRenderTarget& t_;
-    CPaint& p_;
-    const CPolygonShape& g_;
-};
-
-template <typename T>
-void TCPlainShader<T>::Pixel(int32_t x, int32_t y, float intensity) {
-    AtShadeRule(p_.shadeRule, [&]<EShadeRule R>() { PixelAs<R>(x, y, intensity); });
-}
-
-template <typename T>
-template <EShadeRule R>
-void TCPlainShader<T>::PixelAs(int32_t x, int32_t y, float intensity) {
-    CPaint& st = p_;
-    const float fx = static_cast<float>(x);
-    const float fy = static_cast<float>(y);
-    auto distance = [&](int k) {
-        const CEdgeLine& line = g_.edgeLines[k];
-        return std::fabs(line.a * fx + line.b * fy + line.c) / line.n;
-    };
-    const float l = distance(0) / g_.length;
-    float g = RuleLight<R>(st, g_, l, distance);
-    if (st.hueShiftOn && g != 0.0f) {
-        const CShiftedHls shifted = RuleShift<R>(RayHueBase(st), g_, l, distance);
-        ApplyRuleShift<R>(st, shifted, g, [](CPaint& p, float h, float l, float s) { SetShiftedColor(p, h, l, s); });
-    }
-    g = ClampUnit(g * st.opacity);
-    PlotPixel<T>(t_, st, x, y, intensity * g);
-}
-
-}  // namespace
-
-void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon) {
-    AtTargetDepth(target, [&]<typename T>() {
-        TCPlainShader<T> shader(target, paint, polygon);
-        TCPolygonScan<T, TCPlainShader<T>>(target, paint, polygon, shader).ScanFill();
-    });
 }
 
 void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,

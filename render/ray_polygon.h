@@ -1,37 +1,14 @@
-// Shaded convex ray polygons (a spike or a symmetric trapezoid about a centre point), filled
-// scanline by scanline with optional soft edges, and the star of them that draws a ray glint.
+// Shaded convex ray polygons (a spike or a symmetric trapezoid about a centre point), set up with
+// their shading lines and recorded for the kernels' scanline fill with optional soft edges, and
+// the star of them that draws a ray glint.
 #pragma once
 
 #include <cstdint>
 
 #include "render/glint_params.h"
-#include "render/paint.h"
-#include "render/render_target.h"
+#include "render/kernels/shapes.h"
 
 struct CGlintRenderer;
-
-struct CPolygonPoint {
-    float x, y;
-};
-struct CPolygonEdge {
-    uint8_t from, to;
-};
-struct CEdgeLine {
-    float a, b, c, n;  // a x + b y + c = 0; n = sqrt(a^2 + b^2), or 1 for a degenerate line
-};
-
-void LineThroughPoints(float x1, float y1, float x2, float y2, float& a, float& b, float& c);
-
-// What the fill of one polygon needs: its corners in scan order and its shading lines.
-struct CPolygonShape {
-    CPolygonPoint vertices[4];
-    CPolygonEdge edgeOrder[4];
-    CEdgeLine edgeLines[3];  // line 0 the base line; lines 1 and 2 by the shading rule
-    float length;
-    float halfWidthBase;
-    float minY;
-    int32_t vertexCount;
-};
 
 class CRayPolygon {
 public:
@@ -70,11 +47,6 @@ private:
     void RotateEdgeOrder(int start);
     void CheckDrawable();
 };
-
-// Fills a recorded polygon in the rows of the target with the plain fill, pixel by pixel: the
-// reference row of the kernel table (render/raster_lanes.h), which every other row must match bit
-// for bit.
-void RasterPolygonPlain(const CRenderTarget& target, CPaint paint, const CPolygonShape& polygon);
 
 // A star of `rays` polygons of one of five looks (type 1 to 5), turning by 360 / rays.
 void DrawRayGlint(CGlintRenderer& renderer, EGlintType type, float centerX, float centerY, float length, float width,

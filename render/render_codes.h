@@ -1,62 +1,9 @@
-// The codes the glint renderer compares: blend codes of the pixel writer and the one table of what
-// each is and which "Add mode" reaches it, shading rules of the ray polygons, modulations, glow
-// profiles and ring types of the radial primitives, and the final mix with the layer. Their values
-// are the numbers the drawing sites, the effects' settings and presets use.
+// Which blend code each "Add mode" value selects where an element is drawn: the one table the
+// drawing sites read. What each code does is the kernels' table, kBlendCodes.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "render/glint_params.h"
-
-// What the pixel writer does with the paint's colour and the pixel's intensity i; any other value
-// writes nothing. What each code is beside its formula is kBlendCodes below.
-enum class EBlend : uint8_t {
-    kCover = 0,         // the colour laid over the pixel by i; alpha raised to i
-    kAdd = 1,           // the colour times i added; i added to alpha
-    kLighten = 2,       // each channel the larger of itself and the colour times i; alpha the largest channel
-    kAddFull = 3,       // the whole colour added, whatever i; i added to alpha
-    kAddFullClamped = 4,  // the same with i limited to full scale before it reaches alpha
-    kAddFullGlow = 5,   // the whole colour added; alpha raised to the largest channel
-    kCoverMasked = 10,  // kCover with i scaled by the source alpha ("Cut alpha"); nothing where that is 0
-    kLightenMasked = 20,  // kLighten with i scaled by the source alpha
-    kLightenRaise = 21,   // kLighten with alpha raised to i and to the largest channel
-    kLightenRaiseMasked = 31,  // kLightenRaise with i scaled by the source alpha
-};
-
-// A blend code as every writer reads it. A masked code resolves its intensity first (scaled by the
-// source alpha where the paint masks by the source, then limited to full scale) and then blends as
-// its unmasked twin.
-struct CBlendCode {
-    EBlend code;
-    EBlend unmasked;        // the twin a masked code blends as; the code itself when it is not masked
-    bool darkWritesNothing;  // masked: no write where the resolved i is not above 0 (else i is raised to 0)
-};
-
-inline constexpr CBlendCode kBlendCodes[] = {
-    {EBlend::kCover, EBlend::kCover, false},
-    {EBlend::kAdd, EBlend::kAdd, false},
-    {EBlend::kLighten, EBlend::kLighten, false},
-    {EBlend::kAddFull, EBlend::kAddFull, false},
-    {EBlend::kAddFullClamped, EBlend::kAddFullClamped, false},
-    {EBlend::kAddFullGlow, EBlend::kAddFullGlow, false},
-    {EBlend::kCoverMasked, EBlend::kCover, true},
-    {EBlend::kLightenMasked, EBlend::kLighten, false},
-    {EBlend::kLightenRaise, EBlend::kLightenRaise, false},
-    {EBlend::kLightenRaiseMasked, EBlend::kLightenRaise, false},
-};
-
-// The row of each code by its value, for the writers' per-pixel look-ups; a value no code names
-// is its own unmasked code, so it is not masked and (having no formula) writes nothing.
-inline constexpr std::array<CBlendCode, 256> kBlendCodeByValue = [] {
-    std::array<CBlendCode, 256> rows{};
-    for (int v = 0; v < 256; ++v) rows[v] = {static_cast<EBlend>(v), static_cast<EBlend>(v), false};
-    for (const CBlendCode& row : kBlendCodes) rows[static_cast<uint8_t>(row.code)] = row;
-    return rows;
-}();
-
-constexpr const CBlendCode& BlendCodeOf(EBlend code) { return kBlendCodeByValue[static_cast<uint8_t>(code)]; }
-constexpr bool IsMaskedBlend(EBlend code) { return BlendCodeOf(code).unmasked != code; }
+#include "render/kernels/kernel_codes.h"
 
 // Where an element is drawn decides which blend code each "Add mode" value selects.
 enum class EDrawingSite : uint8_t {
@@ -70,6 +17,7 @@ enum class EDrawingSite : uint8_t {
     kHighlightLow,     // highlight types 1 to 5
     kHighlightHigh,    // highlight types 6 to 10
     kBlinkEffect,
+    kSunshade,         // the lens flare's sunshade, its "Shunshade add mode" switch read as the value
 };
 
 // The codes "Add mode" 1, 2 and 3 select at a site. Any other value takes the code of 3, or, at a
@@ -91,6 +39,7 @@ inline constexpr CAddModeRow kAddModeTable[] = {
     {EDrawingSite::kHighlightLow, {EBlend::kCover, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
     {EDrawingSite::kHighlightHigh, {EBlend::kAdd, EBlend::kAddFullClamped, EBlend::kLightenRaise}, false},
     {EDrawingSite::kBlinkEffect, {EBlend::kCoverMasked, EBlend::kLightenMasked, EBlend::kLightenRaiseMasked}, true},
+    {EDrawingSite::kSunshade, {EBlend::kAdd, EBlend::kLighten, EBlend::kLighten}, false},
 };
 
 // The code `addMode` selects at `site`; `current` is the code the last drawing set.
@@ -106,56 +55,3 @@ constexpr EBlend BlendForAddMode(EDrawingSite site, EAddMode addMode, EBlend cur
     }
     return current;
 }
-
-// "Mix with original": what the final mix does with the drawn frame and the layer.
-enum class EMixMode : uint8_t {
-    kReplace = 1,  // the drawing alone
-    kNormal = 2,
-    kAdd = 3,
-};
-
-// How a ray polygon shades its pixels; 0 and 1 are drawn on triangles, the others on quads. Any
-// other value gives no light.
-enum class EShadeRule : uint8_t {
-    kSpike = 0,           // fades across the axis and toward the tip
-    kBar = 1,             // bright on the axis; hue from the line through the shading centre
-    kAxis = 2,            // a square-root fall-off from the axis
-    kSideEdge = 3,        // bright along one side edge
-    kAxisFromCenter = 4,  // as kAxis, hue from the line through the shading centre
-    kAxisRoot = 20,       // the square root of the distance from the axis
-    kSideRoot = 21,       // as kAxisRoot, hue from one side edge
-};
-
-// Modulation of the radial primitives' intensity. 0, the value at load, modulates like no named
-// value: the intensity is mixed with a constant.
-enum class EModulation : uint8_t {
-    kNone = 1,
-    kRays = 2,         // thin rays curving with the distance
-    kTwistedRays = 3,  // the same, their curve scaled by the modulation parameter
-    kTexture = 4,      // the modulation texture along a spiral
-    kRings = 5,        // concentric rings
-};
-
-// Fall-off of the glow disk.
-enum class EGlowProfile : uint8_t {
-    kSoft = 1,
-    kSimple = 2,    // the same soft disk
-    kHalfRing = 3,  // a ring at half the radius
-    kSpectral = 4,  // red, green and blue fading from different radii around a white core
-};
-
-// Looks of the halo ring; values not named here fall off linearly.
-enum class ERingType : uint8_t {
-    kBlink = 0,            // a sharp rim, soft inside
-    kLinear = 1,
-    kSoft = 2,             // a square-root fall-off
-    kBand = 3,             // a band of the given thickness at the rim
-    kBandRainbow = 4,      // the same, its hue shifting across the band
-    kShadeRim = 5,         // hue shifted down at the rim (the sunshade)
-    kShadeHalves = 6,      // hue shifted down, more inside half the radius
-    kArcRim = 7,           // as kShadeRim shifted up (the electric arc)
-    kArcHalves = 8,        // as kShadeHalves shifted up
-    kArc = 30,             // kBand along an arc of the circle
-};
-
-enum class ESpriteVariant : uint8_t { kLarge, kMedium, kSmall };

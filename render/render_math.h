@@ -1,59 +1,17 @@
-// Small numeric helpers the primitives share.
+// Small numeric helpers the drawing of the primitives shares: the extent it draws within and the
+// frame rows a primitive reaches; and those of the raster loops.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-// The renderer's pi: its pictures depend on this value, not on a more precise one.
-constexpr float kRenderPi = 3.141592f;
+#include "render/kernels/raster_math.h"
 
 // Largest coordinate or extent in pixels the primitives draw; beyond it (or for NaN and
 // infinities) an element draws nothing, and every integer step stays exact in float.
 constexpr float kMaxDrawExtent = 16777216.0f;
 
 inline bool IsDrawable(float v) { return std::fabs(v) <= kMaxDrawExtent; }
-
-// Limits to 0 .. 1; NaN gives 0.
-inline float ClampUnit(float v) {
-    if (!(v > 0.0f)) return 0.0f;
-    return v > 1.0f ? 1.0f : v;
-}
-
-// Narrows [first, last] to the offsets j whose pixel (int)(j + center) may lie in
-// 0 .. limit - 1 (center drawable); the margin covers the rounding of the float sum, so no
-// visible pixel is left out. May leave first > last.
-inline void ClipOffsets(float center, int32_t limit, int32_t& first, int32_t& last) {
-    const double c = static_cast<double>(center);
-    const double margin = 2.0 + std::fabs(c) * 1e-6;
-    const double lo = std::floor(-1.0 - c - margin);
-    const double hi = std::ceil(static_cast<double>(limit) - c + margin);
-    if (lo > first) first = static_cast<int32_t>(std::fmin(lo, 2147483647.0));
-    if (hi < last) last = static_cast<int32_t>(std::fmax(hi, -2147483648.0));
-}
-
-// Narrows [first, last] to the offsets i whose pixel row rowOf(i) lies in [begin, end), for a
-// rowOf that never decreases as i grows, so a raster loop visits only the rows of its band.
-// May leave first > last.
-template <typename F>
-void NarrowToRows(int32_t& first, int32_t& last, int64_t begin, int64_t end, F rowOf) {
-    if (first > last) return;
-    // The smallest i in [first, last + 1] with rowOf(i) >= bound.
-    auto lowest = [&](int64_t bound) {
-        int64_t lo = first, hi = static_cast<int64_t>(last) + 1;
-        while (lo < hi) {
-            const int64_t mid = lo + (hi - lo) / 2;
-            if (static_cast<int64_t>(rowOf(static_cast<int32_t>(mid))) >= bound)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
-    };
-    const int64_t from = lowest(begin);
-    const int64_t to = lowest(end) - 1;
-    first = static_cast<int32_t>(from);
-    last = static_cast<int32_t>(to);
-}
 
 // Rows [begin, end) of a frame of `height` rows that the rows first .. last may reach.
 struct CRowSpan {

@@ -6,9 +6,9 @@
 
 #include "framework/module.h"
 #include "host/pf_api.h"
-#include "render/paint.h"
+#include "render/kernels/paint.h"
+#include "render/kernels/render_target.h"
 #include "render/render_codes.h"
-#include "render/render_target.h"
 
 // The frame being drawn: written by the frame set-up (SetupRenderFrame) only.
 struct CGlintFrame {

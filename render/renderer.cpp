@@ -63,6 +63,12 @@ PF_Err CGlintRenderer::RunInterruptible(const PF_InData* in_data, const std::fun
     return answer;
 }
 
+void PlotGlintPixel(CGlintRenderer& r, int32_t x, int32_t y, float intensity) {
+    const CGlintFrame& frame = r.state.frame;
+    if (!(intensity > 0.0f) || x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+    r.Record(r.state.paint, CPixelShape{x, y, intensity}, y, y + 1);
+}
+
 CGlintRenderer& ModuleRenderer() {
     static CGlintRenderer renderer(g_moduleConfig.renderer);
     return renderer;

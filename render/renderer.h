@@ -43,6 +43,11 @@ struct CGlintRenderer {
     PF_Err RunInterruptible(const PF_InData* in_data, const std::function<void()>& work);
 };
 
+// Records one pixel of the current paint at (x, y); the draw list's raster pass combines it with
+// the output pixel under the paint's blend code. Pixels outside the frame and intensities not above
+// 0 are left out.
+void PlotGlintPixel(CGlintRenderer& renderer, int32_t x, int32_t y, float intensity);
+
 // Primitives a list holds before it is rasterised on the way.
 constexpr size_t kDrawListPiece = 65536;
 

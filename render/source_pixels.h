@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/kernels/render_target.h"
 #include "render/render_state.h"
-#include "render/render_target.h"
 
 template <typename T>
 const T* InputPixels(const CGlintFrame& frame);

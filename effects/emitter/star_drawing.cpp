@@ -8,7 +8,6 @@
 #include "framework/random.h"
 #include "render/glint_elements.h"
 #include "render/glint_params.h"
-#include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"

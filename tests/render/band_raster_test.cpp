@@ -10,7 +10,6 @@
 #include "framework/texture.h"
 #include "framework/thread_pool.h"
 #include "platform/platform.h"
-#include "render/pixel_writer.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "tests/render/test_frame.h"

@@ -7,7 +7,6 @@
 
 #include "render/glint_elements.h"
 #include "render/glint_params.h"
-#include "render/pixel_writer.h"
 #include "tests/render/test_frame.h"
 
 namespace {
@@ -71,29 +70,6 @@ TEST(HaloRing, ThinRingIsDrawnThreeHundredthsWideAndDimmer) {
     EXPECT_EQ(frame.State().paint.modParam, 0.5f);
 }
 
-TEST(HaloRing, ArcFactors) {
-    const struct {
-        float center, half, solid, t, factor;
-    } cases[] = {
-        // 330 .. 90 degrees, solid 10 .. 50, fade 40.
-        {30, 60, 20, 0, 0.75f},   {30, 60, 20, 30, 1.0f},   {30, 60, 20, 70, 0.5f},
-        {30, 60, 20, 340, 0.25f}, {30, 60, 20, 180, 0.0f},
-        // 120 .. 240, solid 160 .. 200.
-        {180, 60, 20, 140, 0.5f}, {180, 60, 20, 180, 1.0f}, {180, 60, 20, 230, 0.25f}, {180, 60, 20, 100, 0.0f},
-        // Half span 180: both ends at 210, the whole ring inside (fade 160).
-        {30, 180, 20, 0, 0.9375f}, {30, 180, 20, 90, 0.75f}, {30, 180, 20, 300, 0.5625f},
-    };
-    for (const auto& c : cases) {
-        float a0 = c.center - c.half, a1 = c.center + c.half, b0 = c.center - c.solid, b1 = c.center + c.solid;
-        if (a0 < 0) a0 += 360;
-        if (a1 > 360) a1 -= 360;
-        if (b0 < 0) b0 += 360;
-        if (b1 > 360) b1 -= 360;
-        const float fade = std::max(1.0f, std::min(std::fabs(a1 - b1), std::fabs(b0 - a0)));
-        EXPECT_FLOAT_EQ(ArcFactor(c.t, a0, a1, b0, b1, fade), c.factor) << c.center << " " << c.half << " " << c.t;
-    }
-}
-
 TEST(HaloRing, LeavesItsStateForLaterElements) {
     CTestFrame frame(20, 20, false);
     frame.State().paint.SetModMix(0.5f);
@@ -114,29 +90,6 @@ TEST(HaloRing, LeavesItsStateForLaterElements) {
         EXPECT_EQ(shifts[0], shifts[1]);
         EXPECT_NE(shifts[0], 0.0f);
         EXPECT_EQ(shifts[0] < 0.0f, type == 5);
-    }
-}
-
-TEST(RayAngleDistance, PeriodsAndScaling) {
-    const float b69 = 6.9f * 3.141592f / 180.0f;  // 6.9 degrees
-    const float b25 = 2.5f * 3.141592f / 180.0f;
-    const struct {
-        float modParam;
-        uint8_t modType;
-        float a, b, result;
-    } cases[] = {
-        {0.25f, 1, 3, b69, 0.31f},    // 50 rays of period 7: 3.9 apart becomes 7 - 3.9
-        {0.1f, 1, 3, b69, 0.31f},     // fewer than 50 rays are raised to 50
-        {0.5f, 1, 1, b25, 0.15f},     // 100 rays of period 3
-        {0.25f, 3, 12, b69, 0.31f},   // selector 3 scales a by the parameter
-        {0.25f, 1, -4, b69, 0.09f},   // -4 + 360 = 356 = 50 x 7 + 6
-        {100.0f, 1, 3, b69, -0.39f},  // period 0: nothing is reduced, min(e, -e)
-    };
-    for (const auto& c : cases) {
-        CPaint paint;
-        paint.SetModParam(c.modParam);
-        paint.SetModType(static_cast<EModulation>(c.modType));
-        EXPECT_NEAR(RayAngleDistance(paint, c.a, c.b), c.result, 2e-5f) << c.modParam << " " << c.a;
     }
 }
 

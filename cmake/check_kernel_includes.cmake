@@ -1,0 +1,21 @@
+# Run as a test (cmake -DKERNELS_DIR=... -P): fails when a file of the kernel layer includes a
+# header of the project that is neither the kernel layer's own nor of the layers below it
+# (framework/, platform/), so that the drawing above stays out of the kernels.
+file(GLOB files ${KERNELS_DIR}/*.h ${KERNELS_DIR}/*.cpp)
+if(NOT files)
+  message(FATAL_ERROR "no kernel files in ${KERNELS_DIR}")
+endif()
+set(strays "")
+foreach(file ${files})
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    if(NOT line MATCHES "\"(render/kernels|framework|platform)/")
+      string(APPEND strays "\n  ${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(strays)
+  message(FATAL_ERROR "kernel files include headers from above the kernel layer:${strays}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} kernel files include only the kernel layer's headers and those below it")

@@ -8,10 +8,10 @@
 #include "framework/random.h"
 #include "render/glint_elements.h"
 #include "render/glint_params.h"
+#include "render/kernels/render_target.h"
 #include "render/radial.h"
 #include "render/ray_polygon.h"
 #include "render/render_math.h"
-#include "render/render_target.h"
 #include "render/renderer.h"
 
 namespace {

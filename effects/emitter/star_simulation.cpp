@@ -8,8 +8,8 @@
 #include "framework/numeric.h"
 #include "framework/random.h"
 #include "geometry/emitter_path.h"
+#include "render/kernels/render_target.h"
 #include "render/render_state.h"
-#include "render/render_target.h"
 #include "render/source_pixels.h"
 
 namespace {

@@ -33,11 +33,8 @@ CThreadPool::~CThreadPool() { Stop(); }
 void CThreadPool::WorkerMain(void* self) { static_cast<CThreadPool*>(self)->WorkerLoop(); }
 
 void CThreadPool::WorkerLoop() {
-    uint64_t seen = generation_.load();
-    while (AwaitJob(seen)) {
-        seen = generation_.load();
-        TakeTasks();
-    }
+    uint64_t seen = 0;
+    while (AwaitJob(seen)) TakeTasks();
     std::lock_guard<std::mutex> lock(mutex_);
     --workers_;
     // Notified under the lock: once it is released this worker no longer touches the pool,
@@ -45,10 +42,11 @@ void CThreadPool::WorkerLoop() {
     finished_.notify_all();
 }
 
-bool CThreadPool::AwaitJob(uint64_t seen) {
+bool CThreadPool::AwaitJob(uint64_t& seen) {
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
-    return !stopping_.load();
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    seen = generation_;
+    return !stopping_;
 }
 
 // The tasks are handed out without the pool's lock: a worker that waited for the lock in the
@@ -89,7 +87,7 @@ void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task,
     open_.store(true);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        generation_.fetch_add(1);
+        ++generation_;
     }
     wake_.notify_all();
     TakeTasks();
@@ -121,7 +119,7 @@ void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task,
 void CThreadPool::Stop() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        stopping_.store(true);
+        stopping_ = true;
         wake_.notify_all();
         finished_.wait(lock, [&] { return workers_ == 0; });
     }

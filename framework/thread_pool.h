@@ -45,17 +45,19 @@ public:
 private:
     static void WorkerMain(void* self);
     void WorkerLoop();
-    // Waits for a job later than `seen`; false once the pool stops.
-    bool AwaitJob(uint64_t seen);
+    // Waits for a job later than `seen` and sets `seen` to it; false once the pool stops.
+    bool AwaitJob(uint64_t& seen);
     // Runs tasks of the open job until none is left; nothing when the job has closed.
     void TakeTasks();
 
     std::mutex mutex_;
     std::condition_variable wake_;      // workers: a job or a stop
     std::condition_variable finished_;  // caller: the job done, or workers gone
-    int32_t workers_ = 0;               // started and not yet gone (under mutex_)
-    std::atomic<bool> stopping_{false};
-    std::atomic<uint64_t> generation_{0};  // counts jobs, so a worker takes part in each once
+    // Under mutex_:
+    int32_t workers_ = 0;               // started and not yet gone
+    bool stopping_ = false;
+    uint64_t generation_ = 0;           // counts jobs, so a worker takes part in each once
+    std::exception_ptr failure_;        // the first task failure
     // The job: written by Run while it is closed and no worker is inside, read by the threads
     // inside it while it is open.
     const std::function<void(int32_t)>* task_ = nullptr;
@@ -64,7 +66,6 @@ private:
     std::atomic<int32_t> inside_{0};      // workers in TakeTasks
     std::atomic<int32_t> next_{0};        // next task index to hand out
     std::atomic<int32_t> unfinished_{0};  // tasks not yet run to their end
-    std::exception_ptr failure_;          // the first task failure (under mutex_)
     // The started threads, joined by Stop (on the caller's thread only).
     platform::CWorkerThread* threads_[kMaxPoolThreads] = {};
     int32_t threadCount_ = 0;

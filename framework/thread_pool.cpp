@@ -51,8 +51,8 @@ bool CThreadPool::AwaitJob(uint64_t& seen) {
 
 // The tasks are handed out without the pool's lock: a worker that waited for the lock in the
 // middle of a job would be woken by the worker that let go of it, and the system tends to put the
-// thread it wakes on the waker's processor, however many others stand idle. So only the caller
-// wakes workers, once a job, and nothing puts one to sleep before the job has no task left.
+// thread it wakes on the waker's processor, however many others stand idle. So a worker waits for
+// nothing while tasks are left, and only the caller wakes workers, once a job.
 void CThreadPool::TakeTasks() {
     inside_.fetch_add(1);
     if (open_.load()) {

@@ -33,68 +33,82 @@ CThreadPool::~CThreadPool() { Stop(); }
 void CThreadPool::WorkerMain(void* self) { static_cast<CThreadPool*>(self)->WorkerLoop(); }
 
 void CThreadPool::WorkerLoop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    uint64_t seen = generation_;
-    for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || (task_ != nullptr && generation_ != seen); });
-        if (stopping_) break;
-        seen = generation_;
-        TakeTasks(lock);
-    }
+    uint64_t seen = 0;
+    while (AwaitJob(seen)) TakeTasks();
+    std::lock_guard<std::mutex> lock(mutex_);
     --workers_;
     // Notified under the lock: once it is released this worker no longer touches the pool,
     // which Stop's caller may then free.
     finished_.notify_all();
 }
 
-void CThreadPool::TakeTasks(std::unique_lock<std::mutex>& lock) {
-    const std::function<void(int32_t)>* task = task_;
-    while (next_ < count_) {
-        const int32_t index = next_++;
-        ++running_;
-        lock.unlock();
-        std::exception_ptr failure;
-        try {
-            (*task)(index);
-        } catch (...) {
-            failure = std::current_exception();
+bool CThreadPool::AwaitJob(uint64_t& seen) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    seen = generation_;
+    return !stopping_;
+}
+
+// The tasks are handed out without the pool's lock: a worker that waited for the lock in the
+// middle of a job would be woken by the worker that let go of it, and the system tends to put the
+// thread it wakes on the waker's processor, however many others stand idle. So a worker waits for
+// nothing while tasks are left, and only the caller wakes workers, once a job.
+void CThreadPool::TakeTasks() {
+    inside_.fetch_add(1);
+    if (open_.load()) {
+        for (int32_t index = next_.fetch_add(1); index < count_; index = next_.fetch_add(1)) {
+            try {
+                (*task_)(index);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+            }
+            if (unfinished_.fetch_sub(1) == 1) {
+                // Under the lock, so that the caller cannot miss it between its look and its wait.
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_all();
+            }
         }
-        lock.lock();
-        if (failure && !failure_) failure_ = failure;
-        --running_;
     }
-    if (running_ == 0) finished_.notify_all();
+    inside_.fetch_sub(1);
 }
 
 void CThreadPool::Run(int32_t count, const std::function<void(int32_t)>& task,
                       const std::function<void()>* whileWaiting) {
     if (count <= 0) return;
-    std::unique_lock<std::mutex> lock(mutex_);
     if (workers_ == 0 || count == 1) {
-        lock.unlock();
         for (int32_t i = 0; i < count; ++i) task(i);
         return;
     }
     task_ = &task;
     count_ = count;
-    next_ = 0;
-    running_ = 0;
-    failure_ = nullptr;
-    ++generation_;
+    next_.store(0);
+    unfinished_.store(count);
+    open_.store(true);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++generation_;
+    }
     wake_.notify_all();
-    TakeTasks(lock);
-    const auto done = [&] { return next_ >= count_ && running_ == 0; };
-    if (whileWaiting == nullptr) {
-        finished_.wait(lock, done);
-    } else {
-        while (!finished_.wait_for(lock, kWaitSlice, done)) {
-            lock.unlock();
-            (*whileWaiting)();
-            lock.lock();
+    TakeTasks();
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto done = [&] { return unfinished_.load() == 0; };
+        if (whileWaiting == nullptr) {
+            finished_.wait(lock, done);
+        } else {
+            while (!finished_.wait_for(lock, kWaitSlice, done)) {
+                lock.unlock();
+                (*whileWaiting)();
+                lock.lock();
+            }
         }
     }
-    task_ = nullptr;
-    count_ = 0;
+    // Closed, the job may change once no worker is left inside it: a worker that comes in later
+    // finds it closed before it reads anything of it. One inside has only to see that no task is
+    // left.
+    open_.store(false);
+    while (inside_.load() != 0) std::this_thread::yield();
     if (failure_) {
         std::exception_ptr failure = failure_;
         failure_ = nullptr;

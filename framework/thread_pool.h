@@ -3,6 +3,7 @@
 // so nothing of the module runs on another thread between commands.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -44,19 +45,27 @@ public:
 private:
     static void WorkerMain(void* self);
     void WorkerLoop();
-    void TakeTasks(std::unique_lock<std::mutex>& lock);
+    // Waits for a job later than `seen` and sets `seen` to it; false once the pool stops.
+    bool AwaitJob(uint64_t& seen);
+    // Runs tasks of the open job until none is left; nothing when the job has closed.
+    void TakeTasks();
 
     std::mutex mutex_;
     std::condition_variable wake_;      // workers: a job or a stop
     std::condition_variable finished_;  // caller: the job done, or workers gone
+    // Under mutex_:
     int32_t workers_ = 0;               // started and not yet gone
     bool stopping_ = false;
     uint64_t generation_ = 0;           // counts jobs, so a worker takes part in each once
+    std::exception_ptr failure_;        // the first task failure
+    // The job: written by Run while it is closed and no worker is inside, read by the threads
+    // inside it while it is open.
     const std::function<void(int32_t)>* task_ = nullptr;
     int32_t count_ = 0;
-    int32_t next_ = 0;                  // next task index to hand out
-    int32_t running_ = 0;               // tasks handed out and not yet finished
-    std::exception_ptr failure_;
+    std::atomic<bool> open_{false};
+    std::atomic<int32_t> inside_{0};      // workers in TakeTasks
+    std::atomic<int32_t> next_{0};        // next task index to hand out
+    std::atomic<int32_t> unfinished_{0};  // tasks not yet run to their end
     // The started threads, joined by Stop (on the caller's thread only).
     platform::CWorkerThread* threads_[kMaxPoolThreads] = {};
     int32_t threadCount_ = 0;

@@ -22,6 +22,19 @@ TEST(ThreadPool, RunsEveryTaskOnceForEachThreadCount) {
     }
 }
 
+// Jobs one right after the other, as a frame's passes come: a worker still on its way out of one
+// job, or late into it, must run nothing of it once it is over and each task of the next once.
+TEST(ThreadPool, JobsRightAfterEachOtherRunOnlyTheirOwnTasksOnce) {
+    CThreadPool pool(8);
+    const int32_t counts[] = {2, 9, 1, 33, 3, 8, 64};
+    for (int32_t job = 0; job < 3000; ++job) {
+        const int32_t count = counts[job % 7];
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+        pool.Run(count, [&runs](int32_t i) { runs[static_cast<size_t>(i)]++; });
+        for (int32_t i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<size_t>(i)].load(), 1) << job << " " << i;
+    }
+}
+
 TEST(ThreadPool, ThreadCountsAreClampedToOneAndTheMaximum) {
     EXPECT_EQ(CThreadPool(0).ThreadCount(), 1);
     EXPECT_EQ(CThreadPool(-5).ThreadCount(), 1);

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the tracer fuzzer's seed masks into fuzz/corpus/tracer_fuzz/ in its input form (see
-tracer_fuzz.cpp): five header bytes, then rows of packed pixels. Bytes past the end read as 0, so
-each file ends at its last non-zero byte. Most shapes come small, which the fuzzer runs hundreds of
-times a second, and a few at up to 256 x 256. The seeds are committed; run this again only to
-change them."""
+tracer_fuzz.cpp): five header bytes, then rows of packed pixels. The mask ends with the input, so
+each file holds every row of its mask. Most shapes come small, which the fuzzer runs hundreds of
+times a second, and a few at up to 256 x 256; two at eight bits and 128 x 128 set the fuzzer's
+first length limit there. The seeds are committed; run this again only to change them."""
 import math
 import os
 import random
@@ -28,7 +28,7 @@ def encode(columns, rows, pixel, depth=1, tolerance=1.0, step=30, compare=False)
             bit = c * depth
             row[bit // 8] |= v << (8 - depth - bit % 8)
         body += row
-    return header + bytes(body).rstrip(b"\0")
+    return header + bytes(body)
 
 
 def inside_disc(cx, cy, radius, r, c):
@@ -192,10 +192,12 @@ def seeds():
     yield "label_noise_24", encode(24, 24, lambda r, c: rng.randrange(4), depth=2, compare=True)
     yield "bands16_32", encode(32, 32, lambda r, c: ((r + 2 * c) // 5) % 16, depth=4, step=4, compare=True)
 
-    # Eight bits: a soft edge, the outside's label inside, grey noise.
+    # Eight bits: a soft edge, the outside's label inside, grey noise; the first two large too.
     yield "soft_disc_32", encode(32, 32, soft_disc(32, 32), depth=8)
     yield "outside_label_40", encode(40, 40, outside_label(40, 40), depth=8, compare=True)
     yield "grey_noise_12", encode(12, 12, lambda r, c: rng.randrange(256), depth=8, compare=True)
+    yield "soft_disc_128", encode(128, 128, soft_disc(128, 128), depth=8)
+    yield "outside_label_128", encode(128, 128, outside_label(128, 128), depth=8)
 
     # Edge cases: a full mask, lines of one pixel.
     yield "full_16", encode(16, 16, lambda r, c: 1, compare=True)

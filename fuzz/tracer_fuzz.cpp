@@ -2,17 +2,20 @@
 // the contour emitter built from what they give. The input is a header of five bytes, then the rows
 // of the mask:
 //   0  columns - 1, 1 to 256
-//   1  rows - 1, 1 to 256
+//   1  rows - 1, 1 to 256: at most, since the mask ends with the input (below)
 //   2  tolerance as (v - 32) / 16: values at or below 0 and above 10 reach the tracer's own limits
 //   3  step + 8, likewise
 //   4  bits 0-1: n for 1 << n bits a pixel (1, 2, 4 or 8); bit 2: the plain tracer traces the
 //      mask too and must hand out the same arrays, bit for bit
 // Each row starts on a byte and holds its pixels from the high bit down, a value v of b bits
 // standing for v * 255 / (2^b - 1), as grey pixels do in a PNG: one bit gives the 0/255 masks the
-// emitters pass, eight any label at all (121, the outside's, too). Bytes past the end of the input
-// read as 0, so a short input is a shape at the top of an empty mask, never a pattern repeated.
-// fuzz/corpus/tracer_fuzz holds real shapes in this form (made by make_tracer_seeds.py);
-// tracer_fuzz.flags gives the length limit that lets inputs reach 256 x 256 at eight bits.
+// emitters pass, eight any label at all (121, the outside's, too). The mask has the rows the input
+// reaches, the last one filled with 0 past its end: a trace's time grows with the mask's area, even
+// an empty one's (a 256 x 256 mask takes some 10 ms here), so an input costs what it holds and a
+// header mutated to a larger mask costs no more.
+// fuzz/corpus/tracer_fuzz holds real shapes in this form (made by make_tracer_seeds.py), up to
+// 128 x 128 at eight bits, the length mutations keep to (tracer_fuzz.flags).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +54,8 @@ CFuzzMask DecodeMask(const uint8_t* data, size_t size) {
     const uint8_t* bytes = data + kHeaderBytes;
     const size_t byteCount = size - kHeaderBytes;
     const size_t rowBytes = (static_cast<size_t>(mask.columns) * depth + 7) / 8;
+    const size_t rowsReached = std::max<size_t>((byteCount + rowBytes - 1) / rowBytes, 1);
+    if (rowsReached < static_cast<size_t>(mask.rows)) mask.rows = static_cast<int>(rowsReached);
     mask.pixels.resize(static_cast<size_t>(mask.rows) * mask.columns);
     for (int r = 0; r < mask.rows; ++r) {
         for (int c = 0; c < mask.columns; ++c) {
@@ -109,7 +114,11 @@ bool SameTrace(const CTraced& a, const CTraced& b) {
 // A trace allocates and frees up to megabytes. With the allocator's default quarantine of 256 MB
 // every run touches fresh pages, a page fault each, which took about a third of the fuzzer's time.
 // A run of the busiest 256 x 256 masks frees about 20 MB: 32 MB still holds its blocks to its end.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+// The shadow of a large block freed is cleared in place, not mapped anew, whose fresh pages cost a
+// fault each again: a third of the time of an empty 256 x 256 mask.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=32:clear_shadow_mmap_threshold=1073741824";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kHeaderBytes) return 0;

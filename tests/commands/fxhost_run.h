@@ -53,8 +53,11 @@ protected:
     }
 
     // Runs fxhost with these arguments; its exit status, and what it wrote to stderr in errors.
-    int Run(const std::vector<std::string>& arguments) {
-        std::string command = Quoted(FXHOST_PATH);
+    // `before` goes in front of fxhost in the shell's command line, such as "cat FILE |" for a
+    // pipe on its standard input.
+    int Run(const std::vector<std::string>& arguments, const std::string& before = "") {
+        std::string command = before.empty() ? "" : before + " ";
+        command += Quoted(FXHOST_PATH);
         for (const std::string& argument : arguments) {
             command += ' ';
             command += Quoted(argument);
@@ -78,12 +81,14 @@ protected:
 
     std::string errors, output;
 
-private:
+    // The text quoted for the shell.
     static std::string Quoted(const std::string& text) {
         std::string quoted = "'";
         for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return quoted + "'";
     }
+
+private:
     static std::string ReadAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,5 +1,6 @@
 // Picture files the reference host reads: a header that declares more pixels than its file holds
-// is refused before any memory is taken for them; an interlaced PNG reads as the plain one.
+// is refused before any memory is taken for them, one with a side above 32768 pixels with that
+// limit named; an interlaced PNG reads as the plain one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,7 +54,7 @@ struct CRefusedPicture {
     const char* message;  // the error after "<path>: "
 };
 
-TEST(PictureFiles, HeadersThatDeclareMoreThanTheFileHoldsAreRefused) {
+TEST(PictureFiles, HeadersThatDeclareMoreThanTheFileHoldsOrTooLongASideAreRefused) {
     const CRefusedPicture cases[] = {
         {"huge.pam", PamHeader(32768, 32768, 65535),
          "declares 32768 x 32768 pixels of 16 bits (8589934592 bytes) but holds 0"},
@@ -64,6 +65,16 @@ TEST(PictureFiles, HeadersThatDeclareMoreThanTheFileHoldsAreRefused) {
         // 32768 rows of at least 1 + 4096 bytes; deflate gives at most 1032 bytes per byte. The
         // file: signature 8, IHDR 12 + 13, IDAT 12 + 8, IEND 12 = 65 bytes.
         {"huge.png", SmallPngDeclaring(32768, 32768), "declares 32768 x 32768 pixels, more than its 65 bytes can hold"},
+        // A side above the limit, whatever the file holds; PNG sides above a million libpng itself
+        // refuses, so the reader names the limit before it.
+        {"wide.pam", PamHeader(32769, 1, 255),
+         "32769 x 1 pixels; fxhost reads pictures of at most 32768 pixels a side"},
+        {"tall.pam", "P7\nWIDTH 2\nHEIGHT 99999999999\nDEPTH 4\nMAXVAL 65535\nENDHDR\n",
+         "2 x 99999999999 pixels; fxhost reads pictures of at most 32768 pixels a side"},
+        {"wide.png", SmallPngDeclaring(32769, 1),
+         "32769 x 1 pixels; fxhost reads pictures of at most 32768 pixels a side"},
+        {"widest.png", SmallPngDeclaring(0x7FFFFFFF, 2),
+         "2147483647 x 2 pixels; fxhost reads pictures of at most 32768 pixels a side"},
     };
     for (const CRefusedPicture& c : cases) {
         SCOPED_TRACE(c.name);

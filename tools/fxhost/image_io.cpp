@@ -33,13 +33,20 @@ uint64_t BytesLeft(std::istream& file) {
 
 std::string SizeText(uint64_t width, uint64_t height) { return std::to_string(width) + " x " + std::to_string(height); }
 
+std::string SideAboveLimit(const std::string& path, uint64_t width, uint64_t height) {
+    return path + ": " + SizeText(width, height) + " pixels; fxhost reads pictures of at most " +
+           std::to_string(kMaxPictureSide) + " pixels a side";
+}
+
 std::string ReadPam(const std::string& path, CPicture& picture) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return path + ": a folder, not a picture";
     std::ifstream file(path, std::ios::binary);
     if (!file) return "cannot open " + path;
     std::string line;
-    int width = 0, height = 0, depth = 0, maxval = 0;
+    // Wider than an int, so that a side too long for one is named as written.
+    int64_t width = 0, height = 0;
+    int depth = 0, maxval = 0;
     if (ReadLimitedLine(file, &line, kMaxHeaderLine) != ELineRead::kLine || line != "P7") return path + ": not a PAM file";
     for (;;) {
         const ELineRead read = ReadLimitedLine(file, &line, kMaxHeaderLine);
@@ -53,8 +60,9 @@ std::string ReadPam(const std::string& path, CPicture& picture) {
         else if (key == "DEPTH") words >> depth;
         else if (key == "MAXVAL") words >> maxval;
     }
-    if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || depth != 4 || (maxval != 255 && maxval != 65535))
+    if (width <= 0 || height <= 0 || depth != 4 || (maxval != 255 && maxval != 65535))
         return path + ": only RGBA PAM files of 8 or 16 bits";
+    if (width > kMaxPictureSide || height > kMaxPictureSide) return SideAboveLimit(path, width, height);
     const int bits = maxval == 255 ? 8 : 16;
     const size_t count = static_cast<size_t>(width) * height * 4;
     // The pixels the header declares must be in the file before memory is taken for them.
@@ -62,8 +70,8 @@ std::string ReadPam(const std::string& path, CPicture& picture) {
     if (left < count * (bits / 8))
         return path + ": declares " + SizeText(width, height) + " pixels of " + std::to_string(bits) + " bits (" +
                std::to_string(count * (bits / 8)) + " bytes) but holds " + std::to_string(left);
-    picture.width = width;
-    picture.height = height;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
     picture.bits = bits;
     picture.rgba.resize(count);
     std::vector<uint8_t> bytes(count * (picture.bits / 8));
@@ -125,15 +133,32 @@ bool ReadStoredRows16(FILE* fp, png_uint_32 width, png_uint_32 height, png_bytep
     return fits;
 }
 
+// The sides the header chunk declares, which must come first after the signature; false for a
+// file that does not begin so. Read before libpng, which refuses sides above a million as
+// "Invalid IHDR data" without a word of its limit.
+bool DeclaredPngSides(const std::string& path, uint64_t* width, uint64_t* height) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char head[24];
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    const auto bigEndian = [&head](int at) {
+        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 | head[at + 3];
+    };
+    *width = bigEndian(16);
+    *height = bigEndian(20);
+    return true;
+}
+
 std::string ReadPng(const std::string& path, CPicture& picture) {
+    uint64_t declaredWidth = 0, declaredHeight = 0;
+    if (DeclaredPngSides(path, &declaredWidth, &declaredHeight) &&
+        (declaredWidth > kMaxPictureSide || declaredHeight > kMaxPictureSide))
+        return SideAboveLimit(path, declaredWidth, declaredHeight);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return path + ": " + image.message;
     const bool deep = (image.format & PNG_FORMAT_FLAG_LINEAR) != 0 || PNG_IMAGE_PIXEL_COMPONENT_SIZE(image.format) == 2;
-    if (image.width > 32768 || image.height > 32768) {
-        png_image_free(&image);
-        return path + ": picture too large";
-    }
     // Every row holds a filter byte and at least one bit per pixel, deflated at most 1032 to 1:
     // a file too small for the rows it declares is refused before memory is taken for them.
     std::error_code error;

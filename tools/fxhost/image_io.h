@@ -15,6 +15,9 @@ struct CPicture {
     std::vector<uint16_t> rgba;
 };
 
+// The longest side of a picture fxhost reads; a longer one is refused with this limit named.
+constexpr int kMaxPictureSide = 32768;
+
 // Reads a .png (where libpng is built in) or a .pam file. Returns an empty string or the error.
 std::string ReadPicture(const std::string& path, CPicture& picture);
 std::string WritePicture(const std::string& path, const CPicture& picture);

@@ -1,5 +1,6 @@
 #include "tools/fxhost/instance_setup.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -19,28 +20,46 @@ std::string UnknownNames(const std::vector<std::string>& names) {
     return text + (names.size() == 1 ? "; it was skipped" : "; they were skipped");
 }
 
-// True for a file that opens and reads no byte: an empty file, or a device such as /dev/null.
-bool ReadsEmpty(const std::string& path) {
+// The bytes of a --preset file, read to its end: a pipe, /dev/stdin or a /proc file tells no size
+// before it is read. More than the modules read of a preset file is refused with that limit.
+std::string ReadPresetBytes(const std::string& path, std::vector<uint8_t>* bytes) {
+    const std::string unreadable = "cannot read the preset file " + path;
+    const std::string tooLarge = path + " holds more than " + std::to_string(kPresetFileLimit >> 20) + " MiB (" +
+                                 std::to_string(kPresetFileLimit) + " bytes), the most a module reads of a preset file";
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
+    if (std::filesystem::is_directory(path, error)) return unreadable + ": a folder";
+    // A regular file tells its size (a /proc file says 0, a pipe nothing): a larger one is refused unread.
+    const uintmax_t declared = std::filesystem::file_size(path, error);
+    if (!error && declared > kPresetFileLimit) return tooLarge;
     std::ifstream file(path, std::ios::binary);
-    return file.is_open() && file.peek() == std::ifstream::traits_type::eof();
+    if (!file) return unreadable;
+    constexpr size_t kChunk = size_t{1} << 16;
+    size_t size = 0;
+    // A byte past the limit is enough to refuse the file; the rest is not read.
+    while (file && size <= kPresetFileLimit) {
+        bytes->resize(size + kChunk);
+        file.read(reinterpret_cast<char*>(bytes->data() + size), static_cast<std::streamsize>(kChunk));
+        size += static_cast<size_t>(file.gcount());
+    }
+    bytes->resize(size);
+    if (file.bad()) return unreadable;
+    return size > kPresetFileLimit ? tooLarge : "";
 }
 
 // The same reader the modules apply a clicked preset with; its points are fractions of the layer.
 std::string ApplyPreset(CHostSim& host, const std::string& path, std::vector<std::string>* warnings) {
+    std::vector<uint8_t> bytes;
+    const std::string error = ReadPresetBytes(path, &bytes);
+    if (!error.empty()) return error;
     std::vector<PF_ParamDef*> params;
     for (PF_ParamDef& def : host.Params()) params.push_back(&def);
-    CPresetFileBytes file(path.c_str());
     CPresetSkips skips;
-    if (file.Data() != nullptr) {
-        CPresetReader reader(file.Data(), file.Size());
-        ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data(), &skips);
-    } else if (ReadsEmpty(path)) {
+    if (bytes.empty()) {
         // No header either: the module applies nothing of it, as of any other text without one.
         skips.notAPreset = true;
     } else {
-        return "cannot read the preset file " + path;
+        CPresetReader reader(bytes.data(), bytes.size());
+        ApplyPresetValues(reader, static_cast<int>(params.size()), &host.in, &host.out, params.data(), &skips);
     }
     if (warnings == nullptr) return "";
     if (skips.notAPreset)

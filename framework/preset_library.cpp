@@ -21,8 +21,6 @@ namespace {
 
 constexpr int8_t kCR = 13;
 constexpr int8_t kLF = 10;
-// Files beyond this size are not presets or thumbnails; they are refused, not read.
-constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
 // More entries than any strip can scroll through sensibly; further lines are ignored.
 constexpr int kMaxStripEntries = 10000;
 

@@ -126,8 +126,11 @@ private:
     bool open_ = false;
 };
 
+// Files beyond this size are not presets or thumbnails; they are refused, not read.
+constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
+
 // A whole file in a page-allocated block; empty when it is missing, not a regular file, empty,
-// too large or unreadable.
+// larger than kMaxPresetFileBytes or unreadable.
 class CPresetFileBytes {
 public:
     explicit CPresetFileBytes(const char* path);

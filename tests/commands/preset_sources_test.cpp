@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/preset_library.h"
 #include "tests/commands/fxhost_run.h"
-#include "tools/fxhost/instance_setup.h"
 
 namespace {
 
@@ -54,15 +54,15 @@ TEST_F(PresetSources, AFileOfUnknownSizeIsReadToItsEnd) {
 TEST_F(PresetSources, MoreThanTheModulesReadIsRefusedWithTheLimit) {
     const std::string preset = WriteText("preset.txt", kPreset);
     // Exactly as much as a module reads: applied (the zero bytes after the lines name nothing).
-    EXPECT_EQ(Params("/dev/stdin", PresetPaddedTo(preset, kPresetFileLimit) + " |"), 0) << errors;
+    EXPECT_EQ(Params("/dev/stdin", PresetPaddedTo(preset, kMaxPresetFileBytes) + " |"), 0) << errors;
     EXPECT_NE(output.find(kDensity7), std::string::npos);
     EXPECT_EQ(errors, "");
     // A byte more, through a pipe or in a file.
-    EXPECT_EQ(Params("/dev/stdin", PresetPaddedTo(preset, kPresetFileLimit + 1) + " |"), 1);
+    EXPECT_EQ(Params("/dev/stdin", PresetPaddedTo(preset, kMaxPresetFileBytes + 1) + " |"), 1);
     EXPECT_EQ(errors, "fxhost: /dev/stdin holds more than 64 MiB (67108864 bytes), the most a module reads of a "
                       "preset file\n");
     const std::string large = WriteText("large.txt", kPreset);
-    std::filesystem::resize_file(large, kPresetFileLimit + 1);
+    std::filesystem::resize_file(large, kMaxPresetFileBytes + 1);
     EXPECT_EQ(Params(large), 1);
     EXPECT_EQ(errors, "fxhost: " + large + " holds more than 64 MiB (67108864 bytes), the most a module reads of a "
                                            "preset file\n");

@@ -1,6 +1,6 @@
-// fxhost refuses a --preset file above kPresetFileLimit and applies any smaller one: the modules'
-// own loader must read a file of exactly that size and pass over one a byte longer, or fxhost
-// would apply a file that a module leaves alone, or refuse one it applies.
+// fxhost refuses a --preset file above kMaxPresetFileBytes and applies any smaller one: the modules'
+// own loader must read a file of exactly that size and pass over one a byte longer, as fxhost
+// does, or fxhost would apply a file that a module leaves alone, or refuse one it applies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,18 +8,17 @@
 #include <string>
 
 #include "framework/preset_library.h"
-#include "tools/fxhost/instance_setup.h"
 
 namespace {
 
 TEST(PresetFileLimit, IsTheSizeTheModulesRead) {
     const std::string path = ::testing::TempDir() + "preset_at_limit.txt";
-    for (const size_t size : {kPresetFileLimit, kPresetFileLimit + 1}) {
+    for (const size_t size : {kMaxPresetFileBytes, kMaxPresetFileBytes + 1}) {
         std::ofstream(path, std::ios::binary) << "Vantorel parameters\r\n";
         std::filesystem::resize_file(path, size);  // zero bytes after the header, a sparse file
         const CPresetFileBytes bytes(path.c_str());
-        EXPECT_EQ(bytes.Data() != nullptr, size == kPresetFileLimit) << size;
-        EXPECT_EQ(bytes.Size(), size == kPresetFileLimit ? size : 0) << size;
+        EXPECT_EQ(bytes.Data() != nullptr, size == kMaxPresetFileBytes) << size;
+        EXPECT_EQ(bytes.Size(), size == kMaxPresetFileBytes ? size : 0) << size;
     }
     std::filesystem::remove(path);
 }

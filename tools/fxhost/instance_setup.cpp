@@ -24,26 +24,26 @@ std::string UnknownNames(const std::vector<std::string>& names) {
 // before it is read. More than the modules read of a preset file is refused with that limit.
 std::string ReadPresetBytes(const std::string& path, std::vector<uint8_t>* bytes) {
     const std::string unreadable = "cannot read the preset file " + path;
-    const std::string tooLarge = path + " holds more than " + std::to_string(kPresetFileLimit >> 20) + " MiB (" +
-                                 std::to_string(kPresetFileLimit) + " bytes), the most a module reads of a preset file";
+    const std::string tooLarge = path + " holds more than " + std::to_string(kMaxPresetFileBytes >> 20) + " MiB (" +
+                                 std::to_string(kMaxPresetFileBytes) + " bytes), the most a module reads of a preset file";
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return unreadable + ": a folder";
     // A regular file tells its size (a /proc file says 0, a pipe nothing): a larger one is refused unread.
     const uintmax_t declared = std::filesystem::file_size(path, error);
-    if (!error && declared > kPresetFileLimit) return tooLarge;
+    if (!error && declared > kMaxPresetFileBytes) return tooLarge;
     std::ifstream file(path, std::ios::binary);
     if (!file) return unreadable;
     constexpr size_t kChunk = size_t{1} << 16;
     size_t size = 0;
     // A byte past the limit is enough to refuse the file; the rest is not read.
-    while (file && size <= kPresetFileLimit) {
+    while (file && size <= kMaxPresetFileBytes) {
         bytes->resize(size + kChunk);
         file.read(reinterpret_cast<char*>(bytes->data() + size), static_cast<std::streamsize>(kChunk));
         size += static_cast<size_t>(file.gcount());
     }
     bytes->resize(size);
     if (file.bad()) return unreadable;
-    return size > kPresetFileLimit ? tooLarge : "";
+    return size > kMaxPresetFileBytes ? tooLarge : "";
 }
 
 // The same reader the modules apply a clicked preset with; its points are fractions of the layer.

@@ -11,9 +11,6 @@
 #include "host/pf_api.h"
 #include "tools/fxhost/host_sim.h"
 
-// The most a module reads of a preset file: it passes over a larger one (framework/preset_library.cpp).
-// fxhost reads a --preset file of any kind up to this size and refuses a larger one with it.
-constexpr size_t kPresetFileLimit = size_t{64} << 20;
 
 struct CInstanceSettings {
     std::string preset;  // a preset file applied over the defaults; empty for none

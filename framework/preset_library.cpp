@@ -26,15 +26,6 @@ constexpr int kMaxStripEntries = 10000;
 
 CLayerSize g_layerSize;
 
-// Paths in the index are Windows paths; elsewhere a backslash is a directory separator too.
-std::string NativePath(const char* path) {
-    std::string native(path);
-#if !defined(_WIN32)
-    std::replace(native.begin(), native.end(), '\\', '/');
-#endif
-    return native;
-}
-
 bool IsNumberChar(int8_t byte) {
     return (byte >= '0' && byte <= '9') || byte == '-' || byte == 'e' || byte == 'E';
 }
@@ -446,6 +437,14 @@ void ApplyPresetFile(const char* path, int n, PF_InData* in_data, PF_OutData* ou
 }
 
 // ---- files -------------------------------------------------------------------------------
+
+std::string NativePath(const char* path) {
+    std::string native(path);
+#if !defined(_WIN32)
+    std::replace(native.begin(), native.end(), '\\', '/');
+#endif
+    return native;
+}
 
 CPresetFile::CPresetFile(const char* path) {
     if (path == nullptr || path[0] == '\0') return;

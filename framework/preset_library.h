@@ -112,6 +112,9 @@ struct CLayerSize {
 CLayerSize& ModuleLayerSize();
 
 // A regular file opened for reading (Windows paths too); not open when it is missing or a folder.
+// Paths in the index are Windows paths; elsewhere a backslash is a directory separator too.
+std::string NativePath(const char* path);
+
 class CPresetFile {
 public:
     explicit CPresetFile(const char* path);

@@ -31,12 +31,16 @@ TEST_F(PresetSources, AFileOfUnknownSizeIsReadToItsEnd) {
     const std::string preset = WriteText("preset.txt", kPreset);
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The index's file names separate folders with a backslash, and so may a user's.
+    std::string backslashed = preset;
+    backslashed[backslashed.rfind('/')] = '\\';
     const struct {
         const char* name;
         std::string path;
         std::string before;
     } sources[] = {
         {"a regular file", preset, ""},
+        {"a regular file named with a backslash", backslashed, ""},
         {"a pipe on standard input", "/dev/stdin", "cat " + Quoted(preset) + " |"},
         {"a named pipe", fifo, "cat " + Quoted(preset) + " > " + Quoted(fifo) + " &"},
     };

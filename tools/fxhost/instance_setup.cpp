@@ -26,12 +26,14 @@ std::string ReadPresetBytes(const std::string& path, std::vector<uint8_t>* bytes
     const std::string unreadable = "cannot read the preset file " + path;
     const std::string tooLarge = path + " holds more than " + std::to_string(kMaxPresetFileBytes >> 20) + " MiB (" +
                                  std::to_string(kMaxPresetFileBytes) + " bytes), the most a module reads of a preset file";
+    // Named as the modules name their files, with a backslash for a separator too.
+    const std::string native = NativePath(path.c_str());
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return unreadable + ": a folder";
+    if (std::filesystem::is_directory(native, error)) return unreadable + ": a folder";
     // A regular file tells its size (a /proc file says 0, a pipe nothing): a larger one is refused unread.
-    const uintmax_t declared = std::filesystem::file_size(path, error);
+    const uintmax_t declared = std::filesystem::file_size(native, error);
     if (!error && declared > kMaxPresetFileBytes) return tooLarge;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(native, std::ios::binary);
     if (!file) return unreadable;
     constexpr size_t kChunk = size_t{1} << 16;
     size_t size = 0;

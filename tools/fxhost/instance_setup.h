@@ -3,14 +3,12 @@
 // fxhost and the benchmark that drives the built modules, so both set an instance up alike.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/pf_api.h"
 #include "tools/fxhost/host_sim.h"
-
 
 struct CInstanceSettings {
     std::string preset;  // a preset file applied over the defaults; empty for none
